@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Starts the program from the build tree. Without a display it starts a virtual one.
+set -euo pipefail
+build=${1:-build}
+bin="$build/bin"
+if [ -x "$bin/tessarine" ]; then
+    prog=("$bin/tessarine")
+    [ -f examples/radial-feeder.tsnd ] && prog+=("$(pwd)/examples/radial-feeder.tsnd")
+else
+    exec "$bin/tessarine-cli" --help
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    echo "No display found: running under a virtual X server (xvfb-run)."
+    exec xvfb-run -a -s "-screen 0 1920x1080x24" "${prog[@]}"
+fi
+exec "${prog[@]}"
