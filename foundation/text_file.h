@@ -1,0 +1,23 @@
+#pragma once
+
+// Whole-file text reading and writing as the program does it: UTF-8, byte-order mark stripped on
+// reading and written by default, atomic replacement on writing.
+
+#include <QString>
+#include <QStringList>
+
+// Reads a UTF-8 text file; a leading byte-order mark is dropped. Raises TKVLError naming the file
+// when it cannot be read.
+QString ReadTextFile(const QString& astrPath);
+
+// Writes the text as UTF-8 (with a byte-order mark unless ablnWithBom is false) through a temporary
+// file that replaces the target only when everything was written. Raises TKVLError on failure.
+// The text is written as given: callers produce CR LF line ends themselves.
+void WriteTextFile(const QString& astrPath, const QString& astrText, bool ablnWithBom = true);
+
+// Splits a text into lines at CR LF or LF (a lone CR stays in its line). A final line end does not
+// start another line, so "a\r\nb\r\n" gives two lines and the empty text none.
+QStringList TextToLines(const QString& astrText);
+
+// Joins lines, each followed by CR LF.
+QString LinesToText(const QStringList& aobjLines);
