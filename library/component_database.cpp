@@ -1,0 +1,454 @@
+#include "library/component_database.h"
+
+#include "foundation/lang.h"
+#include "foundation/text_file.h"
+#include "library/sqlite_db.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <zlib.h>
+
+namespace {
+
+// The maker's name in its three language forms, in the order they lead the manufacturer list.
+const QString cstrMakerNames[] = {QStringLiteral("Korvane Electric"), QStringLiteral("コルヴェイン電機"),
+                                  QStringLiteral("科尔万电机")};
+
+QString TextArg(const QVariant& avarValue)
+{
+    return avarValue.isNull() ? QString() : avarValue.toString();
+}
+
+// Integer columns may hold NULL in a hand-made database; treat that as 0 like the record's initial value.
+int IntegerOf(const TSQLiteStatement& aobjQuery, const QString& astrName)
+{
+    return int(aobjQuery.Integer(astrName));
+}
+
+// Escapes the LIKE metacharacters so the text matches itself (escape character "\").
+QString EscapeLike(const QString& astrText)
+{
+    QString lstrResult;
+    lstrResult.reserve(astrText.size() + 4);
+    for (const QChar lchrChar : astrText) {
+        if (lchrChar == u'\\' || lchrChar == u'%' || lchrChar == u'_') {
+            lstrResult += u'\\';
+        }
+        lstrResult += lchrChar;
+    }
+    return lstrResult;
+}
+
+bool IsDecimalNumber(const QString& astrText)
+{
+    static const QRegularExpression cobjNumber(QStringLiteral("^(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)$"));
+    return cobjNumber.match(astrText).hasMatch();
+}
+
+int MakerRank(const QString& astrName)
+{
+    for (int i = 0; i < 3; ++i) {
+        if (astrName == cstrMakerNames[i]) {
+            return i;
+        }
+    }
+    return 3;
+}
+
+// A merge sort that stays within its range whatever the comparison does. The
+// frame-current order is not a strict weak order when numbers and other
+// texts mix, which std::sort does not tolerate.
+template <typename TLess> void SafeMergeSort(QStringList& aobjList, TLess aevtLess)
+{
+    const qsizetype lintCount = aobjList.size();
+    QStringList lobjBuffer(lintCount);
+    for (qsizetype lintWidth = 1; lintWidth < lintCount; lintWidth *= 2) {
+        for (qsizetype lintLeft = 0; lintLeft < lintCount; lintLeft += 2 * lintWidth) {
+            const qsizetype lintMid = std::min(lintLeft + lintWidth, lintCount);
+            const qsizetype lintEnd = std::min(lintLeft + 2 * lintWidth, lintCount);
+            qsizetype i = lintLeft, j = lintMid, k = lintLeft;
+            while (i < lintMid && j < lintEnd) {
+                lobjBuffer[k++] = aevtLess(aobjList[j], aobjList[i]) ? aobjList[j++] : aobjList[i++];
+            }
+            while (i < lintMid) {
+                lobjBuffer[k++] = aobjList[i++];
+            }
+            while (j < lintEnd) {
+                lobjBuffer[k++] = aobjList[j++];
+            }
+        }
+        aobjList.swap(lobjBuffer);
+    }
+}
+
+QString RowName(const TTSNComponentInfo& aobjInfo)
+{
+    return QStringLiteral("F_ID %1 (%2 %3)")
+        .arg(aobjInfo.mintID)
+        .arg(aobjInfo.mstrCategory, aobjInfo.mstrModelNo);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------- zlib
+
+QByteArray TSNDeflate(const QByteArray& abytData, int aintLevel)
+{
+    uLongf lintSize = compressBound(uLong(abytData.size()));
+    QByteArray lbytResult(qsizetype(lintSize), Qt::Uninitialized);
+    const int lintResult =
+        compress2(reinterpret_cast<Bytef*>(lbytResult.data()), &lintSize,
+                  reinterpret_cast<const Bytef*>(abytData.constData()), uLong(abytData.size()), aintLevel);
+    if (lintResult != Z_OK) {
+        throw TKVLError(QStringLiteral("Compression failed (zlib error %1).").arg(lintResult));
+    }
+    lbytResult.truncate(qsizetype(lintSize));
+    return lbytResult;
+}
+
+QByteArray TSNInflate(const QByteArray& abytData, qsizetype aintMaxSize)
+{
+    z_stream lobjStream{};
+    if (inflateInit(&lobjStream) != Z_OK) {
+        throw TKVLError(QStringLiteral("Decompression could not start."));
+    }
+    lobjStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(abytData.constData()));
+    lobjStream.avail_in = uInt(abytData.size());
+
+    QByteArray lbytResult;
+    constexpr qsizetype cintChunk = 64 * 1024;
+    int lintResult = Z_OK;
+    while (lintResult == Z_OK) {
+        const qsizetype lintUsed = lbytResult.size();
+        if (lintUsed >= aintMaxSize + 1) {
+            break;
+        }
+        const qsizetype lintGrow = std::min(cintChunk, aintMaxSize + 1 - lintUsed);
+        lbytResult.resize(lintUsed + lintGrow);
+        lobjStream.next_out = reinterpret_cast<Bytef*>(lbytResult.data() + lintUsed);
+        lobjStream.avail_out = uInt(lintGrow);
+        lintResult = inflate(&lobjStream, Z_NO_FLUSH);
+        lbytResult.resize(lintUsed + lintGrow - qsizetype(lobjStream.avail_out));
+        if (lintResult == Z_BUF_ERROR && lobjStream.avail_in == 0) {
+            break; // the input ended before the stream did
+        }
+        if (lintResult == Z_BUF_ERROR) {
+            lintResult = Z_OK; // no progress possible only because the output was full
+        }
+    }
+    const bool lblnComplete = lintResult == Z_STREAM_END && lobjStream.avail_in == 0;
+    inflateEnd(&lobjStream);
+    if (lbytResult.size() > aintMaxSize) {
+        throw TKVLError(QStringLiteral("The data exceeds %1 bytes when decompressed.").arg(aintMaxSize));
+    }
+    if (!lblnComplete) {
+        throw TKVLError(QStringLiteral("The data is not a complete zlib stream."));
+    }
+    return lbytResult;
+}
+
+// --------------------------------------------------------------- module
+
+TApplicationDataModule::TApplicationDataModule(QString astrDatabasePath, QString astrLanguage)
+    : mstrDatabasePath(std::move(astrDatabasePath)), mstrLanguage(std::move(astrLanguage))
+{
+}
+
+TApplicationDataModule::~TApplicationDataModule() = default;
+
+QString TApplicationDataModule::LocalText(const QString& astrText, const QString& astrLanguage,
+                                          const QString& astrFallback)
+{
+    if (astrText.isEmpty()) {
+        return astrFallback;
+    }
+    return TKVLFmxLang::GetLocaleText(astrText, astrLanguage, false);
+}
+
+std::unique_ptr<TSQLiteConnection> TApplicationDataModule::Open() const
+{
+    if (mstrDatabasePath.isEmpty()) {
+        throw TSQLiteError(QStringLiteral("No component database is set."));
+    }
+    if (!QFileInfo(mstrDatabasePath).isFile()) {
+        throw TSQLiteError(
+            QStringLiteral("The component database \"%1\" does not exist.").arg(mstrDatabasePath));
+    }
+    auto lobjConnection =
+        std::make_unique<TSQLiteConnection>(mstrDatabasePath, TSQLiteConnection::TOpenMode::ReadOnly);
+    lobjConnection->RegisterFunction(QStringLiteral("LocalText"), 3, [](const QVariantList& aarrArgs) {
+        return QVariant(LocalText(TextArg(aarrArgs[0]), TextArg(aarrArgs[1]), TextArg(aarrArgs[2])));
+    });
+    return lobjConnection;
+}
+
+double TApplicationDataModule::GetDatabaseInfo(double& adblFormatNo, QString& astrVersion,
+                                               QString& astrRevision, QString& astrRegion,
+                                               QString& astrCaption, QString& astrCreated) const
+{
+    adblFormatNo = -1;
+    astrVersion.clear();
+    astrRevision.clear();
+    astrRegion.clear();
+    astrCaption.clear();
+    astrCreated.clear();
+    const auto lobjConnection = Open();
+    TSQLiteStatement lobjQuery = lobjConnection->Prepare(QStringLiteral("SELECT * FROM M_Version"));
+    if (lobjQuery.Step()) {
+        adblFormatNo = lobjQuery.Real(QStringLiteral("F_FormatNo"));
+        astrVersion = lobjQuery.Text(QStringLiteral("F_Version"));
+        astrRevision = lobjQuery.Text(QStringLiteral("F_Revision"));
+        astrRegion = lobjQuery.Text(QStringLiteral("F_Region"));
+        astrCaption = lobjQuery.Text(QStringLiteral("F_Caption"));
+        astrCreated = lobjQuery.Text(QStringLiteral("F_Create"));
+    }
+    return adblFormatNo;
+}
+
+bool TApplicationDataModule::IsSupportedVersion(double adblFormatNo, const QString& astrVersion)
+{
+    return adblFormatNo == RequiredFormatNo && astrVersion.compare(MinimumVersion) >= 0;
+}
+
+int TApplicationDataModule::QueryCategories(QStringList& aobjList) const
+{
+    aobjList.clear();
+    const auto lobjConnection = Open();
+    TSQLiteStatement lobjQuery = lobjConnection->Prepare(
+        QStringLiteral("SELECT F_Category FROM M_Components WHERE F_Deprecated = 0 GROUP BY F_Category"));
+    while (lobjQuery.Step()) {
+        aobjList.append(lobjQuery.ColumnText(0));
+    }
+    return int(aobjList.size());
+}
+
+bool TApplicationDataModule::ManufacturerLess(const QString& astrLeft, const QString& astrRight)
+{
+    const int lintLeft = MakerRank(astrLeft);
+    const int lintRight = MakerRank(astrRight);
+    if (lintLeft != lintRight) {
+        return lintLeft < lintRight;
+    }
+    return lintLeft == 3 && astrLeft.compare(astrRight) < 0;
+}
+
+int TApplicationDataModule::QueryManufacturers(QStringList& aobjList, const QString& astrCategory,
+                                               const QString& astrAnyLabel) const
+{
+    aobjList.clear();
+    QStringList lobjNames;
+    {
+        const auto lobjConnection = Open();
+        TSQLiteStatement lobjQuery =
+            lobjConnection->Prepare(QStringLiteral("SELECT F_Manufacturer FROM M_Components WHERE F_Category "
+                                                   "= :P_Category GROUP BY F_Manufacturer"));
+        lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+        while (lobjQuery.Step()) {
+            lobjNames.append(TKVLFmxLang::GetLocaleText(lobjQuery.ColumnText(0), mstrLanguage, false));
+        }
+    }
+    std::stable_sort(lobjNames.begin(), lobjNames.end(), &ManufacturerLess);
+    aobjList.append(astrAnyLabel);
+    aobjList.append(lobjNames);
+    return int(aobjList.size());
+}
+
+bool TApplicationDataModule::FrameCurrentLess(const QString& astrLeft, const QString& astrRight)
+{
+    if (IsDecimalNumber(astrLeft) && IsDecimalNumber(astrRight)) {
+        return astrLeft.toDouble() < astrRight.toDouble();
+    }
+    return astrLeft.compare(astrRight) < 0;
+}
+
+int TApplicationDataModule::QueryFrameCurrents(QStringList& aobjList, const QString& astrCategory) const
+{
+    aobjList.clear();
+    {
+        const auto lobjConnection = Open();
+        TSQLiteStatement lobjQuery =
+            lobjConnection->Prepare(QStringLiteral("SELECT F_FrameCurrent FROM M_Components WHERE F_Category "
+                                                   "= :P_Category GROUP BY F_FrameCurrent"));
+        lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+        while (lobjQuery.Step()) {
+            const QStringList lobjParts = lobjQuery.ColumnText(0).split(u'|', Qt::SkipEmptyParts);
+            for (const QString& lstrPart : lobjParts) {
+                if (!aobjList.contains(lstrPart)) {
+                    aobjList.append(lstrPart);
+                }
+            }
+        }
+    }
+    SafeMergeSort(aobjList, &FrameCurrentLess);
+    return int(aobjList.size());
+}
+
+QString TApplicationDataModule::ModelFilterPattern(const QString& astrModelNo)
+{
+    QString lstrPattern = EscapeLike(astrModelNo);
+    lstrPattern.replace(u'*', u'%');
+    lstrPattern.replace(u'?', u'_');
+    return lstrPattern + u'%';
+}
+
+int TApplicationDataModule::QueryComponents(std::vector<TTSNComponentListItem>& aarrItems,
+                                            const QString& astrCategory, const QString& astrModelNo,
+                                            const QString& astrFrameCurrent, const QString& astrManufacturer,
+                                            bool ablnDiscontinued, TComponentsSortOrder aenmSortOrder) const
+{
+    aarrItems.clear();
+    // The maker's models first, the second named manufacturer next, all
+    // others last. Every filter is a bound parameter; LIKE is
+    // case-insensitive like the browser's filter, and "\" escapes the
+    // metacharacters of texts that must match literally.
+    QString lstrSql = QStringLiteral(
+        "SELECT F_ID, F_ModelNo, C_ModelType FROM ("
+        "SELECT F_ID, F_Category, F_ModelNo, F_FrameCurrent, F_Manufacturer, F_Discontinued, "
+        "LocalText(F_ModelType, :P_Language, F_ModelNo) AS C_ModelType, "
+        "CASE WHEN F_Manufacturer LIKE '%Korvane Electric%' THEN 1 "
+        "WHEN F_Manufacturer LIKE '%Aldmark%' THEN 2 ELSE 3 END AS C_Order, "
+        "CAST(TRIM(F_FrameCurrent, '|') AS REAL) AS F_Frame "
+        "FROM M_Components WHERE F_Deprecated = 0 AND F_Category = :P_Category COLLATE NOCASE) "
+        "WHERE 1");
+    if (!astrModelNo.isEmpty()) {
+        lstrSql += QStringLiteral(" AND C_ModelType LIKE :P_ModelNo ESCAPE '\\'");
+    }
+    if (!astrFrameCurrent.isEmpty()) {
+        lstrSql += QStringLiteral(" AND F_FrameCurrent LIKE :P_FrameCurrent ESCAPE '\\'");
+    }
+    if (!astrManufacturer.isEmpty()) {
+        lstrSql += QStringLiteral(" AND F_Manufacturer LIKE :P_Manufacturer ESCAPE '\\'");
+    }
+    if (!ablnDiscontinued) {
+        lstrSql += QStringLiteral(" AND F_Discontinued = 0");
+    }
+    lstrSql += aenmSortOrder == tsqSortOrder_Frame
+                   ? QStringLiteral(" ORDER BY F_Category, F_Frame, C_Order, C_ModelType")
+                   : QStringLiteral(" ORDER BY F_Category, C_Order, C_ModelType");
+
+    const auto lobjConnection = Open();
+    TSQLiteStatement lobjQuery = lobjConnection->Prepare(lstrSql);
+    lobjQuery.BindText(QStringLiteral("P_Language"), mstrLanguage);
+    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+    if (!astrModelNo.isEmpty()) {
+        lobjQuery.BindText(QStringLiteral("P_ModelNo"), ModelFilterPattern(astrModelNo));
+    }
+    if (!astrFrameCurrent.isEmpty()) {
+        lobjQuery.BindText(QStringLiteral("P_FrameCurrent"), QStringLiteral("%|") + EscapeLike(astrFrameCurrent) + QStringLiteral("|%"));
+    }
+    if (!astrManufacturer.isEmpty()) {
+        lobjQuery.BindText(QStringLiteral("P_Manufacturer"), u'%' + EscapeLike(astrManufacturer) + u'%');
+    }
+    while (lobjQuery.Step()) {
+        TTSNComponentListItem lobjItem;
+        lobjItem.mintID = lobjQuery.ColumnInteger(0);
+        lobjItem.mstrModelNo = lobjQuery.ColumnText(1);
+        lobjItem.mstrText = lobjQuery.ColumnText(2);
+        if (lobjItem.mstrText.isEmpty()) {
+            lobjItem.mstrText = lobjItem.mstrModelNo;
+        }
+        aarrItems.push_back(std::move(lobjItem));
+    }
+    return int(aarrItems.size());
+}
+
+QString TApplicationDataModule::SchemaSql()
+{
+    return QStringLiteral(
+        "CREATE TABLE M_Version (F_FormatNo REAL, F_Version TEXT, F_Revision TEXT, F_Region TEXT, "
+        "F_Caption TEXT, F_Create TEXT);\n"
+        "CREATE TABLE M_Components (F_ID INTEGER PRIMARY KEY, F_Category TEXT NOT NULL, "
+        "F_SubCategory TEXT NOT NULL DEFAULT '', F_Symbol TEXT NOT NULL DEFAULT '', "
+        "F_Manufacturer TEXT NOT NULL, F_ModelNo TEXT NOT NULL, F_ModelType TEXT NOT NULL DEFAULT '', "
+        "F_ModelName TEXT NOT NULL DEFAULT '', F_Specification TEXT NOT NULL DEFAULT '', "
+        "F_Characteristics TEXT NOT NULL DEFAULT '', F_FrameCurrent TEXT NOT NULL DEFAULT '', "
+        "F_RatedCurrent TEXT NOT NULL DEFAULT '', F_Discontinued INTEGER NOT NULL DEFAULT 0, "
+        "F_Region TEXT NOT NULL DEFAULT '', F_Comment TEXT NOT NULL DEFAULT '', "
+        "F_Revision INTEGER NOT NULL DEFAULT 0, F_Create TEXT NOT NULL DEFAULT '', "
+        "F_Deprecated INTEGER NOT NULL DEFAULT 0, F_ReplacedTo TEXT NOT NULL DEFAULT '', "
+        "F_Notification TEXT NOT NULL DEFAULT '', F_Data BLOB);\n"
+        "CREATE INDEX I_Components_Category ON M_Components (F_Category COLLATE NOCASE, F_Deprecated);\n"
+        "CREATE UNIQUE INDEX I_Components_Model ON M_Components (F_Category, F_Manufacturer, F_ModelNo);\n");
+}
+
+std::unique_ptr<TTSNComponentInfo> TApplicationDataModule::GetComponentInfo(const QString& astrCategory,
+                                                                            const QString& astrManufacturer,
+                                                                            const QString& astrModelNo,
+                                                                            bool ablnCompressed) const
+{
+    const auto lobjConnection = Open();
+    TSQLiteStatement lobjQuery = lobjConnection->Prepare(
+        QStringLiteral("SELECT * FROM M_Components WHERE F_Category = :P_Category AND "
+                       "F_Manufacturer = :P_Manufacturer AND F_ModelNo = :P_ModelNo"));
+    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+    lobjQuery.BindText(QStringLiteral("P_Manufacturer"), astrManufacturer);
+    lobjQuery.BindText(QStringLiteral("P_ModelNo"), astrModelNo);
+    return lobjQuery.Step() ? ReadInfo(lobjQuery, ablnCompressed) : nullptr;
+}
+
+std::unique_ptr<TTSNComponentInfo> TApplicationDataModule::GetComponentInfo(qint64 aintID,
+                                                                            bool ablnCompressed) const
+{
+    const auto lobjConnection = Open();
+    TSQLiteStatement lobjQuery =
+        lobjConnection->Prepare(QStringLiteral("SELECT * FROM M_Components WHERE F_ID = :P_ID"));
+    lobjQuery.BindInteger(QStringLiteral("P_ID"), aintID);
+    return lobjQuery.Step() ? ReadInfo(lobjQuery, ablnCompressed) : nullptr;
+}
+
+std::unique_ptr<TTSNComponentInfo> TApplicationDataModule::ReadInfo(TSQLiteStatement& aobjQuery,
+                                                                    bool ablnCompressed) const
+{
+    auto lobjInfo = std::make_unique<TTSNComponentInfo>();
+    lobjInfo->mintID = aobjQuery.Integer(QStringLiteral("F_ID"));
+    lobjInfo->mstrCategory = aobjQuery.Text(QStringLiteral("F_Category"));
+    lobjInfo->mstrSubCategory = aobjQuery.Text(QStringLiteral("F_SubCategory"));
+    lobjInfo->mstrSymbol = aobjQuery.Text(QStringLiteral("F_Symbol"));
+    lobjInfo->mstrManufacturer = aobjQuery.Text(QStringLiteral("F_Manufacturer"));
+    lobjInfo->mstrModelNo = aobjQuery.Text(QStringLiteral("F_ModelNo"));
+    lobjInfo->mstrModelType = aobjQuery.Text(QStringLiteral("F_ModelType"));
+    lobjInfo->mstrModelName = aobjQuery.Text(QStringLiteral("F_ModelName"));
+    lobjInfo->mstrSpecification = aobjQuery.Text(QStringLiteral("F_Specification"));
+    lobjInfo->mstrCharacteristics = aobjQuery.Text(QStringLiteral("F_Characteristics"));
+    lobjInfo->mstrFrameCurrent = aobjQuery.Text(QStringLiteral("F_FrameCurrent"));
+    lobjInfo->mstrRatedCurrent = aobjQuery.Text(QStringLiteral("F_RatedCurrent"));
+    lobjInfo->mintDiscontinued = IntegerOf(aobjQuery, QStringLiteral("F_Discontinued"));
+    lobjInfo->mstrRegion = aobjQuery.Text(QStringLiteral("F_Region"));
+    lobjInfo->mstrComment = aobjQuery.Text(QStringLiteral("F_Comment"));
+    lobjInfo->mintRevision = IntegerOf(aobjQuery, QStringLiteral("F_Revision"));
+    lobjInfo->mstrCreated = aobjQuery.Text(QStringLiteral("F_Create"));
+    lobjInfo->mintDeprecated = IntegerOf(aobjQuery, QStringLiteral("F_Deprecated"));
+    lobjInfo->mstrReplacedTo = aobjQuery.Text(QStringLiteral("F_ReplacedTo"));
+    lobjInfo->mstrNotification = aobjQuery.Text(QStringLiteral("F_Notification"));
+
+    const int lintData = aobjQuery.ColumnIndex(QStringLiteral("F_Data"));
+    if (lintData < 0) {
+        throw TSQLiteError(QStringLiteral("The query result has no column \"F_Data\"."));
+    }
+    if (!ablnCompressed) {
+        lobjInfo->mstrData = aobjQuery.ColumnText(lintData);
+        return lobjInfo;
+    }
+    if (aobjQuery.IsNull(lintData)) {
+        return lobjInfo; // a row without catalogue data keeps the empty text
+    }
+    QByteArray lbytText;
+    try {
+        lbytText = TSNInflate(aobjQuery.ColumnBlob(lintData), MaxDataSize);
+    } catch (const TKVLError& e) {
+        throw TComponentDataError(QStringLiteral("The catalogue data of row %1 cannot be read: %2")
+                                      .arg(RowName(*lobjInfo), e.Message()));
+    }
+    QStringDecoder lobjDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString lstrText = lobjDecoder.decode(lbytText);
+    if (lobjDecoder.hasError()) {
+        throw TComponentDataError(
+            QStringLiteral("The catalogue data of row %1 is not UTF-8 text.").arg(RowName(*lobjInfo)));
+    }
+    if (lstrText.startsWith(QChar(0xFEFF))) {
+        lstrText.remove(0, 1);
+    }
+    lobjInfo->mstrData = LinesToText(TextToLines(lstrText));
+    return lobjInfo;
+}
