@@ -21,7 +21,8 @@ public:
 
     // Moves aintIndex past spaces, tabs, CR and LF; with a comment marker (the parser passes "//")
     // a marker outside a comment also skips everything up to the next CR or LF.
-    static void SkipBlank(const QString& astrText, int& aintIndex, const QString& astrCommentMarker = QString());
+    static void SkipBlank(const QString& astrText, int& aintIndex,
+                          const QString& astrCommentMarker = QString());
     // The same on raw characters, for scanners that work on pointers. Returns the new position.
     static const QChar* SkipBlank(const QChar* apchrPos, const QChar* apchrEnd, bool ablnComments);
 

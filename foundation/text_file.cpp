@@ -1,0 +1,81 @@
+#include "foundation/text_file.h"
+
+#include "foundation/errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr char carrUtf8Bom[] = "\xEF\xBB\xBF";
+
+} // namespace
+
+QString ReadTextFile(const QString& astrPath)
+{
+    QFile objFile(astrPath);
+    if (QFileInfo(astrPath).isDir() || !objFile.open(QIODevice::ReadOnly)) {
+        const QString strReason = QFileInfo(astrPath).isDir() ? QStringLiteral("it is a folder")
+                                  : objFile.exists()          ? objFile.errorString()
+                                                              : QStringLiteral("no such file");
+        throw TKVLError(QStringLiteral("Cannot read the file \"%1\": %2.").arg(astrPath, strReason));
+    }
+    QByteArray bytText = objFile.readAll();
+    if (objFile.error() != QFileDevice::NoError) {
+        throw TKVLError(
+            QStringLiteral("Cannot read the file \"%1\": %2.").arg(astrPath, objFile.errorString()));
+    }
+    if (bytText.startsWith(carrUtf8Bom)) {
+        bytText.remove(0, 3);
+    }
+    return QString::fromUtf8(bytText);
+}
+
+void WriteTextFile(const QString& astrPath, const QString& astrText, bool ablnWithBom)
+{
+    QSaveFile objFile(astrPath);
+    QByteArray bytText;
+    if (ablnWithBom) {
+        bytText.append(carrUtf8Bom, 3);
+    }
+    bytText.append(astrText.toUtf8());
+    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(bytText) != bytText.size() ||
+        !objFile.commit()) {
+        throw TKVLError(
+            QStringLiteral("Cannot write the file \"%1\": %2.").arg(astrPath, objFile.errorString()));
+    }
+}
+
+QStringList TextToLines(const QString& astrText)
+{
+    QStringList arrLines;
+    qsizetype intStart = 0;
+    const qsizetype intCount = astrText.size();
+    while (intStart < intCount) {
+        qsizetype intEnd = astrText.indexOf(QLatin1Char('\n'), intStart);
+        const qsizetype intNext = intEnd < 0 ? intCount : intEnd + 1;
+        if (intEnd < 0) {
+            intEnd = intCount;
+        } else if (intEnd > intStart && astrText.at(intEnd - 1) == QLatin1Char('\r')) {
+            --intEnd;
+        }
+        arrLines.append(astrText.mid(intStart, intEnd - intStart));
+        intStart = intNext;
+    }
+    return arrLines;
+}
+
+QString LinesToText(const QStringList& aobjLines)
+{
+    QString strText;
+    qsizetype intSize = 0;
+    for (const QString& strLine : aobjLines) {
+        intSize += strLine.size() + 2;
+    }
+    strText.reserve(intSize);
+    for (const QString& strLine : aobjLines) {
+        strText.append(strLine).append(QLatin1String("\r\n"));
+    }
+    return strText;
+}
