@@ -112,7 +112,7 @@ QString ReadSourceText(const QString& astrPath)
         const QList<QByteArray> larrLines = lbytData.split('\n');
         for (qsizetype i = 0; i < larrLines.size(); ++i) {
             QStringDecoder lobjLineDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-            (void)lobjLineDecoder.decode(larrLines[i]);
+            const QString lstrLine = lobjLineDecoder.decode(larrLines[i]);
             if (lobjLineDecoder.hasError()) {
                 throw TCatalogueSourceError(astrPath, int(i + 1), QStringLiteral("not UTF-8 text"));
             }

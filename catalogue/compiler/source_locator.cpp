@@ -33,6 +33,9 @@ TSourceLocator::TSourceLocator(const QString& astrText) : mstrText(astrText)
 
     auto lfnValueStarts = [&]() {
         if (larrStack.empty()) {
+            if (!mobjLines.contains(QString())) {
+                mobjLines.insert(QString(), lintLine); // the root container
+            }
             return QString();
         }
         const QString lstrPath = ChildPath(larrStack.back());
@@ -113,7 +116,7 @@ int TSourceLocator::LineOf(const QString& astrPath) const
         const qsizetype lintCut = std::max(lstrPath.lastIndexOf(u'.'), lstrPath.lastIndexOf(u'['));
         lstrPath = lintCut > 0 ? lstrPath.left(lintCut) : QString();
     }
-    return 1;
+    return mobjLines.value(QString(), 1);
 }
 
 int TSourceLocator::LineOfIndex(qsizetype aintIndex) const

@@ -13,7 +13,7 @@ public:
     explicit TSourceLocator(const QString& astrText);
 
     // Line (1-based) of the value at the path; for a path that is not in the
-    // text, the line of its nearest recorded ancestor, or 1.
+    // text, the line of its nearest recorded ancestor or of the root.
     int LineOf(const QString& astrPath) const;
     // Line (1-based) of a character index of the text.
     int LineOfIndex(qsizetype aintIndex) const;
