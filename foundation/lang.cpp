@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QWidget>
 
@@ -479,17 +481,22 @@ constexpr QRgb cintLockCoverFill = 0xA0202020;
 constexpr QRgb cintLockTextColor = 0xFFF0F0F0;
 constexpr int cintLockTextPixelSize = 20;
 
-// The objectNames Qt gives the actions of the standard edit menus, and their labels.
+// The standard edit-menu items: the objectName Qt gives them in text edits, the text line edits
+// show instead (their items carry no objectName), and the label of each.
 struct TStandardMenuLabel
 {
     const char* mstrActionName;
+    const char* mstrLineEditText;
     const char* mstrLabelKey;
 };
 constexpr TStandardMenuLabel carrStandardMenuLabels[] = {
-    {"edit-undo", "ContextMenu.Undo"},       {"edit-redo", "ContextMenu.Redo"},
-    {"edit-cut", "ContextMenu.Cut"},         {"edit-copy", "ContextMenu.Copy"},
-    {"edit-paste", "ContextMenu.Paste"},     {"edit-delete", "ContextMenu.Delete"},
-    {"select-all", "ContextMenu.SelectAll"},
+    {"edit-undo", "&Undo", "ContextMenu.Undo"},
+    {"edit-redo", "&Redo", "ContextMenu.Redo"},
+    {"edit-cut", "Cu&t", "ContextMenu.Cut"},
+    {"edit-copy", "&Copy", "ContextMenu.Copy"},
+    {"edit-paste", "&Paste", "ContextMenu.Paste"},
+    {"edit-delete", "Delete", "ContextMenu.Delete"},
+    {"select-all", "Select All", "ContextMenu.SelectAll"},
 };
 
 } // namespace
@@ -524,14 +531,26 @@ private:
     void Relabel(QMenu* aobjMenu) const
     {
         for (QAction* lobjAction : aobjMenu->actions()) {
-            const QString lstrLabel = mobjLabels.value(lobjAction->objectName());
+            const QString lstrOld = lobjAction->text();
+            const qsizetype lintTab = lstrOld.indexOf(QLatin1Char('\t'));
+            const QString lstrLabel = mobjLabels.value(ActionName(lobjAction, lstrOld.left(lintTab)));
             if (lstrLabel.isEmpty())
                 continue;
             // Keep the shortcut hint that Qt appends after a tab.
-            const QString lstrOld = lobjAction->text();
-            const qsizetype lintTab = lstrOld.indexOf(QLatin1Char('\t'));
             lobjAction->setText(lintTab < 0 ? lstrLabel : lstrLabel + lstrOld.mid(lintTab));
         }
+    }
+
+    static QString ActionName(const QAction* aobjAction, const QString& astrText)
+    {
+        if (!aobjAction->objectName().isEmpty())
+            return aobjAction->objectName();
+        // Compared with Qt's own translation, so that a Qt translator does not hide the item.
+        for (const TStandardMenuLabel& lrecLabel : carrStandardMenuLabels) {
+            if (astrText == QCoreApplication::translate("QLineEdit", lrecLabel.mstrLineEditText))
+                return QString::fromLatin1(lrecLabel.mstrActionName);
+        }
+        return QString();
     }
 
     QHash<QString, QString> mobjLabels;
@@ -585,7 +604,13 @@ void SetColumnHeader(QWidget* aobjForm, const QString& astrKey, const QString& a
             }
         }
     }
-    if (lintColumn >= 0 && lintColumn < lobjModel->columnCount())
+    if (lintColumn < 0 || lintColumn >= lobjModel->columnCount())
+        return;
+    // A table widget stores header texts only in header items, which a designed column may lack.
+    auto* lobjTable = qobject_cast<QTableWidget*>(lobjView);
+    if (lobjTable && !lobjTable->horizontalHeaderItem(lintColumn))
+        lobjTable->setHorizontalHeaderItem(lintColumn, new QTableWidgetItem(astrText)); // owned by the table
+    else
         lobjModel->setHeaderData(lintColumn, Qt::Horizontal, astrText, Qt::DisplayRole);
 }
 
