@@ -300,6 +300,11 @@ int NumberTextChars(double adblValue, char* abuf)
     }
     int intExponent = 0;
     std::from_chars(q + 1 + (q[1] == '+'), result.ptr, intExponent);
+    // Rounded up to 15 digits, the largest doubles would exceed the double range and read back as
+    // an overflow; those few round down instead.
+    if (intExponent == 308 && std::memcmp(digits, "179769313486232", 15) >= 0) {
+        std::memcpy(digits, "179769313486231", 15);
+    }
     while (intDigits > 1 && digits[intDigits - 1] == '0') {
         --intDigits;
     }
