@@ -1,0 +1,35 @@
+#pragma once
+
+// Printing and comparing curves in the curve engine's tests.
+
+#include "foundation/text_formats.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+inline std::string CurveText(const TPointFArray& aarrCurve)
+{
+    QStringList arrParts;
+    for (const QPointF& p : aarrCurve) {
+        arrParts.append(QStringLiteral("(%1,%2)").arg(p.x(), 0, 'g', 10).arg(p.y(), 0, 'g', 10));
+    }
+    return arrParts.join(QLatin1Char(' ')).toStdString();
+}
+
+inline ::testing::AssertionResult CurvesNear(const TPointFArray& aarrActual, const TPointFArray& aarrExpected,
+                                             double adblTolerance = 1e-9)
+{
+    bool blnSame = aarrActual.size() == aarrExpected.size();
+    for (qsizetype i = 0; blnSame && i < aarrActual.size(); ++i) {
+        blnSame = std::fabs(aarrActual[i].x() - aarrExpected[i].x()) <= adblTolerance &&
+                  std::fabs(aarrActual[i].y() - aarrExpected[i].y()) <= adblTolerance;
+    }
+    if (blnSame) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "\n  actual:   " << CurveText(aarrActual) << "\n  expected: " << CurveText(aarrExpected);
+}
