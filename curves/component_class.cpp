@@ -1,0 +1,633 @@
+#include "curves/component_class.h"
+
+#include "curves/chart_coordinates.h"
+#include "curves/unit_common.h"
+#include "diagram/chart_scene.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/string_helper.h"
+#include "foundation/text_formats.h"
+
+#include <QHash>
+#include <vector>
+
+namespace {
+
+// Parses a data object text into a dictionary of its own; a bad text raises the parser's error and
+// leaves nothing half-built behind.
+std::unique_ptr<TKVLDataObjectDictionary> ParseDictionary(const QString& astrText)
+{
+    TKVLDataObject lobjHolder;
+    lobjHolder.Parse(astrText);
+    std::unique_ptr<TKVLDataObjectItem> lobjCopy = lobjHolder.Data()->Clone();
+    return std::unique_ptr<TKVLDataObjectDictionary>(
+        static_cast<TKVLDataObjectDictionary*>(lobjCopy.release()));
+}
+
+const TKVLDataObjectDictionary& RequireDictionary(const TKVLDataObjectDictionary& aobjComponent,
+                                                  const QString& astrKey)
+{
+    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
+    if (lobjDictionary == nullptr)
+        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
+    return *lobjDictionary;
+}
+
+TKVLDataObjectDictionary& RequireDictionary(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
+{
+    const TKVLDataObjectDictionary& lobjDictionary =
+        RequireDictionary(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey);
+    return const_cast<TKVLDataObjectDictionary&>(lobjDictionary);
+}
+
+int ReadInt(const TKVLDataObjectDictionary& aobjData, const QString& astrKey)
+{
+    return static_cast<int>(aobjData.ReadAsInteger(astrKey, 0));
+}
+
+TChartSeriesGroup* GroupOf(const TKVLDataObjectItem& aobjPart)
+{
+    return static_cast<TChartSeriesGroup*>(aobjPart.ObjectReference());
+}
+
+TChartSeries* SeriesOf(const TKVLDataObjectItem& aobjKey)
+{
+    return static_cast<TChartSeries*>(aobjKey.ObjectReference());
+}
+
+void RemoveSeries(TKVLDataObjectItem& aobjKey)
+{
+    if (TChartSeries* lobjSeries = SeriesOf(aobjKey))
+        lobjSeries->Group()->RemoveSeries(lobjSeries);
+    aobjKey.SetObjectReference(nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------
+// TTSNComponentClass
+
+TTSNComponentClass::TTSNComponentClass(ITSNComponentHost& aobjHost, TTSNComponentInfo aobjInfo)
+    : mobjInfo(std::move(aobjInfo)), mobjHost(aobjHost)
+{
+}
+
+TTSNComponentClass::~TTSNComponentClass() = default;
+
+QString TTSNComponentClass::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
+{
+    return RequireDictionary(aobjComponent, u"Data"_qs).ReadAsString(u"ModelNo"_qs);
+}
+
+void TTSNComponentClass::InitNewVoltages(TKVLDataObjectDictionary& aobjProperties,
+                                         const TTSNVoltageInfo& arecVoltage)
+{
+    aobjProperties.WriteAsInteger(u"PrimaryVoltage"_qs, arecVoltage.mintPrimaryVoltage);
+    aobjProperties.WriteAsInteger(u"SecondaryVoltage"_qs, arecVoltage.mintSecondaryVoltage);
+}
+
+std::unique_ptr<TKVLDataObjectDictionary> TTSNComponentClass::NewComponent()
+{
+    auto lobjComponent = std::make_unique<TKVLDataObjectDictionary>();
+    std::unique_ptr<TKVLDataObjectDictionary> lobjData = ParseDictionary(mobjInfo.mstrData);
+    std::unique_ptr<TKVLDataObjectDictionary> lobjProperties = ParseDictionary(mstrDefaultProperty);
+
+    QString lstrSymbol = lobjData->ReadAsString(u"Symbol"_qs);
+    if (lstrSymbol.isEmpty())
+        lstrSymbol = DefaultSymbolOfCategory(lobjData->ReadAsString(u"Category"_qs),
+                                             lobjData->ReadAsString(u"SubCategory"_qs));
+    lobjProperties->WriteAsString(u"Symbol"_qs, lstrSymbol);
+    // A new component goes to the end of the diagram, so it sees the voltages in force there.
+    InitNewVoltages(*lobjProperties, mobjHost.GetVoltageFromIndex(-1));
+
+    lobjComponent->Add(u"Data"_qs, std::move(lobjData));
+    lobjComponent->Add(u"Properties"_qs, std::move(lobjProperties));
+    return lobjComponent;
+}
+
+int TTSNComponentClass::Append()
+{
+    mobjNewComponent = NewComponent();
+    TKVLDataObjectDictionary& lobjComponent = *mobjNewComponent;
+    int lintResult = cintModalResultCancel;
+    try {
+        lintResult = ShowPropertyDialog(lobjComponent, tsqPropertyEditMode_New);
+    } catch (...) {
+        mobjNewComponent.reset();
+        throw;
+    }
+    // Still here means the dialog never added it to the document: nothing refers to it any more.
+    mobjNewComponent.reset();
+    return lintResult;
+}
+
+std::unique_ptr<TKVLDataObjectDictionary>
+TTSNComponentClass::TakeNewComponent(const TKVLDataObjectDictionary* aobjComponent)
+{
+    if (aobjComponent == nullptr || aobjComponent != mobjNewComponent.get())
+        return nullptr;
+    return std::move(mobjNewComponent);
+}
+
+void TTSNComponentClass::Load(TKVLDataObjectDictionary& aobjComponent)
+{
+    TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
+    if (lobjProperties.ReadAsString(u"Symbol"_qs).isEmpty()) {
+        const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+        lobjProperties.WriteAsString(u"Symbol"_qs,
+                                     DefaultSymbolOfCategory(lobjData.ReadAsString(u"Category"_qs),
+                                                             lobjData.ReadAsString(u"SubCategory"_qs)));
+    }
+    Draw(aobjComponent, false);
+}
+
+int TTSNComponentClass::Modify(TKVLDataObjectDictionary& aobjComponent)
+{
+    return ShowPropertyDialog(aobjComponent, tsqPropertyEditMode_Modify);
+}
+
+void TTSNComponentClass::Refresh(TKVLDataObjectDictionary& aobjComponent)
+{
+    Draw(aobjComponent, true);
+}
+
+void TTSNComponentClass::CurveExists(const TKVLDataObjectDictionary& aobjComponent, bool& ablnMin,
+                                     bool& ablnCenter, bool& ablnMax) const
+{
+    ablnMin = ablnCenter = ablnMax = false;
+    const TKVLDataObjectDictionary* lobjData = aobjComponent.GetDictionary(u"Data"_qs);
+    const TKVLDataObjectItem* lobjPlot = lobjData ? lobjData->GetValue(u"Plot"_qs) : nullptr;
+    if (lobjPlot == nullptr)
+        return;
+    // A blank catalogue text is a curve the model does not have.
+    auto lfncExists = [lobjPlot](const QString& astrKey) {
+        const TKVLDataObjectItem* lobjNode = lobjPlot->SearchKey(astrKey);
+        return lobjNode != nullptr && (!lobjNode->IsString() || !lobjNode->AsString().trimmed().isEmpty());
+    };
+    ablnMin = lfncExists(u"Min"_qs);
+    ablnCenter = lfncExists(u"Center"_qs);
+    ablnMax = lfncExists(u"Max"_qs);
+}
+
+bool TTSNComponentClass::UpdateComponent(TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfModelNo(
+        mobjHost, lobjData.ReadAsString(u"Category"_qs), lobjData.ReadAsString(u"Manufacturer"_qs),
+        lobjData.ReadAsString(u"ModelNo"_qs));
+    if (!lobjClass)
+        return false;
+    // Parsed before anything is removed, so a bad catalogue text leaves the component as it was.
+    std::unique_ptr<TKVLDataObjectDictionary> lobjNewData = ParseDictionary(lobjClass->Info().mstrData);
+    aobjComponent.Remove(u"Data"_qs);
+    aobjComponent.Add(u"Data"_qs, std::move(lobjNewData));
+    return true;
+}
+
+TTSNComponentUpdateType TTSNComponentClass::CheckUpdate(ITSNComponentHost& aobjHost,
+                                                        const TKVLDataObjectDictionary& aobjComponent,
+                                                        TTSNComponentUpdateInfo& aobjUpdateInfo)
+{
+    aobjUpdateInfo = TTSNComponentUpdateInfo();
+    const TKVLDataObjectDictionary* lobjData = aobjComponent.GetDictionary(u"Data"_qs);
+    if (lobjData == nullptr)
+        return aobjUpdateInfo.menmUpdateType;
+
+    aobjUpdateInfo.mintRevision = ReadInt(*lobjData, u"Revision"_qs);
+    aobjUpdateInfo.mstrCreated = lobjData->ReadAsString(u"Create"_qs);
+    aobjUpdateInfo.mintDeprecated = ReadInt(*lobjData, u"Deprecated"_qs);
+    aobjUpdateInfo.mstrReplacedTo = lobjData->ReadAsString(u"ReplacedTo"_qs);
+    aobjUpdateInfo.mstrNotification = lobjData->ReadAsString(u"Notification"_qs);
+
+    const QString lstrCategory = lobjData->ReadAsString(u"Category"_qs);
+    if (!TTSNComponentFactory::HasClass(lstrCategory, lobjData->ReadAsString(u"SubCategory"_qs)))
+        return aobjUpdateInfo.menmUpdateType;
+
+    std::unique_ptr<TTSNComponentInfo> lobjRow = aobjHost.GetComponentInfo(
+        lstrCategory, lobjData->ReadAsString(u"Manufacturer"_qs), lobjData->ReadAsString(u"ModelNo"_qs));
+    if (!lobjRow) {
+        if (aobjUpdateInfo.mintDeprecated != 0)
+            aobjUpdateInfo.menmUpdateType = tsnDeprecated;
+        return aobjUpdateInfo.menmUpdateType;
+    }
+
+    aobjUpdateInfo.mintDBRevision = lobjRow->mintRevision;
+    aobjUpdateInfo.mstrDBCreated = lobjRow->mstrCreated;
+    aobjUpdateInfo.mintDBDeprecated = lobjRow->mintDeprecated;
+    aobjUpdateInfo.mstrDBReplacedTo = lobjRow->mstrReplacedTo;
+    aobjUpdateInfo.mstrDBNotification = lobjRow->mstrNotification;
+
+    if (aobjUpdateInfo.mintDeprecated != 0 || aobjUpdateInfo.mintDBDeprecated != 0)
+        aobjUpdateInfo.menmUpdateType = tsnDeprecated;
+    else if (aobjUpdateInfo.mintRevision < aobjUpdateInfo.mintDBRevision)
+        aobjUpdateInfo.menmUpdateType = tsnUpdated;
+    else if (QString::compare(aobjUpdateInfo.mstrCreated, aobjUpdateInfo.mstrDBCreated, Qt::CaseSensitive) <
+             0)
+        aobjUpdateInfo.menmUpdateType = tsnModified;
+    return aobjUpdateInfo.menmUpdateType;
+}
+
+QString TTSNComponentClass::GetReplacedToModelTypes(ITSNComponentHost& aobjHost, const QString& astrCategory,
+                                                    const QString& astrManufacturer,
+                                                    const QString& astrReplacedTo)
+{
+    QStringList larrNames;
+    const QStringList larrModelNos = astrReplacedTo.split(u'|');
+    for (const QString& lstrModelNo : larrModelNos) {
+        if (lstrModelNo.isEmpty())
+            continue;
+        std::unique_ptr<TTSNComponentInfo> lobjRow =
+            aobjHost.GetComponentInfo(astrCategory, astrManufacturer, lstrModelNo);
+        if (!lobjRow)
+            continue;
+        const QString lstrModelType = aobjHost.MultiLang().LocaleText(lobjRow->mstrModelType);
+        larrNames << (lstrModelType.isEmpty() ? lstrModelNo : lstrModelType);
+    }
+    return larrNames.join(u", "_qs);
+}
+
+void TTSNComponentClass::RemoveChartObjects(ITSNComponentHost& aobjHost,
+                                            TKVLDataObjectDictionary& aobjComponent)
+{
+    TKVLDataObjectDictionary* lobjProperties = aobjComponent.GetDictionary(u"Properties"_qs);
+    TKVLDataObjectDictionary* lobjCurves =
+        lobjProperties ? lobjProperties->GetDictionary(u"Curves"_qs) : nullptr;
+    if (lobjCurves == nullptr)
+        return;
+    for (int i = 0; i < lobjCurves->GetCount(); ++i) {
+        TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary();
+        if (lobjPart == nullptr)
+            continue;
+        // The group owns its series: dropping it removes them; only the links need clearing.
+        for (int k = 0; k < lobjPart->GetCount(); ++k)
+            lobjPart->GetValueFromIndex(k)->SetObjectReference(nullptr);
+        if (TChartSeriesGroup* lobjGroup = GroupOf(*lobjPart))
+            aobjHost.ChartScene().RemoveGroup(lobjGroup);
+        lobjPart->SetObjectReference(nullptr);
+    }
+}
+
+QString TTSNComponentClass::LocaleText(const QString& astrText) const
+{
+    return mobjHost.MultiLang().LocaleText(astrText);
+}
+
+TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjComponent) const
+{
+    TTSNDrawContext lrecContext;
+    lrecContext.mobjComponent = &aobjComponent;
+    lrecContext.mobjData = &RequireDictionary(aobjComponent, u"Data"_qs);
+    lrecContext.mobjProperties = &RequireDictionary(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = *lrecContext.mobjData;
+    const TKVLDataObjectDictionary& lobjProperties = *lrecContext.mobjProperties;
+
+    // 1. Position in the document.
+    if (const TKVLDataObjectItem* lobjParent = aobjComponent.Parent(); lobjParent && lobjParent->IsArray())
+        lrecContext.mintIndex = lobjParent->AsArray()->IndexOf(&aobjComponent);
+
+    // 2. Texts.
+    lrecContext.mblnVisible = lobjProperties.ReadAsBoolean(u"Visible"_qs, true);
+    lrecContext.mstrCategory = lobjData.ReadAsString(u"Category"_qs);
+    lrecContext.mstrSubCategory = lobjData.ReadAsString(u"SubCategory"_qs);
+    lrecContext.mstrModelNo = lobjData.ReadAsString(u"ModelNo"_qs);
+    lrecContext.mstrModelType = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
+    if (lrecContext.mstrModelType.isEmpty())
+        lrecContext.mstrModelType = lrecContext.mstrModelNo;
+    lrecContext.mstrModelName = LocaleText(lobjData.ReadAsString(u"ModelName"_qs));
+    lrecContext.mstrManufacturer = LocaleText(lobjData.ReadAsString(u"Manufacturer"_qs));
+    lrecContext.mstrSpecification = LocaleText(lobjData.ReadAsString(u"Specification"_qs));
+    lrecContext.mstrCharacteristics = LocaleText(lobjData.ReadAsString(u"Characteristics"_qs));
+    lrecContext.mstrSymbol = lobjProperties.ReadAsString(u"Symbol"_qs);
+    lrecContext.mstrCaption = LocaleText(lobjProperties.ReadAsString(u"Caption"_qs));
+    lrecContext.mstrDescription = LocaleText(lobjProperties.ReadAsString(u"Description"_qs));
+
+    // 3.-4. Voltages and title.
+    lrecContext.mrecVoltage = mobjHost.GetVoltageFromIndex(lrecContext.mintIndex);
+    lrecContext.mstrTitle = ComponentTitle(aobjComponent);
+
+    // 5. Curve colour: the component's own, else the category's default of the user options.
+    QString lstrColor = lobjProperties.ReadAsString(u"CurveColor"_qs);
+    if (lstrColor.isEmpty())
+        lstrColor = mobjHost.UserOptions().FindAndReadAsString(u"DeviceSettings."_qs +
+                                                               lrecContext.mstrCategory + u".CurveColor"_qs);
+    lrecContext.mclrCurveColor = QColor::fromRgba(TKVLColorHelper::FromWebColor(lstrColor));
+
+    // Drawing tools choose their own line; their groups get no accuracy band.
+    if (lobjProperties.Exists(u"LineWidth"_qs))
+        lrecContext.mdblPenWidth = LineWidthToPixels(lobjProperties.ReadAsString(u"LineWidth"_qs));
+    if (lrecContext.mstrCategory == u"TOOLS")
+        lrecContext.menmFillMode = TChartFillMode::None;
+    return lrecContext;
+}
+
+void TTSNComponentClass::FinishDraw(TTSNDrawContext& arecContext, bool ablnUpdate)
+{
+    // 7. Diagram pane.
+    if (ablnUpdate)
+        mobjHost.UpdateDiagramItem(arecContext.mintIndex, arecContext.mstrSymbol, arecContext.mstrTitle,
+                                   arecContext.mstrCaption);
+    else
+        mobjHost.AppendDiagramItem(arecContext.mintIndex, arecContext.mstrCategory,
+                                   arecContext.mstrSubCategory, arecContext.mstrSymbol, arecContext.mstrTitle,
+                                   arecContext.mstrCaption, arecContext.mblnVisible);
+
+    // 8.-9. A series group per curve part, a series per curve key.
+    TKVLDataObjectDictionary* lobjCurves = arecContext.mobjProperties->GetDictionary(u"Curves"_qs);
+    if (lobjCurves == nullptr)
+        return;
+    for (int i = 0; i < lobjCurves->GetCount(); ++i) {
+        if (TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary())
+            DrawPart(arecContext, *lobjPart, ablnUpdate);
+    }
+}
+
+void TTSNComponentClass::DrawPart(TTSNDrawContext& arecContext, TKVLDataObjectDictionary& aobjPart,
+                                  bool ablnUpdate)
+{
+    TChartScene& lobjScene = mobjHost.ChartScene();
+    const TChartCoordinates& lobjCoordinates = mobjHost.Coordinates();
+    const TKVLDataObjectDictionary* lobjCurveVisible =
+        arecContext.mobjProperties->GetDictionary(u"CurveVisible"_qs);
+
+    // A part that already has a group keeps it, also on a first draw: a second group would stay on the
+    // chart with nothing pointing at it.
+    TChartSeriesGroup* lobjGroup = GroupOf(aobjPart);
+    if (lobjGroup != nullptr) {
+        lobjGroup->SetTitle(arecContext.mstrTitle);
+        lobjGroup->SetFillMode(arecContext.menmFillMode);
+    }
+    // An update normally finds the group of the first draw; should it be missing, it is made with the
+    // first series, so that no series is ever left outside a group.
+    auto lfncEnsureGroup = [&]() {
+        if (lobjGroup == nullptr) {
+            lobjGroup = lobjScene.AddGroup(arecContext.mstrTitle);
+            lobjGroup->SetFillMode(arecContext.menmFillMode);
+            aobjPart.SetObjectReference(lobjGroup);
+        }
+    };
+    if (!ablnUpdate)
+        lfncEnsureGroup();
+
+    const bool lblnSelected = arecContext.mintIndex >= 0 && mobjHost.SelectedIndex() == arecContext.mintIndex;
+    const double ldblWidth = lblnSelected ? 5.0 : arecContext.mdblPenWidth;
+    // The band fill takes the group's series in order, so they must stay in key order: once a series is
+    // appended for a key, those of the keys after it are made again behind it.
+    bool lblnAppended = false;
+
+    for (int k = 0; k < aobjPart.GetCount(); ++k) {
+        TKVLDataObjectItem& lobjKeyNode = *aobjPart.GetValueFromIndex(k);
+        if (!lobjKeyNode.IsString())
+            continue;
+        const QString lstrKey = aobjPart.GetKey(k);
+        const QString& lstrText = static_cast<const TKVLDataObjectString&>(lobjKeyNode).Value();
+        if (lstrText.isEmpty() || lblnAppended) {
+            RemoveSeries(lobjKeyNode);
+            if (lstrText.isEmpty())
+                continue;
+        }
+        // Read before the series is touched, so a malformed text leaves the chart as it was.
+        const TPointFArray larrXY = TKVLPointFHelper::XYArrayFromString(lstrText);
+
+        TChartSeries* lobjSeries = SeriesOf(lobjKeyNode);
+        if (lobjSeries == nullptr) {
+            lfncEnsureGroup();
+            lobjSeries = lobjGroup->AddSeries(CurveKeyToIndex(lstrKey));
+            lobjKeyNode.SetObjectReference(lobjSeries);
+            lblnAppended = true;
+        }
+
+        QList<QPointF> larrAS;
+        larrAS.reserve(larrXY.size());
+        for (const QPointF& lrecXY : larrXY)
+            larrAS.append(lobjCoordinates.XYtoAS(lrecXY));
+
+        lobjSeries->SetActive(false);
+        lobjSeries->SetTag(CurveKeyToIndex(lstrKey));
+        lobjSeries->SetTitle(arecContext.mstrTitle);
+        lobjSeries->SetColor(arecContext.mclrCurveColor);
+        lobjSeries->SetWidth(ldblWidth);
+        lobjSeries->SetStyle(arecContext.menmPenStyle);
+        lobjSeries->SetValues(larrAS);
+        const bool lblnCurveVisible =
+            lobjCurveVisible == nullptr || lobjCurveVisible->ReadAsBoolean(lstrKey, true);
+        lobjSeries->SetActive(arecContext.mblnVisible && lblnCurveVisible);
+    }
+}
+
+void TTSNComponentClass::PrintCommon(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow,
+                                     const QString& astrSettingsU, const QString& astrSettingsL) const
+{
+    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
+    QString lstrModelType = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
+    if (lstrModelType.isEmpty())
+        lstrModelType = lobjData.ReadAsString(u"ModelNo"_qs);
+    aobjRow[u"Label"_qs] = QString();
+    aobjRow[u"ModelNo"_qs] = lstrModelType;
+    aobjRow[u"Caption"_qs] = LocaleText(lobjProperties.ReadAsString(u"Caption"_qs));
+    aobjRow[u"Description"_qs] = QString();
+    aobjRow[u"SettingsU"_qs] = astrSettingsU;
+    aobjRow[u"SettingsL"_qs] = astrSettingsL;
+}
+
+QString TTSNComponentClass::SettingText(const QString& astrLabelKey, const QString& astrValue) const
+{
+    return mobjHost.MultiLang().LabelText(astrLabelKey) + u" : "_qs +
+           TKVLStringHelper::QuoteHtmlTag(astrValue, u"B,U"_qs);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TTSNComponentFactory
+
+namespace {
+
+// One row of the factory table: the categories and subcategories it covers ("" is the empty
+// subcategory; no subcategories at all means any) and the class they give.
+struct TFactoryRow
+{
+    QStringList marrCategories;
+    QStringList marrSubCategories;
+    QString mstrClassName;
+};
+
+const std::vector<TFactoryRow>& FactoryTable()
+{
+    static const QString sCU = u"SolidState.ControlUnit"_qs;
+    static const std::vector<TFactoryRow> sarrRows = {
+        {{"T"}, {}, "TTSNComponentClassTransformer"},
+        {{"OCR"}, {"R"}, "TTSNComponentClassOCR_R"},
+        {{"OCR"}, {"NVLR"}, "TTSNComponentClassOCR_NVLR"},
+        {{"OCR", "VCB"}, {"OCR.WMT-A", "OCR.WMT-B", "OCR.WMT-B1A/B2A"}, "TTSNComponentClassOCR_WMT_A_B"},
+        {{"OCR", "VCB"}, {"OCR.WMT-C", "OCR.WMT-C1/C2"}, "TTSNComponentClassOCR_WMT_C"},
+        {{"VCB"}, {"OCR.YD40-K"}, "TTSNComponentClassOCR_YD40K"},
+        {{"MVPF"}, {}, "TTSNComponentClassMVPF"},
+        {{"LVPF"}, {}, "TTSNComponentClassLVPF"},
+        {{"ACB"}, {"OCR.KLX-1L"}, "TTSNComponentClassTripUnit_KLX1L"},
+        {{"ACB"}, {"OCR.KLX-2R"}, "TTSNComponentClassTripUnit_KLX2R"},
+        {{"ACB"}, {"OCR.HUV-A"}, "TTSNComponentClassTripUnit_HUVA"},
+        {{"ACB"}, {"OCR.HUV-B"}, "TTSNComponentClassTripUnit_HUVB"},
+        {{"ACB"}, {sCU + "2.630-6300AF"}, "TTSNComponentClassCtrlUnit2_630_6300AF"},
+        {{"ACB"}, {sCU + "5.630-6300AF", sCU + "7.630-6300AF"}, "TTSNComponentClassCtrlUnit5_630_6300AF"},
+        {{"ACB"}, {sCU + "5P.630-6300AF", sCU + "7P.630-6300AF"}, "TTSNComponentClassCtrlUnit5P_630_6300AF"},
+        {{"ACB"}, {sCU + "6.630-6300AF"}, "TTSNComponentClassCtrlUnit6_630_6300AF"},
+        {{"ACB"}, {sCU + "6P.630-6300AF"}, "TTSNComponentClassCtrlUnit6P_630_6300AF"},
+        {{"MCCB"}, {"", "ThermalMagnetic"}, "TTSNComponentClassMCCB_ThermalMagnetic"},
+        {{"MCCB"}, {"ThermalMagnetic.PQ-N"}, "TTSNComponentClassTripUnit_PQN"},
+        {{"MCCB"}, {"SolidState.RZ-S.225-1600AF"}, "TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF"},
+        {{"MCCB"}, {"SolidState.RZ-S.2000-3200AF"}, "TTSNComponentClassMCCB_SolidState_RZ_S_2000_3200AF"},
+        {{"MCCB", "ELCB"}, {sCU + "2.100-630AF"}, "TTSNComponentClassCtrlUnit2_100_630AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "5.100-630AF", sCU + "7.100-630AF"},
+         "TTSNComponentClassCtrlUnit5_100_630AF"},
+        {{"MCCB", "ELCB"}, {sCU + "6.100-630AF"}, "TTSNComponentClassCtrlUnit6_100_630AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "2.630-6300AF", sCU + "2.800-1600AF"},
+         "TTSNComponentClassCtrlUnit2_630_6300AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "5.630-6300AF", sCU + "5.800-1600AF", sCU + "7.630-6300AF", sCU + "7.800-1600AF"},
+         "TTSNComponentClassCtrlUnit5_630_6300AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "5P.630-6300AF", sCU + "5P.800-1600AF", sCU + "7P.630-6300AF", sCU + "7P.800-1600AF"},
+         "TTSNComponentClassCtrlUnit5P_630_6300AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "6.630-6300AF", sCU + "6.800-1600AF"},
+         "TTSNComponentClassCtrlUnit6_630_6300AF"},
+        {{"MCCB", "ELCB"},
+         {sCU + "6P.630-6300AF", sCU + "6P.800-1600AF"},
+         "TTSNComponentClassCtrlUnit6P_630_6300AF"},
+        {{"ELCB"}, {"", "ThermalMagnetic"}, "TTSNComponentClassELCB_ThermalMagnetic"},
+        {{"MCB"}, {"", "ThermalMagnetic"}, "TTSNComponentClassMCB_ThermalMagnetic"},
+        {{"OLR"}, {}, "TTSNComponentClassOLR"},
+        {{"MMS"}, {}, "TTSNComponentClassMMS"},
+        {{"CMC"}, {}, "TTSNComponentClassCMC"},
+        {{"TOOLS"}, {"Line"}, "TTSNComponentClassTools_Line"},
+        {{"TOOLS"}, {"CrossMark"}, "TTSNComponentClassTools_CrossMark"},
+        {{"TOOLS"}, {"CircleMark"}, "TTSNComponentClassTools_CircleMark"},
+        {{"TOOLS"}, {"Text"}, "TTSNComponentClassTools_Text"},
+        {{"TOOLS"}, {"CustomCurve"}, "TTSNComponentClassTools_CustomCurve"},
+    };
+    return sarrRows;
+}
+
+} // namespace
+
+QString TTSNComponentFactory::ClassNameOf(const QString& astrCategory, const QString& astrSubCategory)
+{
+    for (const TFactoryRow& lrecRow : FactoryTable()) {
+        if (!lrecRow.marrCategories.contains(astrCategory))
+            continue;
+        // A null subcategory equals "", so it takes the rows of the empty subcategory.
+        if (lrecRow.marrSubCategories.isEmpty() || lrecRow.marrSubCategories.contains(astrSubCategory))
+            return lrecRow.mstrClassName;
+    }
+    return QString();
+}
+
+QHash<QString, TTSNComponentFactory::TCreator>& TTSNComponentFactory::Creators()
+{
+    static QHash<QString, TCreator> sobjCreators;
+    static bool sblnBuiltIn = false;
+    // Set first: the built-in registration comes back here through Register.
+    if (!sblnBuiltIn) {
+        sblnBuiltIn = true;
+        RegisterBuiltInClasses();
+    }
+    return sobjCreators;
+}
+
+TTSNComponentFactory::TCreator TTSNComponentFactory::Register(const QString& astrClassName,
+                                                              TCreator aobjCreator)
+{
+    QHash<QString, TCreator>& lobjCreators = Creators();
+    TCreator lobjPrevious = lobjCreators.value(astrClassName);
+    if (aobjCreator)
+        lobjCreators.insert(astrClassName, std::move(aobjCreator));
+    else
+        lobjCreators.remove(astrClassName);
+    return lobjPrevious;
+}
+
+TTSNComponentFactory::TCreator TTSNComponentFactory::CreatorOf(const QString& astrCategory,
+                                                               const QString& astrSubCategory)
+{
+    const QString lstrClassName = ClassNameOf(astrCategory, astrSubCategory);
+    return lstrClassName.isEmpty() ? TCreator() : Creators().value(lstrClassName);
+}
+
+bool TTSNComponentFactory::HasClass(const QString& astrCategory, const QString& astrSubCategory)
+{
+    return static_cast<bool>(CreatorOf(astrCategory, astrSubCategory));
+}
+
+TTSNComponentClassPtr TTSNComponentFactory::GetInstance(ITSNComponentHost& aobjHost,
+                                                        const TTSNComponentInfo& aobjInfo)
+{
+    const TCreator lobjCreator = CreatorOf(aobjInfo.mstrCategory, aobjInfo.mstrSubCategory);
+    return lobjCreator ? lobjCreator(aobjHost, aobjInfo) : nullptr;
+}
+
+TTSNComponentClassPtr TTSNComponentFactory::GetInstanceOfModelNo(ITSNComponentHost& aobjHost,
+                                                                 const QString& astrCategory,
+                                                                 const QString& astrManufacturer,
+                                                                 const QString& astrModelNo)
+{
+    std::unique_ptr<TTSNComponentInfo> lobjInfo =
+        aobjHost.GetComponentInfo(astrCategory, astrManufacturer, astrModelNo);
+    return lobjInfo ? GetInstance(aobjHost, *lobjInfo) : nullptr;
+}
+
+TTSNComponentClassPtr TTSNComponentFactory::GetInstanceOfID(ITSNComponentHost& aobjHost, qint64 aintID)
+{
+    std::unique_ptr<TTSNComponentInfo> lobjInfo = aobjHost.GetComponentInfo(aintID);
+    return lobjInfo ? GetInstance(aobjHost, *lobjInfo) : nullptr;
+}
+
+TTSNComponentInfo TTSNComponentFactory::InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    TTSNComponentInfo lobjInfo;
+    lobjInfo.mintID = -1;
+    lobjInfo.mstrCategory = lobjData.ReadAsString(u"Category"_qs);
+    lobjInfo.mstrSubCategory = lobjData.ReadAsString(u"SubCategory"_qs);
+    lobjInfo.mstrSymbol = lobjData.ReadAsString(u"Symbol"_qs);
+    lobjInfo.mstrManufacturer = lobjData.ReadAsString(u"Manufacturer"_qs);
+    lobjInfo.mstrModelNo = lobjData.ReadAsString(u"ModelNo"_qs);
+    lobjInfo.mstrModelType = lobjData.ReadAsString(u"ModelType"_qs);
+    lobjInfo.mstrModelName = lobjData.ReadAsString(u"ModelName"_qs);
+    lobjInfo.mstrSpecification = lobjData.ReadAsString(u"Specification"_qs);
+    lobjInfo.mstrCharacteristics = lobjData.ReadAsString(u"Characteristics"_qs);
+    lobjInfo.mstrFrameCurrent = lobjData.ReadAsString(u"FrameCurrent"_qs);
+    lobjInfo.mstrRatedCurrent = lobjData.ReadAsString(u"RatedCurrent"_qs);
+    lobjInfo.mintDiscontinued = ReadInt(lobjData, u"Discontinued"_qs);
+    lobjInfo.mstrRegion = lobjData.ReadAsString(u"Area"_qs);
+    lobjInfo.mstrComment = lobjData.ReadAsString(u"Comment"_qs);
+    lobjInfo.mintRevision = ReadInt(lobjData, u"Revision"_qs);
+    lobjInfo.mstrCreated = lobjData.ReadAsString(u"Create"_qs);
+    lobjInfo.mintDeprecated = ReadInt(lobjData, u"Deprecated"_qs);
+    lobjInfo.mstrReplacedTo = lobjData.ReadAsString(u"ReplacedTo"_qs);
+    lobjInfo.mstrNotification = lobjData.ReadAsString(u"Notification"_qs);
+    lobjInfo.mstrData = lobjData.ToString();
+    return lobjInfo;
+}
+
+TTSNComponentClassPtr
+TTSNComponentFactory::GetInstanceOfComponent(ITSNComponentHost& aobjHost,
+                                             const TKVLDataObjectDictionary& aobjComponent)
+{
+    return GetInstance(aobjHost, InfoOfComponent(aobjComponent));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TTSNScopedComponentClass
+
+TTSNScopedComponentClass::TTSNScopedComponentClass(QString astrClassName,
+                                                   TTSNComponentFactory::TCreator aobjCreator)
+    : mstrClassName(std::move(astrClassName)),
+      mobjPrevious(TTSNComponentFactory::Register(mstrClassName, std::move(aobjCreator)))
+{
+}
+
+TTSNScopedComponentClass::~TTSNScopedComponentClass()
+{
+    TTSNComponentFactory::Register(mstrClassName, std::move(mobjPrevious));
+}

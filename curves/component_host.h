@@ -1,0 +1,66 @@
+#pragma once
+
+// What a component class needs from the main window while it builds, draws and prints a component.
+// The main window implements this interface; curves/ depends only on it, never on app/, and tests drive
+// the classes with a small fake.
+
+#include <QString>
+#include <memory>
+
+class TChartCoordinates;
+class TChartScene;
+class TKVLDataObject;
+class TKVLFmxLang;
+class TTSNComponentInfo;
+
+// The voltages in force at one position of the diagram.
+struct TTSNVoltageInfo
+{
+    int mintBaseVoltage = 0;      // the document's system voltage
+    int mintPrimaryVoltage = 0;   // primary side of the last transformer above (the base without one)
+    int mintSecondaryVoltage = 0; // the voltage the component sees
+    int mintTransformerCount = 0; // transformers above the position
+};
+
+class ITSNComponentHost
+{
+public:
+    virtual ~ITSNComponentHost() = default;
+
+    // ---- diagram pane ----
+    // Creates the pane item of component aintIndex (moved into place and the following items renumbered
+    // when it is not the last).
+    virtual void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,
+                                   const QString& astrSymbol, const QString& astrComponentTitle,
+                                   const QString& astrCaption, bool ablnVisible) = 0;
+    virtual void UpdateDiagramItem(int aintIndex, const QString& astrSymbol,
+                                   const QString& astrComponentTitle, const QString& astrCaption) = 0;
+    // The selected pane item (its curves are drawn wider), -1 when none.
+    virtual int SelectedIndex() const = 0;
+
+    // ---- voltages ----
+    // The voltages after component aintIndex (it included); -1 means after the last component.
+    virtual TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const = 0;
+
+    // ---- chart ----
+    // XYtoAS, DecadeSize and RangeXY of the chart coordinates.
+    virtual const TChartCoordinates& Coordinates() const = 0;
+    // The chart whose series groups and series the classes create, refill and remove. The chart owns
+    // them; component objects point at them through mobjObjectReference.
+    virtual TChartScene& ChartScene() = 0;
+    // The chart's separate-curve switch: families store their protection elements under their own curve
+    // parts instead of one merged curve while it is on.
+    virtual bool SeparateCurve() const = 0;
+
+    // ---- settings and texts ----
+    virtual const TKVLDataObject& UserOptions() const = 0;
+    virtual const TKVLFmxLang& MultiLang() const = 0;
+
+    // ---- catalogue ----
+    // The catalogue row, or null when there is none (the database module's GetComponentInfo with
+    // inflated data). Database errors propagate.
+    virtual std::unique_ptr<TTSNComponentInfo> GetComponentInfo(const QString& astrCategory,
+                                                                const QString& astrManufacturer,
+                                                                const QString& astrModelNo) const = 0;
+    virtual std::unique_ptr<TTSNComponentInfo> GetComponentInfo(qint64 aintID) const = 0;
+};
