@@ -1,0 +1,29 @@
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/message_dialog.h"
+#include "app/startup.h"
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    TApplication objApplication(argc, argv);
+    QStringList arrArguments = QApplication::arguments();
+    arrArguments.removeFirst();
+
+    TFormMain objFormMain;
+    try {
+        TStartupParams objParams;
+        objParams.mstrExePath = QApplication::applicationFilePath();
+        objParams.marrArguments = arrArguments;
+        objFormMain.FormCreate(objParams);
+    } catch (const TStartupError& objError) {
+        // Also on the terminal, for starts without anyone watching the screen.
+        std::fprintf(stderr, "tessarine: %s\n",
+                     qUtf8Printable(QString(objError.Message()).replace("\r\n", " ")));
+        TFormMessageDialog::MessageDlg(objError.Message(), mtError, mbsOK, 0);
+        return objError.ExitCode();
+    }
+    objFormMain.show();
+    return objApplication.exec();
+}
