@@ -85,7 +85,12 @@ bool CrossNonParallel(const TOrderedSegment& A, const TOrderedSegment& B, QPoint
     const TOrientation o = Orient(A, B);
     if (o.z == 0) {
         if (o.cd < 0 && o.fg < 0) {
-            arecOut = LineIntersection(A, B);
+            // Nearly parallel lines can leave nothing to divide by; such a crossing has no place.
+            const QPointF recPoint = LineIntersection(A, B);
+            if (!std::isfinite(recPoint.x()) || !std::isfinite(recPoint.y())) {
+                return false;
+            }
+            arecOut = recPoint;
             return true;
         }
         return false;

@@ -105,20 +105,26 @@ struct TCurveSegment
     QPointF mrecQ;
     double mdblMinX;
     double mdblMaxX;
+    int mintIndex; // position of the segment in its curve
 };
 
+bool IsFinite(const QPointF& arecPoint)
+{
+    return std::isfinite(arecPoint.x()) && std::isfinite(arecPoint.y());
+}
+
 // The segments of a curve as the crossing search sees them: one zero-length segment for one point.
+// A segment with a coordinate that is not a number cannot cross anything and would break the sort.
 std::vector<TCurveSegment> SegmentsOf(const TPointFArray& aarrCurve)
 {
     std::vector<TCurveSegment> arrSegments;
-    if (aarrCurve.size() == 1) {
-        const QPointF& p = aarrCurve.first();
-        arrSegments.push_back({p, p, p.x(), p.x()});
-    }
-    for (qsizetype i = 0; i + 1 < aarrCurve.size(); ++i) {
+    const qsizetype intCount = aarrCurve.size() == 1 ? 1 : aarrCurve.size() - 1;
+    for (qsizetype i = 0; i < intCount; ++i) {
         const QPointF& p = aarrCurve[i];
-        const QPointF& q = aarrCurve[i + 1];
-        arrSegments.push_back({p, q, std::min(p.x(), q.x()), std::max(p.x(), q.x())});
+        const QPointF& q = aarrCurve.size() == 1 ? p : aarrCurve[i + 1];
+        if (IsFinite(p) && IsFinite(q)) {
+            arrSegments.push_back({p, q, std::min(p.x(), q.x()), std::max(p.x(), q.x()), int(i)});
+        }
     }
     return arrSegments;
 }
@@ -158,7 +164,7 @@ std::vector<TCrossingHit> CollectCrossings(const TPointFArray& aarrA, const TPoi
         const TCurveSegment& b = arrB[intB];
         const int intCount = SegmentCrossings(a.mrecP, a.mrecQ, b.mrecP, b.mrecQ, arrPoints);
         for (int k = 0; k < intCount; ++k) {
-            arrHits.push_back({intA, intB, arrPoints[k]});
+            arrHits.push_back({a.mintIndex, b.mintIndex, arrPoints[k]});
         }
     };
     // Drops segments that end left of x: no later segment can reach them.

@@ -369,6 +369,20 @@ TEST(CurveOps, MergeCurvesFollowsTheLowerEnvelope)
     }
 }
 
+TEST(CurveOps, PointsThatAreNotNumbersTakeNoPartInCrossings)
+{
+    const double dblNaN = std::nan("");
+    TPointFArray arrBroken;
+    for (int i = 0; i < 64; ++i) {
+        arrBroken.append(i % 3 ? QPointF(i * 4, 300 - i * 3) : QPointF(dblNaN, dblNaN));
+    }
+    const TPointFArray arrLine{{100, 400}, {100, 100}};
+    TPointFArray arrCrossings;
+    EXPECT_EQ(FindCurveCrossings(arrBroken, arrLine, arrCrossings), 1);
+    EXPECT_TRUE(CurvesNear(arrCrossings, {{100, 225}}));
+    EXPECT_NO_THROW(MergeCurves(arrBroken, arrLine));
+}
+
 TEST(CurveOps, MergedCurveNeverRisesAboveEitherInput)
 {
     // Two falling staircase-like curves that cross many times: the merge must stay monotone and take
