@@ -1,12 +1,17 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "app/cli_commands.h"
 
-// The command-line companion. Commands are added as the modules behind them land.
+#include <QCoreApplication>
+#include <QIODevice>
+
+#include <cstdio>
+
+// The command-line companion: every command lives in the table of cli_commands.cpp.
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    out << "tessarine-cli: the command-line companion of Tessarine.\n"
-           "Usage: tessarine-cli COMMAND [ARGS]\n";
-    return argc > 1 && QString::fromLocal8Bit(argv[1]) != "--help" ? 2 : 0;
+    QCoreApplication objApp(argc, argv);
+    // Both streams write UTF-8 and pass CR LF through untouched.
+    QTextStream objOut(stdout, QIODevice::WriteOnly);
+    QTextStream objErr(stderr, QIODevice::WriteOnly);
+    TCliStreams objStreams{objOut, objErr};
+    return RunCli(QCoreApplication::arguments().mid(1), objStreams);
 }

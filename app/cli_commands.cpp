@@ -1,0 +1,54 @@
+#include "app/cli_commands.h"
+
+#include <array>
+
+namespace {
+
+// One line per command; keep the list in the order the usage text shows it.
+constexpr std::array carrCommands = {
+    TCliCommand{"check", "FILE",
+                "Check that a data object text file (settings, language, document text) parses.", &CliCheck},
+    TCliCommand{"fmt", "FILE", "Print a data object text file in the program's own layout.", &CliFmt},
+};
+
+} // namespace
+
+std::span<const TCliCommand> CliCommands()
+{
+    return carrCommands;
+}
+
+void PrintCliUsage(QTextStream& aobjOut)
+{
+    aobjOut << "tessarine-cli: the command-line companion of Tessarine.\n"
+               "Usage: tessarine-cli COMMAND [ARGS]\n"
+               "       tessarine-cli --help\n"
+               "\nCommands:\n";
+    for (const TCliCommand& objCommand : CliCommands()) {
+        const QString strCall = QStringLiteral("%1 %2").arg(QLatin1String(objCommand.mpszName),
+                                                            QLatin1String(objCommand.mpszArguments));
+        aobjOut << "  " << strCall.leftJustified(16) << "  " << objCommand.mpszSummary << "\n";
+    }
+    aobjOut.flush();
+}
+
+int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    if (aarrArgs.isEmpty() || aarrArgs.first() == QLatin1String("--help") ||
+        aarrArgs.first() == QLatin1String("-h") || aarrArgs.first() == QLatin1String("help")) {
+        PrintCliUsage(aobjStreams.mobjOut);
+        return cintCliOk;
+    }
+    for (const TCliCommand& objCommand : CliCommands()) {
+        if (aarrArgs.first() == QLatin1String(objCommand.mpszName)) {
+            const int intCode = objCommand.mevtRun(aarrArgs.mid(1), aobjStreams);
+            aobjStreams.mobjOut.flush();
+            aobjStreams.mobjErr.flush();
+            return intCode;
+        }
+    }
+    aobjStreams.mobjErr << "tessarine-cli: unknown command \"" << aarrArgs.first() << "\".\n\n";
+    aobjStreams.mobjErr.flush();
+    PrintCliUsage(aobjStreams.mobjErr);
+    return cintCliUsage;
+}

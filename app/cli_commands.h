@@ -1,0 +1,50 @@
+#pragma once
+
+// The commands of tessarine-cli. A command is one function in its own app/cli_*.cpp file, declared
+// below and listed in the table in cli_commands.cpp; the dispatcher, the usage text and the exit
+// codes are shared.
+
+#include <QStringList>
+#include <QTextStream>
+
+#include <span>
+
+// Exit codes: success, a failed check or an unreadable input, and a wrong command line.
+inline constexpr int cintCliOk = 0;
+inline constexpr int cintCliFailed = 1;
+inline constexpr int cintCliUsage = 2;
+
+// Where a command writes. The streams pass text through unchanged (no line-end translation), so a
+// command that prints CR LF text prints exactly that.
+struct TCliStreams
+{
+    QTextStream& mobjOut;
+    QTextStream& mobjErr;
+};
+
+// aarrArgs are the arguments after the command name.
+using TCliCommandRun = int (*)(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+
+struct TCliCommand
+{
+    const char* mpszName;
+    const char* mpszArguments; // as shown in the usage text, e.g. "FILE"
+    const char* mpszSummary;
+    TCliCommandRun mevtRun;
+};
+
+// The command table.
+std::span<const TCliCommand> CliCommands();
+
+// Runs one command line (without the program name) and returns the exit code.
+int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+
+// Prints the usage text with every command of the table.
+void PrintCliUsage(QTextStream& aobjOut);
+
+// --- Commands -------------------------------------------------------------------------------
+
+// check FILE: parses a data object text file and prints "ok" or the parser's error text.
+int CliCheck(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// fmt FILE: prints the file in the writer's layout.
+int CliFmt(const QStringList& aarrArgs, TCliStreams& aobjStreams);
