@@ -1,6 +1,7 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
 #include "catalogue/compiler/source_locator.h"
+#include "catalogue/compiler/thermal_magnetic_generator.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
 #include "library/sqlite_db.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QVariant>
 #include <cmath>
@@ -547,20 +549,23 @@ private:
             if (lobjFound == CatalogueDataGenerators().end()) {
                 aobjSource.Fail(lstrPath, QStringLiteral("unknown generator \"%1\"").arg(lstrName));
             }
-            QString lstrParametersPath;
-            const TKVLDataObjectItem* lobjParameters = Lookup(QStringLiteral("Parameters"), astrModelPath,
-                                                              aobjModel, aobjDefaults, lstrParametersPath);
-            const TKVLDataObjectDictionary lobjEmpty;
-            const TKVLDataObjectDictionary* lobjParameterDict =
-                lobjParameters ? lobjParameters->AsDictionary() : &lobjEmpty;
-            if (!lobjParameterDict) {
-                aobjSource.Fail(lstrParametersPath, QStringLiteral("\"Parameters\" must be a dictionary"));
-            }
+            QHash<QString, QString> lobjOrigins;
+            const std::unique_ptr<TKVLDataObjectDictionary> lobjParameters =
+                MergedParameters(aobjSource, astrModelPath, aobjModel, aobjDefaults, lobjOrigins);
             std::unique_ptr<TKVLDataObjectDictionary> lobjGenerated;
             try {
-                lobjGenerated = lobjFound->second(*lobjParameterDict);
+                lobjGenerated = lobjFound->second(*lobjParameters);
+            } catch (const TCatalogueParameterError& e) {
+                // Point at the faulty value, in the model or in the series defaults.
+                const QString lstrTopKey = e.Key().section(u'.', 0, 0).section(u'[', 0, 0);
+                const QString lstrOrigin = lobjOrigins.value(lstrTopKey);
+                aobjSource.Fail(lstrOrigin.isEmpty() ? lstrPath : lstrOrigin + e.Key().mid(lstrTopKey.size()),
+                                e.Message());
             } catch (const TKVLError& e) {
-                aobjSource.Fail(lobjParameters ? lstrParametersPath : lstrPath, e.Message());
+                QString lstrParametersPath;
+                const bool lblnParameters = Lookup(QStringLiteral("Parameters"), astrModelPath, aobjModel,
+                                                   aobjDefaults, lstrParametersPath) != nullptr;
+                aobjSource.Fail(lblnParameters ? lstrParametersPath : lstrPath, e.Message());
             }
             if (lobjGenerated) {
                 lfnMerge(*lobjGenerated, lstrPath);
@@ -585,6 +590,47 @@ private:
             }
             lfnMerge(*lobjData->AsDictionary(), astrModelPath + QStringLiteral(".Data"));
         }
+    }
+
+    // The generator's parameters: the series' "Parameters" overridden key by
+    // key by the model's own, so that a model states only what sets it apart.
+    // aobjOrigins maps each key to the source path its value came from.
+    static std::unique_ptr<TKVLDataObjectDictionary>
+    MergedParameters(const TSource& aobjSource, const QString& astrModelPath,
+                     const TKVLDataObjectDictionary& aobjModel, const TKVLDataObjectDictionary* aobjDefaults,
+                     QHash<QString, QString>& aobjOrigins)
+    {
+        auto lobjMerged = std::make_unique<TKVLDataObjectDictionary>();
+        auto lfnMerge = [&](const TKVLDataObjectDictionary* aobjFrom, const QString& astrFromPath) {
+            const TKVLDataObjectItem* lobjItem =
+                aobjFrom ? aobjFrom->GetValue(QStringLiteral("Parameters")) : nullptr;
+            if (!lobjItem) {
+                return;
+            }
+            const QString lstrPath = astrFromPath + QStringLiteral("Parameters");
+            const TKVLDataObjectDictionary* lobjParameters = lobjItem->AsDictionary();
+            if (!lobjParameters) {
+                aobjSource.Fail(lstrPath, QStringLiteral("\"Parameters\" must be a dictionary"));
+            }
+            QSet<QString> lobjSeen;
+            for (int i = 0; i < lobjParameters->GetCount(); ++i) {
+                const QString& lstrKey = lobjParameters->GetKey(i);
+                if (lobjSeen.contains(lstrKey)) {
+                    continue; // a repeated key: the first one wins, as in lookups
+                }
+                lobjSeen.insert(lstrKey);
+                auto lobjValue = lobjParameters->GetValueFromIndex(i)->Clone();
+                if (lobjMerged->Exists(lstrKey)) {
+                    lobjMerged->SetValue(lstrKey, std::move(lobjValue));
+                } else {
+                    lobjMerged->Add(lstrKey, std::move(lobjValue));
+                }
+                aobjOrigins.insert(lstrKey, lstrPath + u'.' + lstrKey);
+            }
+        };
+        lfnMerge(aobjDefaults, QStringLiteral("Defaults."));
+        lfnMerge(&aobjModel, astrModelPath + u'.');
+        return lobjMerged;
     }
 
     void WriteDatabase(const QString& astrOutputPath) const
@@ -678,7 +724,9 @@ private:
 
 std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
 {
-    static std::map<QString, TCatalogueDataGenerator> cobjGenerators;
+    static std::map<QString, TCatalogueDataGenerator> cobjGenerators{
+        {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
+    };
     return cobjGenerators;
 }
 

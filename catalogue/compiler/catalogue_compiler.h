@@ -19,10 +19,28 @@ public:
     }
 };
 
+// A fault in one generator parameter. The key is the parameter's path inside
+// "Parameters" (e.g. "Thermal.Min.Pickup"), so that the report can point at
+// the line of the value itself rather than at the whole dictionary.
+class TCatalogueParameterError : public TKVLError
+{
+public:
+    TCatalogueParameterError(QString astrKey, const QString& astrReason)
+        : TKVLError(QStringLiteral("%1: %2").arg(astrKey, astrReason)), mstrKey(std::move(astrKey))
+    {
+    }
+    const QString& Key() const noexcept { return mstrKey; }
+
+private:
+    QString mstrKey;
+};
+
 // Expands a model's "Parameters" into its "Data" dictionary. Breaker
 // series, for example, describe their characteristic by a few parameters and
-// let a generator compute the point arrays. Raise TKVLError with a reason;
-// the compiler adds the file and line.
+// let a generator compute the point arrays. The parameters are the series'
+// "Parameters" with the model's own entries replacing them key by key. Raise
+// TCatalogueParameterError (or TKVLError) with a reason; the compiler adds
+// the file and line.
 using TCatalogueDataGenerator =
     std::function<std::unique_ptr<TKVLDataObjectDictionary>(const TKVLDataObjectDictionary& aobjParameters)>;
 
