@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -679,9 +680,21 @@ void MergeCurves(const TPointFArray& aarrA, const TPointFArray& aarrB, TPointFAr
     TPointFArray arrA;
     TPointFArray arrB;
     AddCurveCrossings(aarrA, aarrB, arrA, arrB);
-    TKVLSegmentArray arrSegments = TKVLRectFHelper::ArrayFromPoints(arrA);
-    arrSegments.append(TKVLRectFHelper::ArrayFromPoints(arrB));
-    TKVLRectFHelper::SortArrayLTtoRB(arrSegments);
+    // Sorting both lists together is the same as sorting each and merging them, and the segments
+    // of a normalised curve are already in order, so most merges cost a linear pass instead of a
+    // sort of both curves.
+    TKVLSegmentArray arrSegmentsA = TKVLRectFHelper::ArrayFromPoints(arrA);
+    TKVLSegmentArray arrSegmentsB = TKVLRectFHelper::ArrayFromPoints(arrB);
+    const TRectFComparerLTtoRB objOrder;
+    for (TKVLSegmentArray* pSegments : {&arrSegmentsA, &arrSegmentsB}) {
+        if (!std::is_sorted(pSegments->cbegin(), pSegments->cend(), objOrder)) {
+            TKVLRectFHelper::SortArrayLTtoRB(*pSegments);
+        }
+    }
+    TKVLSegmentArray arrSegments;
+    arrSegments.reserve(arrSegmentsA.size() + arrSegmentsB.size());
+    std::merge(arrSegmentsA.cbegin(), arrSegmentsA.cend(), arrSegmentsB.cbegin(), arrSegmentsB.cend(),
+               std::back_inserter(arrSegments), objOrder);
 
     // Walk the sorted segments once: at every point the first segment leaving it in the order is
     // the steepest falling one, which is the one the lower envelope follows.
