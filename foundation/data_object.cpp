@@ -3,12 +3,20 @@
 #include "foundation/string_helper.h"
 #include "foundation/text_file.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -82,22 +90,77 @@ inline const char16_t* SkipBlanksAndComments(const char16_t* p, const char16_t* 
 // Scalar scanners shared by the parser and the public Extract routines. Each returns null on
 // success (with the position moved past the value) or the offending position.
 
+// Strings are most of a document's text (point arrays), so their end is searched eight characters
+// at a time.
+inline const char16_t* FindQuoteOrBackslash(const char16_t* p, const char16_t* apEnd)
+{
+#if defined(__SSE2__)
+    const __m128i vecQuote = _mm_set1_epi16(u'"');
+    const __m128i vecBackslash = _mm_set1_epi16(u'\\');
+    while (apEnd - p >= 8) {
+        const __m128i vecChars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned intMask = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(vecChars, vecQuote), _mm_cmpeq_epi16(vecChars, vecBackslash))));
+        if (intMask != 0) {
+            return p + std::countr_zero(intMask) / 2;
+        }
+        p += 8;
+    }
+#endif
+    while (p < apEnd && *p != u'"' && *p != u'\\') {
+        ++p;
+    }
+    return p;
+}
+
+// Keys and short values repeat all over a document ("Min", "Center", "OFF", ...). Sharing one
+// implicitly shared QString per distinct text saves an allocation and a free per occurrence, which is
+// most of the cost of parsing and destroying a large tree.
+class TStringPool
+{
+public:
+    static constexpr qsizetype cintMaxLength = 24;
+
+    QString Get(const char16_t* apText, qsizetype aintLength)
+    {
+        if (aintLength == 0) {
+            return QString(reinterpret_cast<const QChar*>(apText), 0);
+        }
+        quint32 intHash = 2166136261u ^ quint32(aintLength);
+        for (qsizetype i = 0; i < aintLength; ++i) {
+            intHash = (intHash ^ apText[i]) * 16777619u;
+        }
+        QString& strSlot = marrSlots[(intHash ^ (intHash >> 15)) % cintSlots];
+        if (strSlot.size() != aintLength ||
+            std::memcmp(strSlot.constData(), apText, std::size_t(aintLength) * sizeof(char16_t)) != 0) {
+            strSlot = QString(reinterpret_cast<const QChar*>(apText), aintLength);
+        }
+        return strSlot;
+    }
+
+private:
+    static constexpr int cintSlots = 512;
+    std::array<QString, cintSlots> marrSlots;
+};
+
 // Scans a string at its opening quote. With ablnDecode the escapes are decoded into astrValue,
 // otherwise astrValue receives the raw text between the quotes.
-const char16_t* ScanString(const char16_t*& p, const char16_t* apEnd, QString& astrValue, bool ablnDecode)
+const char16_t* ScanString(const char16_t*& p, const char16_t* apEnd, QString& astrValue, bool ablnDecode,
+                           TStringPool* AStringPool = nullptr)
 {
     if (p >= apEnd || *p != u'"') {
         return p;
     }
     const char16_t* pStart = ++p;
-    while (p < apEnd && *p != u'"' && *p != u'\\') {
-        ++p;
-    }
+    p = FindQuoteOrBackslash(p, apEnd);
     if (p >= apEnd) {
         return apEnd;
     }
     if (*p == u'"') {
-        astrValue = QString(reinterpret_cast<const QChar*>(pStart), p - pStart);
+        const qsizetype intLength = p - pStart;
+        astrValue = AStringPool && intLength <= TStringPool::cintMaxLength
+                        ? AStringPool->Get(pStart, intLength)
+                        : QString(reinterpret_cast<const QChar*>(pStart), intLength);
         ++p;
         return nullptr;
     }
@@ -108,9 +171,7 @@ const char16_t* ScanString(const char16_t*& p, const char16_t* apEnd, QString& a
     while (p < apEnd && *p != u'"') {
         if (*p != u'\\') {
             const char16_t* pRun = p;
-            while (p < apEnd && *p != u'"' && *p != u'\\') {
-                ++p;
-            }
+            p = FindQuoteOrBackslash(p, apEnd);
             strValue.append(reinterpret_cast<const QChar*>(pRun), p - pRun);
             continue;
         }
@@ -342,8 +403,10 @@ void AppendNumberText(QString& astrOut, double adblValue)
 
 inline bool NeedsEscape(char16_t achrChar)
 {
-    return achrChar == u'"' || achrChar == u'\\' || achrChar == u'/' || achrChar == u'\b' ||
-           achrChar == u'\t' || achrChar == u'\n' || achrChar == u'\f' || achrChar == u'\r';
+    // Every character that needs an escape lies below 0x60, so most text passes on one comparison.
+    return achrChar < 0x60 &&
+           (achrChar == u'"' || achrChar == u'\\' || achrChar == u'/' || achrChar == u'\b' ||
+            achrChar == u'\t' || achrChar == u'\n' || achrChar == u'\f' || achrChar == u'\r');
 }
 
 void AppendEscaped(QString& astrOut, const QString& astrText)
@@ -629,13 +692,16 @@ public:
         if (p >= mpEnd) {
             Fail(p);
         }
-        auto& arrEntries = ADictionary->mobjItems;
+        // Entries are collected in a buffer kept per nesting level and moved in at the end, so every
+        // dictionary allocates its entry list once, at its final size.
+        auto& arrEntries = ScratchOf(marrEntryScratch, aintDepth);
+        TScratchFlush objFlush(arrEntries, ADictionary->mobjItems);
         while (*p != u'}') {
             if (*p != u'"') {
                 Fail(p);
             }
             QString strKey;
-            if (const char16_t* pError = ScanString(p, mpEnd, strKey, true)) {
+            if (const char16_t* pError = ScanString(p, mpEnd, strKey, true, &mobjStringPool)) {
                 Fail(pError);
             }
             p = SkipBlanksAndComments(p, mpEnd);
@@ -665,7 +731,8 @@ public:
         if (p >= mpEnd) {
             Fail(p);
         }
-        auto& arrItems = AArray->mobjItems;
+        auto& arrItems = ScratchOf(marrItemScratch, aintDepth);
+        TScratchFlush objFlush(arrItems, AArray->mobjItems);
         while (*p != u']') {
             arrItems.push_back(ParseValue(p, AArray, aintDepth));
             if (!NextInContainer(p, u']')) {
@@ -692,7 +759,7 @@ public:
         }
         case u'"': {
             auto objNode = std::make_unique<TKVLDataObjectString>(AParent);
-            if (const char16_t* pError = ScanString(p, mpEnd, objNode->mstrValue, true)) {
+            if (const char16_t* pError = ScanString(p, mpEnd, objNode->mstrValue, true, &mobjStringPool)) {
                 Fail(pError);
             }
             return objNode;
@@ -724,6 +791,40 @@ public:
     }
 
 private:
+    // Moves the collected entries into the container when parsing it ends, normally or by an error:
+    // a failed parse keeps the entries read before the failure.
+    template <class TItem> class TScratchFlush
+    {
+    public:
+        TScratchFlush(std::vector<TItem>& aarrScratch, std::vector<TItem>& aarrTarget)
+            : marrScratch(aarrScratch), marrTarget(aarrTarget)
+        {
+        }
+        ~TScratchFlush()
+        {
+            try {
+                marrTarget.reserve(marrTarget.size() + marrScratch.size());
+                std::move(marrScratch.begin(), marrScratch.end(), std::back_inserter(marrTarget));
+            } catch (...) {
+                // Out of memory while unwinding: the collected entries are dropped with the buffer.
+            }
+            marrScratch.clear();
+        }
+
+    private:
+        std::vector<TItem>& marrScratch;
+        std::vector<TItem>& marrTarget;
+    };
+
+    template <class TItem>
+    static std::vector<TItem>& ScratchOf(std::deque<std::vector<TItem>>& aarrLevels, int aintDepth)
+    {
+        while (int(aarrLevels.size()) <= aintDepth) {
+            aarrLevels.emplace_back();
+        }
+        return aarrLevels[aintDepth];
+    }
+
     // After a value: "," continues (a closing bracket may follow it), the closing bracket ends the
     // container (false, p at the bracket), anything else is an error.
     bool NextInContainer(const char16_t*& p, char16_t achrClose) const
@@ -748,6 +849,10 @@ private:
     const QString& mstrText;
     const char16_t* mpBegin;
     const char16_t* mpEnd;
+    TStringPool mobjStringPool;
+    // deque: a level's buffer must stay in place while deeper levels are added.
+    std::deque<std::vector<TKVLDataObjectDictionary::TEntry>> marrEntryScratch;
+    std::deque<std::vector<TKVLDataObjectItemPtr>> marrItemScratch;
 };
 
 class TKVLDataObjectWriter
@@ -795,10 +900,41 @@ public:
         }
     }
 
+    // A close upper estimate of the written length, so that the text is allocated once instead of
+    // being copied again and again while it grows.
+    static qsizetype EstimatedLength(const TKVLDataObjectItem* AItem)
+    {
+        switch (AItem->Kind()) {
+        case TKVLDataObjectKind::dokDictionary: {
+            qsizetype intLength = 8;
+            for (const auto& objEntry : static_cast<const TKVLDataObjectDictionary*>(AItem)->mobjItems) {
+                intLength += objEntry.mstrKey.size() + 8 + EstimatedLength(objEntry.mobjValue.get());
+            }
+            return intLength;
+        }
+        case TKVLDataObjectKind::dokArray: {
+            qsizetype intLength = 8;
+            for (const auto& objItem : static_cast<const TKVLDataObjectArray*>(AItem)->mobjItems) {
+                intLength += 3 + EstimatedLength(objItem.get());
+            }
+            return intLength;
+        }
+        case TKVLDataObjectKind::dokString: {
+            const qsizetype intSize = static_cast<const TKVLDataObjectString*>(AItem)->Value().size();
+            return intSize + intSize / 32 + 2;
+        }
+        case TKVLDataObjectKind::dokNumber:
+            return 24;
+        default:
+            return 5;
+        }
+    }
+
     // A root container ends its text with CR LF after the closing bracket.
     static QString ContainerText(const TKVLDataObjectItem* AItem, bool ablnRoot)
     {
         QString strText;
+        strText.reserve(EstimatedLength(AItem) + 64);
         Write(strText, AItem);
         if (ablnRoot) {
             strText.append(QLatin1String("\r\n"));
@@ -806,6 +942,79 @@ public:
         return strText;
     }
 };
+
+// =============================================================================================
+// Node pool
+
+namespace {
+
+// Free blocks form a singly linked list; blocks come in slabs that are never returned, so a block may
+// be freed on any thread and nodes that outlive the pool's thread (static holders) stay valid.
+class TNodePool
+{
+public:
+    static constexpr std::size_t cintBlockSize = 64;
+
+    void* Allocate()
+    {
+        if (!mpFree) {
+            Refill();
+        }
+        TBlock* pBlock = mpFree;
+        mpFree = pBlock->mpNext;
+        return pBlock;
+    }
+
+    void Release(void* apMemory) noexcept
+    {
+        auto* pBlock = static_cast<TBlock*>(apMemory);
+        pBlock->mpNext = mpFree;
+        mpFree = pBlock;
+    }
+
+private:
+    struct TBlock
+    {
+        TBlock* mpNext;
+    };
+    static constexpr std::size_t cintSlabBlocks = 1024;
+
+    void Refill()
+    {
+        auto* pSlab = static_cast<std::byte*>(::operator new(cintBlockSize* cintSlabBlocks));
+        for (std::size_t i = cintSlabBlocks; i-- > 0;) {
+            Release(pSlab + i * cintBlockSize);
+        }
+    }
+
+    TBlock* mpFree = nullptr;
+};
+
+TNodePool& NodePool()
+{
+    // Deliberately never destroyed: see TNodePool.
+    static thread_local TNodePool* spPool = new TNodePool;
+    return *spPool;
+}
+
+} // namespace
+
+void* TKVLDataObjectItem::operator new(std::size_t aintSize)
+{
+    return aintSize <= TNodePool::cintBlockSize ? NodePool().Allocate() : ::operator new(aintSize);
+}
+
+void TKVLDataObjectItem::operator delete(void* apMemory, std::size_t aintSize) noexcept
+{
+    if (!apMemory) {
+        return;
+    }
+    if (aintSize <= TNodePool::cintBlockSize) {
+        NodePool().Release(apMemory);
+    } else {
+        ::operator delete(apMemory);
+    }
+}
 
 // =============================================================================================
 // TKVLDataObjectItem

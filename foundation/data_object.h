@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
     TKVLDataObjectItem(const TKVLDataObjectItem&) = delete;
     TKVLDataObjectItem& operator=(const TKVLDataObjectItem&) = delete;
     virtual ~TKVLDataObjectItem();
+
+    // Nodes are small and made by the hundred thousand; they come from a per-thread pool of
+    // fixed-size blocks instead of the general heap.
+    static void* operator new(std::size_t aintSize);
+    static void operator delete(void* apMemory, std::size_t aintSize) noexcept;
 
     virtual int GetCount() const;
     virtual void SetAsString(const QString& astrValue);
