@@ -1114,6 +1114,25 @@ void TKVLDataObjectItem::SetParentOf(TKVLDataObjectItem* AItem, TKVLDataObjectIt
 // =============================================================================================
 // Value nodes
 
+namespace {
+
+// A value node reading itself: blanks before the value are skipped, comments are not.
+template <class TScan> int ParseScalar(const QString& astrText, int aintIndex, TScan aScan)
+{
+    const auto* pBegin = reinterpret_cast<const char16_t*>(astrText.constData());
+    const char16_t* pEnd = pBegin + astrText.size();
+    if (aintIndex < 0 || aintIndex > astrText.size()) {
+        TKVLDataObject::RaiseParseError(astrText, aintIndex);
+    }
+    const char16_t* p = SkipBlanks(pBegin + aintIndex, pEnd);
+    if (const char16_t* pError = aScan(p, pEnd)) {
+        TKVLDataObject::RaiseParseError(astrText, int(pError - pBegin));
+    }
+    return int(p - pBegin);
+}
+
+} // namespace
+
 TKVLDataObjectString::TKVLDataObjectString(TKVLDataObjectItem* AParent)
     : TKVLDataObjectItem(TKVLDataObjectKind::dokString, AParent)
 {
@@ -1176,12 +1195,9 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectString::Clone() const
 
 int TKVLDataObjectString::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
-    const char16_t* p = SkipBlanks(objParser.At(aintIndex), objParser.End());
-    if (const char16_t* pError = ScanString(p, objParser.End(), mstrValue, true)) {
-        objParser.Fail(pError);
-    }
-    return objParser.IndexOf(p);
+    return ParseScalar(astrText, aintIndex, [&](const char16_t*& p, const char16_t* pEnd) {
+        return ScanString(p, pEnd, mstrValue, true);
+    });
 }
 
 bool TKVLDataObjectString::Compare(const TKVLDataObjectItem* ATarget) const
@@ -1267,12 +1283,9 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectNumber::Clone() const
 
 int TKVLDataObjectNumber::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
-    const char16_t* p = SkipBlanks(objParser.At(aintIndex), objParser.End());
-    if (const char16_t* pError = ScanNumber(p, objParser.End(), mdblValue)) {
-        objParser.Fail(pError);
-    }
-    return objParser.IndexOf(p);
+    return ParseScalar(astrText, aintIndex, [&](const char16_t*& p, const char16_t* pEnd) {
+        return ScanNumber(p, pEnd, mdblValue);
+    });
 }
 
 bool TKVLDataObjectNumber::Compare(const TKVLDataObjectItem* ATarget) const
@@ -1353,12 +1366,9 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectBoolean::Clone() const
 
 int TKVLDataObjectBoolean::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
-    const char16_t* p = SkipBlanks(objParser.At(aintIndex), objParser.End());
-    if (const char16_t* pError = ScanBoolean(p, objParser.End(), mblnValue)) {
-        objParser.Fail(pError);
-    }
-    return objParser.IndexOf(p);
+    return ParseScalar(astrText, aintIndex, [&](const char16_t*& p, const char16_t* pEnd) {
+        return ScanBoolean(p, pEnd, mblnValue);
+    });
 }
 
 bool TKVLDataObjectBoolean::Compare(const TKVLDataObjectItem* ATarget) const
@@ -1389,12 +1399,8 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectNull::Clone() const
 
 int TKVLDataObjectNull::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
-    const char16_t* p = SkipBlanks(objParser.At(aintIndex), objParser.End());
-    if (const char16_t* pError = ScanNull(p, objParser.End())) {
-        objParser.Fail(pError);
-    }
-    return objParser.IndexOf(p);
+    return ParseScalar(astrText, aintIndex,
+                       [&](const char16_t*& p, const char16_t* pEnd) { return ScanNull(p, pEnd); });
 }
 
 bool TKVLDataObjectNull::Compare(const TKVLDataObjectItem* ATarget) const
