@@ -4,14 +4,31 @@
 // The main window implements this interface; curves/ depends only on it, never on app/, and tests drive
 // the classes with a small fake.
 
+#include <QPoint>
 #include <QString>
+#include <climits>
 #include <memory>
 
+class QWidget;
 class TChartCoordinates;
 class TChartScene;
 class TKVLDataObject;
+class TKVLDataObjectArray;
+class TKVLFmxColorDialog;
 class TKVLFmxLang;
 class TTSNComponentInfo;
+
+// The kinds of message a settings dialog asks the host to show.
+enum class TTSNHostMessage
+{
+    Error,
+    Information,
+    // Yes and No; the answer is true for Yes.
+    Confirmation
+};
+
+// The remembered dialog position before any settings dialog has been closed.
+inline constexpr QPoint crecNoDialogPos{INT_MAX, INT_MAX};
 
 // The voltages in force at one position of the diagram.
 struct TTSNVoltageInfo
@@ -63,4 +80,28 @@ public:
                                                                 const QString& astrManufacturer,
                                                                 const QString& astrModelNo) const = 0;
     virtual std::unique_ptr<TTSNComponentInfo> GetComponentInfo(qint64 aintID) const = 0;
+
+    // ---- settings dialogs ----
+    // What the settings dialogs need besides drawing. The defaults describe a host without a document
+    // or a screen (batch drawing, tests of the curve code): nothing is shown, asked or remembered.
+
+    // The document's "Components" array, which a dialog adds its new component to; null without one.
+    virtual TKVLDataObjectArray* DocumentComponents() { return nullptr; }
+    // Selects the pane item of that component (after OK and Apply).
+    virtual void SelectDiagramItem(int aintIndex) {}
+    // The window that owns the dialogs.
+    virtual QWidget* DialogOwner() const { return nullptr; }
+    // The program's colour picker with its sixteen custom colours; null lets a dialog use its own.
+    virtual TKVLFmxColorDialog* ColorDialog() { return nullptr; }
+    // Writes one user option (for example "DeviceSettings.MCCB.CurveColor" or "CustomColors[3]").
+    virtual void WriteUserOption(const QString& astrPath, const QString& astrValue) {}
+    // Where the last settings dialog was closed; crecNoDialogPos before the first one.
+    virtual QPoint LastComponentPropertyDialogPos() const { return crecNoDialogPos; }
+    virtual void SetLastComponentPropertyDialogPos(const QPoint& arecPos) {}
+    // Whether the dialogs offer the separate-curve switch (the "-S" start option), and the switch
+    // itself: writing it redraws every component.
+    virtual bool VisibleSeparateCurve() const { return false; }
+    virtual void SetSeparateCurve(bool ablnSeparate) {}
+    // Shows an already translated message; a confirmation returns true for Yes.
+    virtual bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) { return false; }
 };
