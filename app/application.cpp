@@ -30,8 +30,13 @@ void TApplication::ShowUncaughtError(const QString& astrMessage)
 
 bool TApplication::notify(QObject* aobjReceiver, QEvent* aobjEvent)
 {
+    return RunGuarded([&] { return QApplication::notify(aobjReceiver, aobjEvent); });
+}
+
+bool TApplication::RunGuarded(const std::function<bool()>& aevtWork)
+{
     try {
-        return QApplication::notify(aobjReceiver, aobjEvent);
+        return aevtWork();
     } catch (const TKVLError& objError) {
         ShowUncaughtError(objError.Message());
     } catch (const std::exception& objError) {

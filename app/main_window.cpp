@@ -3,6 +3,7 @@
 #include "app/glyphs.h"
 #include "app/message_dialog.h"
 #include "app/startup.h"
+#include "diagram/chart.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -36,7 +37,6 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QStyleOptionButton>
@@ -571,24 +571,10 @@ QWidget* TFormMain::BuildCenterPane()
     objChartTop->addWidget(objUndoZoom);
     objChartGrid->addLayout(objChartTop, 0, 0, 1, 2);
 
-    // Placeholder: the chart module puts the chart here.
-    auto* objChart = new QFrame(objChartArea);
-    objChart->setObjectName("Chart");
-    objChart->setFrameShape(QFrame::Box);
-    objChart->setStyleSheet("QFrame#Chart { background: white; border: 1px solid #B8C2CC; }");
-    objChart->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(objChart, &QWidget::customContextMenuRequested, this, [this, objChart](const QPoint& arecPos) {
-        mobjPopupMenuChart->popup(objChart->mapToGlobal(arecPos));
-    });
-    objChartGrid->addWidget(objChart, 1, 0);
-    auto* objVert = new QScrollBar(Qt::Vertical, objChartArea);
-    objVert->setObjectName("ScrollBarChartVert");
-    objVert->setEnabled(false);
-    objChartGrid->addWidget(objVert, 1, 1);
-    auto* objHorz = new QScrollBar(Qt::Horizontal, objChartArea);
-    objHorz->setObjectName("ScrollBarChartHorz");
-    objHorz->setEnabled(false);
-    objChartGrid->addWidget(objHorz, 2, 0);
+    // The chart with its model range; the chart view module adds the curves and the mouse handling.
+    mobjChart = new TChart(objChartArea);
+    mobjChart->setObjectName("Chart");
+    objChartGrid->addWidget(mobjChart, 1, 0);
     objChartGrid->setRowStretch(1, 1);
     objChartGrid->setColumnStretch(0, 1);
     objLayout->addWidget(objChartArea, 1);
@@ -719,8 +705,7 @@ void TFormMain::BindOwnActions()
     BindAction("ActionComponentsHide", [this] { SetComponentsPaneVisible(false); });
     BindAction("ActionChartVisibleLegend", [this] {
         mblnVisibleCurveLabels = Action("ActionChartVisibleLegend")->isChecked();
-        if (QWidget* objChart = findChild<QWidget*>("Chart"))
-            objChart->update();
+        mobjChart->SetVisibleCurveLabels(mblnVisibleCurveLabels);
     });
 }
 
@@ -898,6 +883,11 @@ void TFormMain::ReadChartOrigin()
         throw TStartupError(cstrErrorUnsupportedConf, cintExitUnsupportedConf);
     }
     mrecChartAxisAS = mrecRangeAS;
+    mobjChart->SetViewBox({mrecRangeAS.left(), mrecRangeAS.right()},
+                          {mrecRangeAS.bottom(), mrecRangeAS.top()});
+    mobjChart->Scene().SetTitle(" ");
+    mobjChart->SetZoomEnabled(true);
+    findChild<QWidget*>("ButtonUndoZoom")->hide();
 }
 
 void TFormMain::ApplyCustomColorsAndViewBox()
@@ -916,7 +906,13 @@ void TFormMain::ApplyCustomColorsAndViewBox()
         const double dblMaxA = ReadNumber(*mobjUserOptions, "ViewBox.MaxA");
         const double dblMinS = ReadNumber(*mobjUserOptions, "ViewBox.MinS");
         const double dblMaxS = ReadNumber(*mobjUserOptions, "ViewBox.MaxS");
+        const TChartRange recAmperes{dblMinA, dblMaxA};
+        const TChartRange recSeconds{dblMinS, dblMaxS};
+        if (!recAmperes.IsValid() || !recSeconds.IsValid())
+            return; // a view box the chart cannot show is as good as unreadable
         mrecChartAxisAS = QRectF(QPointF(dblMinA, dblMaxS), QPointF(dblMaxA, dblMinS));
+        mobjChart->SetAxisRange(TChartAxisId::Bottom, recAmperes);
+        mobjChart->SetAxisRange(TChartAxisId::Left, recSeconds);
     } catch (const TKVLError&) {
         // Unreadable colours or view box: the rest of the step is skipped, defaults stay.
     }
@@ -1083,8 +1079,12 @@ void TFormMain::MultiLangChanged()
         TranslateForm(objPopup, *mobjMultiLang);
     menuBar()->setUpdatesEnabled(true);
 
-    mstrAxisTitleTime = QString("%1 [s]").arg(mobjMultiLang->LabelText("Time"));
-    mstrAxisTitleCurrent = QString("%1 [A]").arg(mobjMultiLang->LabelText("Current"));
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Left,
+                                    QString("%1 [s]").arg(mobjMultiLang->LabelText("Time")));
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Bottom,
+                                    QString("%1 [A]").arg(mobjMultiLang->LabelText("Current")));
+    const QString strCaption = mobjMultiLang->LocaleText(mobjDocumentEdit->ReadAsString("Caption"));
+    mobjChart->Scene().SetTitle(strCaption.isEmpty() ? QString(" ") : strCaption);
     if (mobjDataModule)
         mobjDataModule->SetLanguage(mobjMultiLang->Language());
     UpdateStatusBar();

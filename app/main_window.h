@@ -21,6 +21,7 @@ class QMenu;
 class QSplitter;
 class QTimer;
 class TApplicationDataModule;
+class TChart;
 class TFormSplash;
 class TKVLDataObject;
 class TKVLFmxColorDialog;
@@ -127,6 +128,7 @@ public:
     TKVLFmxLang& MultiLang() const { return *mobjMultiLang; }
     TKVLFmxColorDialog& ColorDialog() const { return *mobjColorDialog; }
     TApplicationDataModule* DataModule() const { return mobjDataModule.get(); }
+    TChart& Chart() const { return *mobjChart; }
 
     // The action of that objectName, or null.
     QAction* Action(const QString& astrName) const;
@@ -206,7 +208,6 @@ private:
     double mdblDecadeSize = 1;
     QRectF mrecRangeXY, mrecRangeAS, mrecChartAxisAS;
     QString mstrParamOpenFileName;
-    QString mstrAxisTitleTime, mstrAxisTitleCurrent;
     bool mblnDebug = false;
     bool mblnVisiblePoints = false;
     bool mblnVisibleSeparateCurve = false;
@@ -239,6 +240,7 @@ private:
     QWidget* mobjPanelRightPainMinimum = nullptr;
     QComboBox* mobjComboBoxDeviceCategory = nullptr;
     QLabel* mobjImageLogo = nullptr;
+    TChart* mobjChart = nullptr;
     QLabel* mobjLabelVoltage = nullptr;
     QMenu* mobjPopupMenuChart = nullptr;
     QMenu* mobjPopupMenuDiagram = nullptr;

@@ -24,9 +24,6 @@ constexpr int cintPanelHeight = 40;
 constexpr int cintButtonWidth = 80, cintButtonHeight = 22, cintButtonTop = 10;
 constexpr int cintButton1Left = 224, cintButtonPitch = 88;
 
-const char* const cstrTagProperty = "TagString";
-const char* const cstrModalResultProperty = "ModalResult";
-
 struct TButtonRole
 {
     int mintModalResult = mrNone; // mrNone: the button stays hidden
@@ -134,9 +131,10 @@ TFormMessageDialog::TFormMessageDialog(QWidget* aobjOwner) : QDialog(aobjOwner)
     mobjButton2->setObjectName("Button2");
     mobjButton1->setObjectName("Button1");
     for (QPushButton* objButton : {mobjButton3, mobjButton2, mobjButton1}) {
-        objButton->setProperty(cstrModalResultProperty, int(mrNone));
-        connect(objButton, &QPushButton::clicked, this,
-                [this, objButton] { done(objButton->property(cstrModalResultProperty).toInt()); });
+        objButton->setProperty(TFormMessageDialog::cstrModalResultProperty, int(mrNone));
+        connect(objButton, &QPushButton::clicked, this, [this, objButton] {
+            done(objButton->property(TFormMessageDialog::cstrModalResultProperty).toInt());
+        });
     }
     setFixedSize(cintDesignWidth, cintDesignHeight);
     LayoutControls();
@@ -232,14 +230,14 @@ void TFormMessageDialog::SetupButtons(TMsgDlgButtons AButtons)
 {
     for (QPushButton* objButton : {mobjButton3, mobjButton2, mobjButton1}) {
         objButton->hide();
-        objButton->setProperty(cstrTagProperty, QString());
-        objButton->setProperty(cstrModalResultProperty, int(mrNone));
+        objButton->setProperty(TFormMessageDialog::cstrTagProperty, QString());
+        objButton->setProperty(TFormMessageDialog::cstrModalResultProperty, int(mrNone));
     }
     auto Apply = [](QPushButton* aobjButton, const TButtonRole& aobjRole) {
         if (aobjRole.mintModalResult == mrNone)
             return;
-        aobjButton->setProperty(cstrModalResultProperty, aobjRole.mintModalResult);
-        aobjButton->setProperty(cstrTagProperty, QString::fromLatin1(aobjRole.mstrTag));
+        aobjButton->setProperty(TFormMessageDialog::cstrModalResultProperty, aobjRole.mintModalResult);
+        aobjButton->setProperty(TFormMessageDialog::cstrTagProperty, QString::fromLatin1(aobjRole.mstrTag));
         aobjButton->show();
     };
     for (const TButtonSet& objSet : carrButtonSets) {
@@ -267,7 +265,7 @@ void TFormMessageDialog::ApplyButtonTexts(const TKVLFmxLang& aobjLang)
         const QString strText = objTexts->GetValueFromIndex(i)->GetAsString();
         if (strKey.startsWith("Button")) {
             for (QPushButton* objButton : {mobjButton3, mobjButton2, mobjButton1}) {
-                if (objButton->property(cstrTagProperty).toString() == strKey) {
+                if (objButton->property(TFormMessageDialog::cstrTagProperty).toString() == strKey) {
                     objButton->setText(strText);
                     break;
                 }
@@ -282,7 +280,7 @@ void TFormMessageDialog::ApplyButtonTexts(const TKVLFmxLang& aobjLang)
 
 void TFormMessageDialog::reject()
 {
-    done(mobjButton1->property(cstrModalResultProperty).toInt());
+    done(mobjButton1->property(TFormMessageDialog::cstrModalResultProperty).toInt());
 }
 
 void TFormMessageDialog::resizeEvent(QResizeEvent* aobjEvent)

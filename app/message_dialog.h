@@ -78,6 +78,9 @@ public:
     // The designed client area; the dialog grows from it to fit the text, never shrinks below it.
     static constexpr int cintDesignWidth = 320;
     static constexpr int cintDesignHeight = 120;
+    // Each button carries its modal result and its role (the key of its text) as properties.
+    static constexpr const char* cstrModalResultProperty = "ModalResult";
+    static constexpr const char* cstrTagProperty = "TagString";
 
     explicit TFormMessageDialog(QWidget* aobjOwner = nullptr);
 

@@ -1,0 +1,406 @@
+#include "app/application.h"
+#include "app/main_window.h"
+#include "app/startup.h"
+#include "foundation/color_dialog.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "shell_fixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::TProgramFolder;
+
+TStartupParams Params(const TProgramFolder& aobjFolder, const QStringList& aarrArguments = {})
+{
+    // The tests close windows without running the application's event loop.
+    QApplication::setQuitOnLastWindowClosed(false);
+    TStartupParams objParams;
+    objParams.mstrExePath = aobjFolder.mobjFolders.mstrExePath;
+    objParams.marrArguments = aarrArguments;
+    objParams.mobjFolders = aobjFolder.mobjFolders;
+    objParams.mobjLocale = QLocale(QLocale::English, QLocale::UnitedStates);
+    objParams.mblnShowSplash = false;
+    return objParams;
+}
+
+// Starts the window and waits for the deferred step.
+void Start(TFormMain& aobjForm, const TProgramFolder& aobjFolder, const QStringList& aarrArguments = {})
+{
+    aobjForm.FormCreate(Params(aobjFolder, aarrArguments));
+    aobjForm.show();
+    ASSERT_TRUE(shelltest::WaitFor([&] { return aobjForm.StartupCompleted(); }));
+}
+
+QString Japanese(const TProgramFolder& aobjFolder)
+{
+    QString strText = SystemParametersText();
+    strText.replace("\"Language\": \"\"", "\"Language\": \"Japanese\"");
+    aobjFolder.WriteSettings(strText);
+    return strText;
+}
+
+TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
+{
+    TProgramFolder objFolder;
+    Japanese(objFolder);
+    TFormMain objForm;
+    Start(objForm, objFolder);
+
+    const char* const arrNames[] = {"ActionToolBarFileNew",
+                                    "ActionToolBarFileOpen",
+                                    "ActionToolBarFileSave",
+                                    "ActionToolBarExport",
+                                    "ActionToolBarPrint",
+                                    "ActionToolBarShowDiagramPanel",
+                                    "ActionToolBarShowComponentsPanel",
+                                    "ActionToolBarPreferences",
+                                    "ActionToolBarExit",
+                                    "ActionToolBarDiagramProperties",
+                                    "ActionDiagramProperties",
+                                    "ActionMainMenuFile_FileNew",
+                                    "ActionMainMenuFile_FileOpen",
+                                    "ActionMainMenuFile_FileSave",
+                                    "ActionMainMenuFile_FileSaveAs",
+                                    "ActionMainMenuFile_FileClose",
+                                    "ActionMainMenuFile_DiagramProperties",
+                                    "ActionMainMenuFile_Export",
+                                    "ActionMainMenuFile_PrintPreview",
+                                    "ActionMainMenuFile_Print",
+                                    "ActionMainMenuFile_Exit",
+                                    "ActionMainMenuOptions_Preferences",
+                                    "ActionMainMenuHelp_ShowHelp",
+                                    "ActionMainMenuHelp_ShowAbout",
+                                    "ActionDiagramItemProperties",
+                                    "ActionDiagramItemRemove",
+                                    "ActionDiagramRemove",
+                                    "ActionDiagramItemUp",
+                                    "ActionDiagramItemDown",
+                                    "ActionDiagramItemSelect",
+                                    "ActionDiagramItemDuplicate",
+                                    "ActionDiagramItemShowPoints",
+                                    "ActionDiagramHide",
+                                    "ActionComponentsHide",
+                                    "ActionComponentsAppend",
+                                    "ActionComponentsFilter",
+                                    "ActionComponentsClearFilter",
+                                    "ActionComponentsCustomCurve",
+                                    "ActionAppendCustomCurve",
+                                    "ActionAppendTransformer",
+                                    "ActionAppendVertLine",
+                                    "ActionAppendHorzLine",
+                                    "ActionAppendLine",
+                                    "ActionAppendText",
+                                    "ActionAppendCrossMark",
+                                    "ActionAppendCircleMark",
+                                    "ActionChartVisibleLegend",
+                                    "ActionMainMenuFile",
+                                    "ActionMainMenuOptions",
+                                    "ActionMainMenuHelp"};
+    for (const char* strName : arrNames) {
+        QAction* objAction = objForm.findChild<QAction*>(strName);
+        ASSERT_NE(objAction, nullptr) << strName;
+        // Every text the window shows comes from the resource.
+        EXPECT_EQ(objAction->text(), objForm.MultiLang().UIText(QString("FormMain.") + strName)) << strName;
+    }
+    EXPECT_EQ(objForm.Action("ActionToolBarExit")->text(), "終了");
+    EXPECT_EQ(objForm.findChild<QAbstractButton*>("ButtonModify")->text(), "変更");
+    EXPECT_EQ(objForm.windowTitle(), "Tessarine - 無題");
+    for (const char* strName :
+         {"SpeedButtonExit", "SpeedButtonFileNew", "SpeedButtonPrint", "SpeedButtonExport",
+          "SpeedButtonFileOpen", "SpeedButtonPreferences", "SpeedButtonShowDiagram",
+          "SpeedButtonShowComponents", "SpeedButtonFileSave", "SpeedButtonDiagramProperties", "PanelLeftPain",
+          "PanelCenterPain", "PanelRightPain", "ListBoxDiagram", "Chart", "ListBoxComponents",
+          "ComboBoxDeviceCategory", "PanelFormMask", "LabelVoltage"})
+        EXPECT_NE(objForm.findChild<QWidget*>(strName), nullptr) << strName;
+
+    // Commands whose modules are not there yet cannot be chosen; the shell's own ones can.
+    for (const char* strName :
+         {"ActionMainMenuFile_FileNew", "ActionToolBarPrint", "ActionToolBarPreferences",
+          "ActionComponentsAppend", "ActionAppendTransformer", "ActionDiagramItemUp"})
+        EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
+    for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
+                                "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel"})
+        EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
+
+    // Start-up state: catalogue, categories in configuration order, the mask gone.
+    EXPECT_DOUBLE_EQ(objForm.DBFormatNo(), 1.2);
+    EXPECT_EQ(objForm.DBVersion(), "20230501");
+    auto* objCategory = objForm.findChild<QComboBox*>("ComboBoxDeviceCategory");
+    ASSERT_EQ(objCategory->count(), 3);
+    EXPECT_EQ(objCategory->itemText(0).section(':', 0, 0), "ACB");
+    EXPECT_EQ(objCategory->currentText().section(':', 0, 0), "MCCB");
+    EXPECT_EQ(objCategory->itemText(2), "T: " + objForm.MultiLang().LabelText("DeviceCategory.T"));
+    EXPECT_FALSE(objForm.findChild<QWidget*>("PanelFormMask")->isVisible());
+    EXPECT_EQ(objForm.findChild<QLabel*>("LabelVoltage")->text(), " 電圧: 6600V");
+    EXPECT_NEAR(objForm.OffsetXY().x(), std::log10(2.0) * 43.429 - 40.0, 1e-9);
+    EXPECT_EQ(objForm.RangeAS(), QRectF(QPointF(0.001, 10000.0), QPointF(1000000.0, 0.01)));
+    EXPECT_EQ(objForm.HelpPath(), objFolder.Root() + "/Languages/Japanese/Help.html");
+}
+
+TEST(MainWindow, SidePanesHideToStripsAndStayWithin480)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    objForm.resize(1600, 900);
+    auto* objLeft = objForm.findChild<QWidget*>("PanelLeftPain");
+    auto* objStrip = objForm.findChild<QAbstractButton*>("PanelLeftPainMinimum");
+    QAction* objToggle = objForm.Action("ActionToolBarShowDiagramPanel");
+
+    objForm.Action("ActionDiagramHide")->trigger();
+    EXPECT_FALSE(objLeft->isVisible());
+    EXPECT_TRUE(objStrip->isVisible());
+    EXPECT_FALSE(objToggle->isChecked());
+    objStrip->click();
+    EXPECT_TRUE(objLeft->isVisible());
+    EXPECT_FALSE(objStrip->isVisible());
+    EXPECT_TRUE(objToggle->isChecked());
+    objToggle->trigger();
+    EXPECT_FALSE(objLeft->isVisible());
+    objToggle->trigger();
+    EXPECT_TRUE(objLeft->isVisible());
+
+    objForm.Action("ActionComponentsHide")->trigger();
+    EXPECT_FALSE(objForm.findChild<QWidget*>("PanelRightPain")->isVisible());
+    EXPECT_TRUE(objForm.findChild<QWidget*>("PanelRightPainMinimum")->isVisible());
+    objForm.findChild<QAbstractButton*>("PanelRightPainMinimum")->click();
+
+    // Drag each splitter far towards the centre: the side panes stop at 480.
+    auto Drag = [](QWidget* aobjHandle, int aintDx) {
+        const QPointF recFrom(2, 10);
+        const QPointF recTo(2 + aintDx, 10);
+        QMouseEvent objPress(QEvent::MouseButtonPress, recFrom, aobjHandle->mapToGlobal(recFrom),
+                             Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent objMove(QEvent::MouseMove, recTo, aobjHandle->mapToGlobal(recTo), Qt::NoButton,
+                            Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent objRelease(QEvent::MouseButtonRelease, recTo, aobjHandle->mapToGlobal(recTo),
+                               Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(aobjHandle, &objPress);
+        QApplication::sendEvent(aobjHandle, &objMove);
+        QApplication::sendEvent(aobjHandle, &objRelease);
+    };
+    QApplication::processEvents();
+    Drag(objForm.findChild<QWidget*>("SplitterLeft"), 700);
+    Drag(objForm.findChild<QWidget*>("SplitterRight"), -700);
+    QApplication::processEvents();
+    EXPECT_EQ(objLeft->width(), 480);
+    EXPECT_EQ(objForm.findChild<QWidget*>("PanelRightPain")->width(), 480);
+}
+
+TEST(MainWindow, ClosingWritesTheUserOptionsWithTheSelectedCategory)
+{
+    TProgramFolder objFolder;
+    const QString strConf = objFolder.mobjFolders.mstrConfPath;
+    {
+        TFormMain objForm;
+        Start(objForm, objFolder);
+        objForm.findChild<QComboBox*>("ComboBoxDeviceCategory")->setCurrentIndex(0);
+        objForm.close();
+    }
+    QFile objFile(strConf);
+    ASSERT_TRUE(objFile.open(QIODevice::ReadOnly));
+    const QByteArray bytText = objFile.readAll();
+    EXPECT_TRUE(bytText.startsWith("\xEF\xBB\xBF{\r\n"));
+    QByteArray bytBare = bytText;
+    EXPECT_FALSE(bytBare.replace("\r\n", "").contains('\n')); // every line ends in CR LF
+    TKVLDataObject objOptions;
+    objOptions.Parse(ReadTextFile(strConf));
+    EXPECT_EQ(objOptions.ReadAsString("DefaultCategory"), "ACB");
+    EXPECT_DOUBLE_EQ(objOptions.ReadAsFloat("FormatNo"), 1.1);
+    EXPECT_EQ(objOptions.FindAndReadAsString("ExportOptions.Version"), "");
+}
+
+TEST(MainWindow, ExitAsksAndOnlyOkEndsTheProgram)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+
+    shelltest::AnswerNextDialog([](QWidget* aobjDialog) { shelltest::PressButton(aobjDialog, mrCancel); });
+    objForm.Action("ActionToolBarExit")->trigger();
+    EXPECT_TRUE(objForm.isVisible());
+    EXPECT_FALSE(objForm.UIClose());
+    EXPECT_FALSE(QFile::exists(objFolder.mobjFolders.mstrConfPath));
+
+    QString strAsked;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        strAsked = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+        shelltest::PressButton(aobjDialog, mrOk);
+    });
+    objForm.Action("ActionMainMenuFile_Exit")->trigger();
+    EXPECT_EQ(strAsked, objForm.MultiLang().MessageText("ConfirmExit"));
+    EXPECT_FALSE(objForm.isVisible());
+    EXPECT_TRUE(QFile::exists(objFolder.mobjFolders.mstrConfPath));
+}
+
+TEST(MainWindow, ModifiedDocumentAsksToSaveFirst)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Feeder 1`");
+    ASSERT_TRUE(objForm.IsDocumentModified());
+
+    // Cancel keeps the program; Yes without a way to save keeps it too; No ends it.
+    for (const int intAnswer : {int(mrCancel), int(mrYes)}) {
+        shelltest::AnswerNextDialog(
+            [intAnswer](QWidget* aobjDialog) { shelltest::PressButton(aobjDialog, intAnswer); });
+        objForm.close();
+        EXPECT_TRUE(objForm.isVisible()) << intAnswer;
+    }
+    bool blnSaved = false;
+    objForm.mevtSaveDocument = [&] {
+        blnSaved = true;
+        objForm.DocumentEdit().WriteAsString("Caption", "");
+    };
+    shelltest::AnswerNextDialog([](QWidget* aobjDialog) { shelltest::PressButton(aobjDialog, mrYes); });
+    objForm.close();
+    EXPECT_TRUE(blnSaved);
+    EXPECT_FALSE(objForm.isVisible());
+}
+
+TEST(MainWindow, CommandLineModesShowTheirControls)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    QString strOpened;
+    objForm.mevtOpenDocument = [&](const QString& astrPath) {
+        strOpened = astrPath;
+    };
+    Start(objForm, objFolder, {"-P", "-S", "plant.tsnd", "-D"});
+    EXPECT_TRUE(objForm.Action("ActionDiagramItemShowPoints")->isVisible());
+    EXPECT_TRUE(objForm.findChild<QWidget*>("PanelSeparateBk")->isVisible());
+    EXPECT_FALSE(objForm.Debug());
+    EXPECT_FALSE(objForm.Action("MenuItemDiagram_ItemPropertyData")->isVisible());
+    EXPECT_EQ(strOpened, objFolder.Root() + "/Documents/plant.tsnd");
+
+    TFormMain objDebug;
+    Start(objDebug, objFolder, {"-D"});
+    EXPECT_TRUE(objDebug.Action("MenuItemDiagram_ItemPropertyData")->isVisible());
+    EXPECT_TRUE(objDebug.Action("MenuItemChart_ItemPropertyData")->isVisible());
+    EXPECT_FALSE(objDebug.Action("ActionDiagramItemShowPoints")->isVisible());
+    EXPECT_FALSE(objDebug.findChild<QWidget*>("PanelSeparateBk")->isVisible());
+}
+
+TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
+{
+    TProgramFolder objFolder;
+    QString strText = SystemParametersText();
+    const int intStart = strText.indexOf("\"CustomColors\"");
+    const int intEnd = strText.indexOf("\r\n", intStart);
+    strText.replace(intStart, intEnd - intStart, "\"CustomColors\": [ \"#102030\", \"#405060\" ],");
+    strText.replace("\"MinA\": 0.001", "\"MinA\": 0.1");
+    objFolder.WriteSettings(strText);
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(0), 0xFF102030u);
+    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(1), 0xFF405060u);
+    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(2), 0xFFFFFFFFu);
+    EXPECT_EQ(objForm.ChartAxisAS(), objForm.RangeAS());
+
+    // A complete list is taken, and so is the user's view box.
+    TProgramFolder objOther;
+    objOther.WriteSettings(QString(SystemParametersText()).replace("\"MinA\": 0.001", "\"MinA\": 0.1"));
+    TFormMain objSecond;
+    Start(objSecond, objOther);
+    EXPECT_DOUBLE_EQ(objSecond.ChartAxisAS().left(), 0.1);
+}
+
+TEST(MainWindow, StartFailuresEndWithTheirMessageAndCode)
+{
+    struct TCase
+    {
+        const char* mstrName;
+        std::function<void(TProgramFolder&)> mevtBreak;
+        int mintExitCode;
+        const char* mstrMessageKey; // null: the fixed English text below
+        const char* mstrFixedText;
+    };
+    const TCase arrCases[] = {
+        {"options of a newer format", [](TProgramFolder& a) { a.WriteSettings("{ \"FormatNo\": 1.2 }"); },
+         cintExitUnsupportedConf, nullptr, cstrErrorUnsupportedConf},
+        {"options without a format",
+         [](TProgramFolder& a) { a.WriteSettings("{ \"Language\": \"English\" }"); }, cintExitUnsupportedConf,
+         nullptr, cstrErrorUnsupportedConf},
+        {"system parameters of a newer format",
+         [](TProgramFolder& a) {
+             WriteTextFile(a.mobjFolders.mstrSysConfPath,
+                           QString(SystemParametersText()).replace("1.1,", "1.2,"));
+         },
+         cintExitUnsupportedConf, nullptr, cstrErrorUnsupportedConf},
+        {"no language at all",
+         [](TProgramFolder& a) { QDir(a.mobjFolders.mstrLangFolder).removeRecursively(); },
+         cintExitUndefinedLanguage, nullptr, cstrErrorUndefinedLanguage},
+        {"broken language file",
+         [](TProgramFolder& a) {
+             WriteTextFile(a.mobjFolders.mstrLangFolder + "/English/English.lang", "{ oops");
+         },
+         cintExitLanguageLoad, nullptr, cstrErrorLanguageLoad},
+        {"no database", [](TProgramFolder& a) { QFile::remove(a.mobjFolders.mstrDBPath); },
+         cintExitDatabaseNotFound, "ErrorDatabaseFileNotFound", nullptr},
+        {"not a database", [](TProgramFolder& a) { WriteTextFile(a.mobjFolders.mstrDBPath, "plain text"); },
+         cintExitDatabaseOpenFailed, "ErrorDatabaseOpenFailed", nullptr},
+        {"database older than 20230501",
+         [](TProgramFolder& a) { shelltest::MakeDatabase(a.mobjFolders.mstrDBPath, 1.2, "20230430"); },
+         cintExitDatabaseVersion, "ErrorDatabaseUnavailableVersion", nullptr},
+        {"database of another format",
+         [](TProgramFolder& a) { shelltest::MakeDatabase(a.mobjFolders.mstrDBPath, 1.3, "20240101"); },
+         cintExitDatabaseVersion, "ErrorDatabaseUnavailableVersion", nullptr},
+        {"database without a version row",
+         [](TProgramFolder& a) { shelltest::MakeDatabase(a.mobjFolders.mstrDBPath, 1.2, QString()); },
+         cintExitDatabaseVersion, "ErrorDatabaseUnavailableVersion", nullptr},
+    };
+    for (const TCase& objCase : arrCases) {
+        SCOPED_TRACE(objCase.mstrName);
+        TProgramFolder objFolder;
+        objCase.mevtBreak(objFolder);
+        TFormMain objForm;
+        try {
+            objForm.FormCreate(Params(objFolder));
+            ADD_FAILURE() << "started";
+        } catch (const TStartupError& objError) {
+            EXPECT_EQ(objError.ExitCode(), objCase.mintExitCode);
+            if (objCase.mstrFixedText)
+                EXPECT_EQ(objError.Message(), objCase.mstrFixedText);
+            else if (QString(objCase.mstrMessageKey) == "ErrorDatabaseUnavailableVersion")
+                EXPECT_TRUE(objError.Message().contains("20230501")) << objError.Message().toStdString();
+            else
+                EXPECT_EQ(objError.Message(), objForm.MultiLang().MessageText(objCase.mstrMessageKey));
+        }
+    }
+}
+
+TEST(MainWindow, NewestAcceptedDatabaseVersions)
+{
+    for (const char* strVersion : {"20230501", "20230502", "20991231"}) {
+        TProgramFolder objFolder;
+        shelltest::MakeDatabase(objFolder.mobjFolders.mstrDBPath, 1.2, strVersion);
+        TFormMain objForm;
+        EXPECT_NO_THROW(objForm.FormCreate(Params(objFolder))) << strVersion;
+    }
+}
+
+TEST(Application, UncaughtErrorEndsOnlyTheActionAndIsShown)
+{
+    static QStringList arrShown;
+    arrShown.clear();
+    auto* objPrevious = TApplication::mevtShowError;
+    TApplication::mevtShowError = [](const QString& astrMessage) {
+        arrShown << astrMessage;
+    };
+    EXPECT_TRUE(TApplication::RunGuarded([]() -> bool { throw TKVLError("Undefined component"); }));
+    EXPECT_TRUE(TApplication::RunGuarded([]() -> bool { throw std::runtime_error("bad things"); }));
+    EXPECT_FALSE(TApplication::RunGuarded([] { return false; }));
+    TApplication::mevtShowError = objPrevious;
+    EXPECT_EQ(arrShown, (QStringList{"Undefined component", "bad things"}));
+}
+
+} // namespace
