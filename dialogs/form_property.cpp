@@ -917,11 +917,16 @@ bool TFormProperty::eventFilter(QObject* aobjWatched, QEvent* aobjEvent)
             break;
         if (lobjBox) {
             NumberBoxExit(lobjBox);
-        } else if (auto* lobjEdit = qobject_cast<QLineEdit*>(aobjWatched);
-                   lobjEdit && !FilterChar(lobjEdit).isEmpty()) {
+        } else if (auto* lobjEdit = qobject_cast<QLineEdit*>(aobjWatched)) {
+            // The edit of a combo box carries no setting of its own; the combo box does.
+            QWidget* lobjSetting = lobjEdit;
+            if (FilterChar(lobjEdit).isEmpty() && qobject_cast<QComboBox*>(lobjEdit->parentWidget()))
+                lobjSetting = lobjEdit->parentWidget();
+            if (FilterChar(lobjSetting).isEmpty())
+                break;
             QString lstrText = lobjEdit->text();
             try {
-                EditControlOnValidate(lobjEdit, lstrText);
+                EditControlOnValidate(lobjSetting, lstrText);
                 if (lstrText != lobjEdit->text())
                     lobjEdit->setText(lstrText);
             } catch (const TKVLError& e) {

@@ -4,6 +4,7 @@
 #include "dialogs/property_test_host.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,6 +36,9 @@ public:
         mobjEdit = new QLineEdit(this);
         mobjEdit->setObjectName(u"EditNext"_qs);
         mobjEdit->setGeometry(160, 230, 100, 24);
+        mobjCombo = new QComboBox(this);
+        mobjCombo->setEditable(true);
+        mobjCombo->setGeometry(280, 230, 100, 24);
         SetSettingChain({mobjBox, mobjEdit});
         mobjLock = new TLockCheckBox(this);
         mobjLock->setObjectName(u"CheckBoxLockPickup"_qs);
@@ -50,6 +54,7 @@ public:
     TInputRangeAndStep mobjRange;
     TNumberBox* mobjBox;
     QLineEdit* mobjEdit;
+    QComboBox* mobjCombo;
     TLockCheckBox* mobjLock;
     TLockCover* mobjCover;
 
@@ -193,6 +198,29 @@ TEST_F(FormPropertyTest, NumberBoxHintAndLeaving)
         EXPECT_EQ(mobjHost.marrMessages.back().first, u"'.' is not a valid floating point value");
         EXPECT_EQ(mobjHost.marrMessages.back().second, TTSNHostMessage::Error);
         lobjBox->setText(u"1"_qs);
+    });
+}
+
+TEST_F(FormPropertyTest, EditsAndComboEditsTakeTheirNormalFormOnLeaving)
+{
+    Run([&](TTestForm& aobjForm) {
+        SetFilterChar(aobjForm.mobjEdit, u"-1234567890"_qs);
+        InstallFilterCharValidator(aobjForm.mobjEdit);
+        aobjForm.mobjEdit->setText(u"-007"_qs);
+        Send(aobjForm.mobjEdit, QFocusEvent(QEvent::FocusOut, Qt::TabFocusReason));
+        EXPECT_EQ(aobjForm.mobjEdit->text(), u"-7");
+        aobjForm.mobjEdit->insert(u"-"_qs);
+        EXPECT_EQ(aobjForm.mobjEdit->text(), u"-7");
+
+        SetFilterChar(aobjForm.mobjCombo, u"123456789.0"_qs);
+        InstallFilterCharValidator(aobjForm.mobjCombo);
+        aobjForm.mobjCombo->setEditText(u"1.50"_qs);
+        Send(aobjForm.mobjCombo->lineEdit(), QFocusEvent(QEvent::FocusOut, Qt::TabFocusReason));
+        EXPECT_EQ(aobjForm.mobjCombo->currentText(), u"1.5");
+        // Another window taking the focus is not leaving.
+        aobjForm.mobjEdit->setText(u"007"_qs);
+        Send(aobjForm.mobjEdit, QFocusEvent(QEvent::FocusOut, Qt::ActiveWindowFocusReason));
+        EXPECT_EQ(aobjForm.mobjEdit->text(), u"007");
     });
 }
 
