@@ -356,7 +356,8 @@ void TChart::paintEvent(QPaintEvent* aobjEvent)
     if (mblnCacheStale || mobjCache.size() != lrecPixels || mobjCache.devicePixelRatio() != ldblRatio) {
         // Cleared first: a change made while rendering asks for another paint.
         mblnCacheStale = false;
-        mobjCache = QPixmap(lrecPixels);
+        if (mobjCache.size() != lrecPixels)
+            mobjCache = QImage(lrecPixels, QImage::Format_ARGB32_Premultiplied);
         mobjCache.setDevicePixelRatio(ldblRatio);
         mobjCache.fill(Qt::white);
         QPainter lobjPainter(&mobjCache);
@@ -373,8 +374,8 @@ void TChart::paintEvent(QPaintEvent* aobjEvent)
     }
     QPainter lobjPainter(this);
     const QRect lrecDirty = aobjEvent->rect();
-    lobjPainter.drawPixmap(
-        lrecDirty, mobjCache,
+    lobjPainter.drawImage(
+        QRectF(lrecDirty), mobjCache,
         QRectF(QPointF(lrecDirty.topLeft()) * ldblRatio, QSizeF(lrecDirty.size()) * ldblRatio));
     if (menmDrag == TDrag::RubberBand) {
         const QRectF lrecBand = RubberRect();

@@ -2,8 +2,8 @@
 
 #include "diagram/chart_scene.h"
 
+#include <QImage>
 #include <QMetaType>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -228,7 +228,8 @@ private:
     double mdblHitTolerance = 4.0;
 
     // Picture cache.
-    QPixmap mobjCache;
+    // An image rather than a pixmap: the renderer writes its bulk pixels straight into it.
+    QImage mobjCache;
     bool mblnCacheStale = true;
     int mintRenderCount = 0;
     mutable TChartFrame mobjFrame;

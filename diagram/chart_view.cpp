@@ -1,0 +1,565 @@
+#include "diagram/chart_view.h"
+
+#include "curves/component_class.h"
+#include "curves/unit_common.h"
+#include "foundation/data_object.h"
+#include "foundation/text_formats.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int cintDeferMilliseconds = 10;
+constexpr double cdblSelectedWidth = 5.0;
+constexpr double cdblDefaultWidth = 2.0;
+constexpr double cdblSmallClick = 3.0;
+
+QTimer* MakeTimer(QObject* aobjParent, const char* astrName)
+{
+    auto* lobjTimer = new QTimer(aobjParent);
+    lobjTimer->setObjectName(QString::fromLatin1(astrName));
+    lobjTimer->setSingleShot(true);
+    lobjTimer->setInterval(cintDeferMilliseconds);
+    return lobjTimer;
+}
+
+const TKVLDataObjectDictionary* CurvesOf(const TKVLDataObjectDictionary* aobjComponent)
+{
+    const TKVLDataObjectDictionary* lobjProperties =
+        aobjComponent ? aobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+    return lobjProperties ? lobjProperties->GetDictionary(QStringLiteral("Curves")) : nullptr;
+}
+
+// Calls aevtVisit(part node) for every curve part of a component that is a dictionary.
+template <class TVisit> void ForEachPart(const TKVLDataObjectDictionary* aobjComponent, TVisit&& aevtVisit)
+{
+    const TKVLDataObjectDictionary* lobjCurves = CurvesOf(aobjComponent);
+    if (lobjCurves == nullptr)
+        return;
+    for (int i = 0; i < lobjCurves->GetCount(); ++i)
+        if (const TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary())
+            aevtVisit(*lobjPart);
+}
+
+TChartSeriesGroup* GroupOf(const TKVLDataObjectItem& aobjPart)
+{
+    return static_cast<TChartSeriesGroup*>(aobjPart.ObjectReference());
+}
+
+} // namespace
+
+TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartViewHooks aobjHooks,
+                       QObject* aobjParent)
+    : QObject(aobjParent), mobjChart(&aobjChart), mobjHost(aobjHost), mobjHooks(std::move(aobjHooks))
+{
+    setObjectName(QStringLiteral("ChartView"));
+    mobjTimerChartAfterMouseUp = MakeTimer(this, "TimerChartAfterMouseUp");
+    mobjTimerChartClickTitle = MakeTimer(this, "TimerChartClickTitle");
+    mobjTimerChartDblClickSeries = MakeTimer(this, "TimerChartDblClickSeries");
+    mobjTimerChartPopupMenu = MakeTimer(this, "TimerChartPopupMenu");
+    connect(mobjTimerChartAfterMouseUp, &QTimer::timeout, this, &TChartView::TimerChartAfterMouseUpTimer);
+    connect(mobjTimerChartClickTitle, &QTimer::timeout, this, &TChartView::TimerChartClickTitleTimer);
+    connect(mobjTimerChartDblClickSeries, &QTimer::timeout, this, &TChartView::TimerChartDblClickSeriesTimer);
+    connect(mobjTimerChartPopupMenu, &QTimer::timeout, this, &TChartView::TimerChartPopupMenuTimer);
+
+    aobjChart.Scene().SetTitle(QStringLiteral(" "));
+    aobjChart.SetZoomEnabled(true);
+    aobjChart.SetAllowScroll([this](TChartAxisId aenmAxis, double adblMin, double adblMax) {
+        return ChartAllowScroll(aenmAxis, adblMin, adblMax);
+    });
+    aobjChart.SetRedrawCurvesHandler([this] {
+        if (TKVLDataObjectArray* lobjComponents = Components()) {
+            for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+                TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
+                if (lobjComponent == nullptr)
+                    continue;
+                if (TTSNComponentClassPtr lobjClass =
+                        TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjComponent))
+                    lobjClass->Refresh(*lobjComponent);
+            }
+        }
+        UpdateBandFills();
+    });
+    connect(&aobjChart, &TChart::MousePressed, this, &TChartView::ChartMouseDown);
+    connect(&aobjChart, &TChart::MouseReleased, this, &TChartView::ChartMouseUp);
+    // The chart reports clicks of every button; the right button's click comes from the release timer.
+    connect(&aobjChart, &TChart::Clicked, this, [this](const TChartMouseInfo& arecInfo) {
+        if (arecInfo.menmButton != Qt::RightButton)
+            ChartClick();
+    });
+    connect(&aobjChart, &TChart::DoubleClicked, this, &TChartView::ChartDblClick);
+    connect(&aobjChart, &TChart::HoverChanged, this, &TChartView::ChartMouseMove);
+    connect(&aobjChart, &TChart::MouseLeft, this, &TChartView::ChartMouseLeave);
+    connect(&aobjChart, &TChart::Zoomed, this, &TChartView::ChartZoom);
+    connect(&aobjChart, &TChart::ZoomUndone, this, &TChartView::ChartUndoZoom);
+    connect(&aobjChart, &TChart::SeparateCurveChanged, this, [this](bool ablnSeparate) {
+        if (mobjCheckBoxSeparate && mobjCheckBoxSeparate->isChecked() != ablnSeparate) {
+            const QSignalBlocker lobjBlocker(mobjCheckBoxSeparate);
+            mobjCheckBoxSeparate->setChecked(ablnSeparate);
+        }
+    });
+    connect(&aobjChart, &TChart::VisibleCurveLabelsChanged, this, [this](bool ablnVisible) {
+        if (mobjActionLegend)
+            mobjActionLegend->setChecked(ablnVisible);
+    });
+}
+
+TChartView::~TChartView() = default;
+
+TKVLDataObjectArray* TChartView::Components() const
+{
+    return mobjHooks.mevtComponents ? mobjHooks.mevtComponents() : nullptr;
+}
+
+const TKVLDataObjectDictionary* TChartView::ComponentAt(int aintIndex) const
+{
+    const TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintIndex < 0 || aintIndex >= lobjComponents->GetCount())
+        return nullptr;
+    return lobjComponents->GetValue(aintIndex)->AsDictionary();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Controls
+
+void TChartView::SetStatusLabels(QLabel* aobjPositionAmpere, QLabel* aobjPositionSecond,
+                                 QLabel* aobjSeriesComponent)
+{
+    mobjLabelPositionAmpere = aobjPositionAmpere;
+    mobjLabelPositionSecond = aobjPositionSecond;
+    mobjLabelSeriesComponent = aobjSeriesComponent;
+}
+
+void TChartView::SetUndoZoomButton(QAbstractButton* aobjButton)
+{
+    mobjButtonUndoZoom = aobjButton;
+    if (aobjButton == nullptr)
+        return;
+    aobjButton->setVisible(mobjChart->IsZoomed());
+    connect(aobjButton, &QAbstractButton::clicked, this, [this] { mobjChart->UndoZoom(); });
+}
+
+void TChartView::SetSeparateCheckBox(QCheckBox* aobjCheckBox)
+{
+    mobjCheckBoxSeparate = aobjCheckBox;
+    if (aobjCheckBox == nullptr)
+        return;
+    aobjCheckBox->setChecked(mobjChart->SeparateCurve());
+    connect(aobjCheckBox, &QCheckBox::toggled, this,
+            [this](bool ablnChecked) { SetSeparateCurve(ablnChecked); });
+}
+
+void TChartView::SetLegendAction(QAction* aobjAction)
+{
+    mobjActionLegend = aobjAction;
+    if (aobjAction) {
+        aobjAction->setCheckable(true);
+        aobjAction->setChecked(mobjChart->VisibleCurveLabels());
+    }
+}
+
+void TChartView::SetPopupMenu(QMenu* aobjMenu)
+{
+    mobjPopupMenu = aobjMenu;
+}
+
+void TChartView::SetStatus(QLabel* aobjLabel, const QString& astrText) const
+{
+    if (aobjLabel && aobjLabel->text() != astrText)
+        aobjLabel->setText(astrText);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Ranges and texts
+
+void TChartView::SetViewBox(const TChartRange& arecAmperes, const TChartRange& arecSeconds)
+{
+    if (!arecAmperes.IsValid() || !arecSeconds.IsValid())
+        throw TKVLError(
+            QStringLiteral("The chart's view box must hold positive ranges with minimum below maximum."));
+    mrecViewBoxA = arecAmperes;
+    mrecViewBoxS = arecSeconds;
+    mobjChart->SetViewBox(arecAmperes, arecSeconds);
+    if (mobjButtonUndoZoom)
+        mobjButtonUndoZoom->setVisible(mobjChart->IsZoomed());
+}
+
+void TChartView::SetAxisTitles(const QString& astrTime, const QString& astrCurrent)
+{
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(astrTime));
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(astrCurrent));
+}
+
+void TChartView::SetCaption(const QString& astrCaption)
+{
+    mobjChart->Scene().SetTitle(astrCaption.isEmpty() ? QStringLiteral(" ") : astrCaption);
+}
+
+bool TChartView::ChartAllowScroll(TChartAxisId aenmAxis, double adblMin, double adblMax) const
+{
+    const TChartRange& lrecBox = aenmAxis == TChartAxisId::Bottom ? mrecViewBoxA : mrecViewBoxS;
+    return lrecBox.mdblMin <= adblMin && lrecBox.mdblMax >= adblMax;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Components and their series
+
+int TChartView::FindComponentIndexOfSeriesGroup(const TChartSeriesGroup* aobjGroup) const
+{
+    const TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aobjGroup == nullptr)
+        return -1;
+    for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+        bool lblnFound = false;
+        ForEachPart(lobjComponents->GetValue(i)->AsDictionary(),
+                    [&](const TKVLDataObjectDictionary& aobjPart) {
+                        lblnFound = lblnFound || aobjPart.ObjectReference() == aobjGroup;
+                    });
+        if (lblnFound)
+            return i;
+    }
+    return -1;
+}
+
+int TChartView::FindComponentIndexOfSeries(const TChartSeries* aobjSeries) const
+{
+    const TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aobjSeries == nullptr)
+        return -1;
+    for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+        bool lblnFound = false;
+        ForEachPart(lobjComponents->GetValue(i)->AsDictionary(),
+                    [&](const TKVLDataObjectDictionary& aobjPart) {
+                        for (int k = 0; k < aobjPart.GetCount() && !lblnFound; ++k)
+                            lblnFound = aobjPart.GetValueFromIndex(k)->ObjectReference() == aobjSeries;
+                    });
+        if (lblnFound)
+            return i;
+    }
+    return -1;
+}
+
+void TChartView::UpdateActiveSeries()
+{
+    const TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents != nullptr) {
+        const int lintSelected = mobjHooks.mevtSelectedIndex ? mobjHooks.mevtSelectedIndex() : -1;
+        for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+            const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
+            const TKVLDataObjectDictionary* lobjProperties =
+                lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+            if (lobjProperties == nullptr)
+                continue;
+            double ldblWidth = cdblDefaultWidth;
+            if (i == lintSelected)
+                ldblWidth = cdblSelectedWidth;
+            else if (lobjProperties->Exists(QStringLiteral("LineWidth")))
+                ldblWidth = LineWidthToPixels(lobjProperties->ReadAsString(QStringLiteral("LineWidth")));
+            ForEachPart(lobjComponent, [&](const TKVLDataObjectDictionary& aobjPart) {
+                if (TChartSeriesGroup* lobjGroup = GroupOf(aobjPart))
+                    lobjGroup->SetWidth(ldblWidth);
+            });
+        }
+    }
+    UpdateBandFills();
+}
+
+void TChartView::UpdateCurveColor()
+{
+    const TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr)
+        return;
+    for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+        const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
+        const TKVLDataObjectDictionary* lobjData =
+            lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Data")) : nullptr;
+        const TKVLDataObjectDictionary* lobjProperties =
+            lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+        if (lobjData == nullptr || lobjProperties == nullptr)
+            continue;
+        const QString lstrCategory = lobjData->ReadAsString(QStringLiteral("Category"));
+        if (lstrCategory == u"TOOLS" || !lobjProperties->ReadAsString(QStringLiteral("CurveColor")).isEmpty())
+            continue;
+        const QString lstrColor = mobjHost.UserOptions().FindAndReadAsString(
+            QStringLiteral("DeviceSettings.") + lstrCategory + QStringLiteral(".CurveColor"));
+        const QColor lclrColor = QColor::fromRgba(TKVLColorHelper::FromWebColor(lstrColor));
+        ForEachPart(lobjComponent, [&](const TKVLDataObjectDictionary& aobjPart) {
+            if (TChartSeriesGroup* lobjGroup = GroupOf(aobjPart))
+                lobjGroup->SetColor(lclrColor);
+        });
+    }
+}
+
+void TChartView::UpdateBandFills()
+{
+    TChartScene& lobjScene = mobjChart->Scene();
+    // One pass over the document maps every linked group to the first component that links it.
+    QHash<const void*, TChartFillMode> lobjModes;
+    if (const TKVLDataObjectArray* lobjComponents = Components()) {
+        for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+            const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
+            const TKVLDataObjectDictionary* lobjData =
+                lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Data")) : nullptr;
+            const TKVLDataObjectDictionary* lobjProperties =
+                lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+            if (lobjData == nullptr || lobjProperties == nullptr)
+                continue;
+            TChartFillMode lenmMode = TChartFillMode::Band;
+            if (lobjData->ReadAsString(QStringLiteral("Category")) == u"TOOLS") {
+                const bool lblnFilledCircle =
+                    lobjData->ReadAsString(QStringLiteral("SubCategory")) == u"CircleMark" &&
+                    lobjProperties->ReadAsBoolean(QStringLiteral("Fill"), false);
+                lenmMode = lblnFilledCircle ? TChartFillMode::Polygon : TChartFillMode::None;
+            }
+            ForEachPart(lobjComponent, [&](const TKVLDataObjectDictionary& aobjPart) {
+                if (aobjPart.ObjectReference() != nullptr && !lobjModes.contains(aobjPart.ObjectReference()))
+                    lobjModes.insert(aobjPart.ObjectReference(), lenmMode);
+            });
+        }
+    }
+    for (qsizetype g = 0; g < lobjScene.GroupCount(); ++g) {
+        TChartSeriesGroup* lobjGroup = lobjScene.Group(g);
+        // A group no component links to has no band.
+        lobjGroup->SetFillMode(lobjModes.value(lobjGroup, TChartFillMode::None));
+    }
+}
+
+void TChartView::RedrawCurves()
+{
+    mobjChart->RedrawCurves();
+}
+
+void TChartView::SetSeparateCurve(bool ablnSeparate)
+{
+    mobjChart->SetSeparateCurve(ablnSeparate);
+}
+
+void TChartView::ToggleCurveLabels()
+{
+    mobjChart->SetVisibleCurveLabels(!mobjChart->VisibleCurveLabels());
+    if (mobjActionLegend)
+        mobjActionLegend->setChecked(mobjChart->VisibleCurveLabels());
+}
+
+void TChartView::CopySelectedData()
+{
+    const int lintSelected = mobjHooks.mevtSelectedIndex ? mobjHooks.mevtSelectedIndex() : -1;
+    const TKVLDataObjectDictionary* lobjComponent = ComponentAt(lintSelected);
+    if (lobjComponent == nullptr || !mobjHooks.mevtCopyText)
+        return;
+    mobjHooks.mevtCopyText(lobjComponent->ToString());
+}
+
+int TChartView::LabelItemAt(QPointF arecPos) const
+{
+    for (const TCurveLabel& lrecLabel : marrCurveLabels) {
+        const QRectF& lrecBox = lrecLabel.mrecLabelRect;
+        if (arecPos.x() >= lrecBox.left() && arecPos.x() <= lrecBox.right() && arecPos.y() >= lrecBox.top() &&
+            arecPos.y() <= lrecBox.bottom())
+            return lrecLabel.mintIndex;
+    }
+    return -1;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Mouse
+
+void TChartView::ResetClickState()
+{
+    mrecClickPos = QPointF(-1.0, -1.0);
+    mrecClickMove = QPointF(-1.0, -1.0);
+    menmClickButton = Qt::LeftButton;
+    msetClickShift = TChartShiftState();
+    mrecClickPart = TChartHit();
+    mblnClickZoomed = false;
+    mintClickItemIndex = -1;
+}
+
+void TChartView::ChartMouseDown(const TChartMouseInfo& arecInfo)
+{
+    msetClickShift.msetButtons = arecInfo.msetButtons;
+    msetClickShift.msetModifiers = arecInfo.msetModifiers;
+    msetClickShift.mblnDouble = arecInfo.mblnDoubleClick;
+    // The second press of a double click leaves what the first one found.
+    if (arecInfo.mblnDoubleClick)
+        return;
+    mrecClickPos = arecInfo.mrecPos;
+    mrecClickMove = arecInfo.mrecPos;
+    menmClickButton = arecInfo.menmButton;
+    mrecClickPart = arecInfo.mrecHit;
+    mblnClickZoomed = false;
+    mintClickItemIndex = -1;
+    mrecClickAS = arecInfo.mblnInPlot ? arecInfo.mrecValue : QPointF(1.0, 1.0);
+    if (mrecClickPart.menmPart == TChartPart::Series)
+        mintClickItemIndex = FindComponentIndexOfSeries(mrecClickPart.mobjSeries);
+    else
+        mintClickItemIndex = LabelItemAt(mrecClickPos);
+}
+
+void TChartView::ChartMouseUp(const TChartMouseInfo& arecInfo)
+{
+    mrecClickMove = arecInfo.mrecMove;
+    mobjTimerChartAfterMouseUp->start();
+}
+
+void TChartView::TimerChartAfterMouseUpTimer()
+{
+    mobjTimerChartAfterMouseUp->stop();
+    if (!mblnClickZoomed && msetClickShift.IsExactly(Qt::RightButton))
+        ChartClick();
+}
+
+bool TChartView::SmallRightClick() const
+{
+    return msetClickShift.IsExactly(Qt::RightButton) && std::abs(mrecClickMove.x()) < cdblSmallClick &&
+           std::abs(mrecClickMove.y()) < cdblSmallClick;
+}
+
+void TChartView::OpenMenu()
+{
+    mobjChart->CancelMouseAction();
+    mobjTimerChartPopupMenu->start();
+}
+
+void TChartView::ChartClick()
+{
+    auto lfncSelect = [this](int aintIndex) {
+        if (mobjHooks.mevtSelectItem)
+            mobjHooks.mevtSelectItem(aintIndex);
+    };
+    switch (mrecClickPart.menmPart) {
+    case TChartPart::Series:
+        // A curve that belongs to no component changes nothing.
+        if (mintClickItemIndex != -1)
+            lfncSelect(mintClickItemIndex);
+        if (SmallRightClick())
+            OpenMenu();
+        return;
+    case TChartPart::Title:
+        mobjTimerChartClickTitle->start();
+        return;
+    case TChartPart::PlotArea:
+        if (mintClickItemIndex != -1) {
+            lfncSelect(mintClickItemIndex);
+            if (SmallRightClick())
+                OpenMenu();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    if (msetClickShift.IsExactly(Qt::LeftButton))
+        lfncSelect(-1);
+    else if (SmallRightClick())
+        OpenMenu();
+}
+
+void TChartView::ChartDblClick(const TChartMouseInfo& arecInfo)
+{
+    Q_UNUSED(arecInfo);
+    const bool lblnOnItem = mrecClickPart.menmPart == TChartPart::Series ||
+                            (mrecClickPart.menmPart == TChartPart::PlotArea && mintClickItemIndex != -1);
+    if (!msetClickShift.IsExactly(Qt::LeftButton, true) || !lblnOnItem)
+        return;
+    mobjChart->CancelMouseAction();
+    mobjTimerChartDblClickSeries->start();
+}
+
+QString TChartView::ItemReadOut(int aintIndex) const
+{
+    if (aintIndex < 0)
+        return QString();
+    const QString lstrText = mobjHooks.mevtItemText ? mobjHooks.mevtItemText(aintIndex) : QString();
+    return QStringLiteral("#%1: %2").arg(aintIndex + 1).arg(lstrText);
+}
+
+void TChartView::ChartMouseMove(const TChartHover& arecHover)
+{
+    // Only the status labels and the cursor change: the chart's picture is not redrawn.
+    if (arecHover.mblnInPlot) {
+        SetStatus(mobjLabelPositionAmpere, QString::asprintf("%.3fA", arecHover.mrecValue.x()));
+        SetStatus(mobjLabelPositionSecond, QString::asprintf("%.3fs", arecHover.mrecValue.y()));
+    } else {
+        SetStatus(mobjLabelPositionAmpere, QString());
+        SetStatus(mobjLabelPositionSecond, QString());
+    }
+    Qt::CursorShape lenmCursor = Qt::ArrowCursor;
+    QString lstrComponent;
+    switch (arecHover.mrecHit.menmPart) {
+    case TChartPart::Series:
+        lenmCursor = Qt::PointingHandCursor;
+        lstrComponent = ItemReadOut(FindComponentIndexOfSeries(arecHover.mrecHit.mobjSeries));
+        break;
+    case TChartPart::Title:
+        lenmCursor = Qt::PointingHandCursor;
+        break;
+    case TChartPart::PlotArea:
+        if (const int lintItem = LabelItemAt(arecHover.mrecPos); lintItem != -1) {
+            lenmCursor = Qt::PointingHandCursor;
+            lstrComponent = ItemReadOut(lintItem);
+        } else {
+            lenmCursor = Qt::CrossCursor;
+        }
+        break;
+    default:
+        break;
+    }
+    if (mobjChart->cursor().shape() != lenmCursor)
+        mobjChart->setCursor(lenmCursor);
+    SetStatus(mobjLabelSeriesComponent, lstrComponent);
+}
+
+void TChartView::ChartMouseLeave()
+{
+    SetStatus(mobjLabelPositionAmpere, QString());
+    SetStatus(mobjLabelPositionSecond, QString());
+    mobjChart->setCursor(Qt::ArrowCursor);
+    ResetClickState();
+}
+
+void TChartView::ChartZoom()
+{
+    mblnClickZoomed = true;
+    if (mobjButtonUndoZoom)
+        mobjButtonUndoZoom->show();
+}
+
+void TChartView::ChartUndoZoom()
+{
+    if (mobjButtonUndoZoom && !mobjChart->IsZoomed())
+        mobjButtonUndoZoom->hide();
+}
+
+void TChartView::TimerChartClickTitleTimer()
+{
+    mobjTimerChartClickTitle->stop();
+    if (mobjHooks.mevtDiagramProperties)
+        mobjHooks.mevtDiagramProperties();
+}
+
+void TChartView::TimerChartDblClickSeriesTimer()
+{
+    mobjTimerChartDblClickSeries->stop();
+    const int lintSelected = mobjHooks.mevtSelectedIndex ? mobjHooks.mevtSelectedIndex() : -1;
+    if (lintSelected >= 0 && mobjHooks.mevtModify)
+        mobjHooks.mevtModify();
+}
+
+void TChartView::TimerChartPopupMenuTimer()
+{
+    mobjTimerChartPopupMenu->stop();
+    const QPoint lrecGlobal = mobjChart->mapToGlobal(mrecClickPos.toPoint());
+    emit PopupMenuRequested(lrecGlobal);
+    if (mobjPopupMenu)
+        mobjPopupMenu->popup(lrecGlobal);
+}

@@ -1,0 +1,202 @@
+#pragma once
+
+// The chart view of the main window: what the time-current chart does at the level of the whole
+// diagram on top of the generic chart widget. It knows which series belong to which component (through
+// the components' curve nodes), keeps the band fills and the selection highlight in step with the
+// diagram, turns clicks on curves and labels into diagram selections, opens the context menu and the
+// settings dialog, shows the position read-out, bounds scrolling by the view box and redraws or
+// recolours every curve on request.
+
+#include "diagram/chart.h"
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QCheckBox;
+class QLabel;
+class QMenu;
+class QTimer;
+class ITSNComponentHost;
+class TKVLDataObject;
+class TKVLDataObjectArray;
+class TKVLDataObjectDictionary;
+
+// One boxed text drawn over the chart by the label pass: a text tool or a curve label. The mouse
+// handling reads these between paints so that a click on a label acts on its item.
+struct TCurveLabel
+{
+    int mintIndex = -1;   // index of the item in the document's Components
+    QString mstrLabel;    // the box text, lines separated by line breaks
+    QRectF mrecLabelRect; // chart pixels
+};
+
+// The shift state of a press as the click rules read it: the buttons down, the modifier keys and the
+// double-click flag of the second press of a double click.
+struct TChartShiftState
+{
+    Qt::MouseButtons msetButtons;
+    Qt::KeyboardModifiers msetModifiers;
+    bool mblnDouble = false;
+
+    bool IsEmpty() const
+    {
+        return msetButtons == Qt::NoButton && msetModifiers == Qt::NoModifier && !mblnDouble;
+    }
+    // Exactly that button, no key and (unless asked for) no double-click flag.
+    bool IsExactly(Qt::MouseButton aenmButton, bool ablnDouble = false) const
+    {
+        return msetButtons == Qt::MouseButtons(aenmButton) && msetModifiers == Qt::NoModifier &&
+               mblnDouble == ablnDouble;
+    }
+};
+
+// What the chart view needs from the window around it.
+struct TChartViewHooks
+{
+    // The edited document's "Components" array (null: nothing to search).
+    std::function<TKVLDataObjectArray*()> mevtComponents;
+    // The selected diagram item, -1 for none, and selecting one (-1 clears) through the diagram list.
+    std::function<int()> mevtSelectedIndex;
+    std::function<void(int)> mevtSelectItem;
+    // The text of a diagram-list item (the component title shown in the pane).
+    std::function<QString(int)> mevtItemText;
+    // The diagram-properties command (a click on the title) and the modify command (a double click).
+    std::function<void()> mevtDiagramProperties;
+    std::function<void()> mevtModify;
+    // Puts a text on the clipboard (the debug copy); unset means there is no clipboard service.
+    std::function<void(const QString&)> mevtCopyText;
+};
+
+class TChartView : public QObject
+{
+    Q_OBJECT
+public:
+    TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartViewHooks aobjHooks,
+               QObject* aobjParent = nullptr);
+    ~TChartView() override;
+
+    TChart& Chart() const { return *mobjChart; }
+
+    // ---- controls of the window the view drives (each may be left unset) ----
+    void SetStatusLabels(QLabel* aobjPositionAmpere, QLabel* aobjPositionSecond, QLabel* aobjSeriesComponent);
+    void SetUndoZoomButton(QAbstractButton* aobjButton);
+    void SetSeparateCheckBox(QCheckBox* aobjCheckBox);
+    void SetLegendAction(QAction* aobjAction);
+    void SetPopupMenu(QMenu* aobjMenu);
+
+    // ---- ranges and texts ----
+    // The full extent in amperes and seconds (the user options' view box): the axes are set to it and
+    // scrolling is held inside it.
+    void SetViewBox(const TChartRange& arecAmperes, const TChartRange& arecSeconds);
+    TChartRange ViewBoxA() const { return mrecViewBoxA; }
+    TChartRange ViewBoxS() const { return mrecViewBoxS; }
+    // "%s [s]" and "%s [A]" with the language's "Time" and "Current".
+    void SetAxisTitles(const QString& astrTime, const QString& astrCurrent);
+    // The diagram caption (already localised); an empty one shows a single blank.
+    void SetCaption(const QString& astrCaption);
+    // Asked before each scroll: inside the view box only.
+    bool ChartAllowScroll(TChartAxisId aenmAxis, double adblMin, double adblMax) const;
+
+    // ---- the diagram on the chart ----
+    // Index in Components of the first component whose curve part is linked to the group (or whose
+    // curve key is linked to the series); -1 when none.
+    int FindComponentIndexOfSeriesGroup(const TChartSeriesGroup* aobjGroup) const;
+    int FindComponentIndexOfSeries(const TChartSeries* aobjSeries) const;
+    // Line widths: 5 for the selected item, the item's "LineWidth" or 2 for the others.
+    void UpdateActiveSeries();
+    // Curves without a colour of their own take their category's colour from the user options.
+    void UpdateCurveColor();
+    // The fill under each group: the accuracy band for devices, a filled circle mark, nothing else.
+    void UpdateBandFills();
+    // Every component's class recomputes and redraws it.
+    void RedrawCurves();
+    bool SeparateCurve() const { return mobjChart->SeparateCurve(); }
+    // Writing the current value does nothing; otherwise the check box follows and every curve is
+    // redrawn.
+    void SetSeparateCurve(bool ablnSeparate);
+    bool VisibleCurveLabels() const { return mobjChart->VisibleCurveLabels(); }
+    // The "Legend" command: curve labels on or off.
+    void ToggleCurveLabels();
+    // The selected component's data object text to the clipboard.
+    void CopySelectedData();
+
+    // ---- labels drawn over the chart (filled by the label pass) ----
+    std::vector<TCurveLabel>& CurveLabels() { return marrCurveLabels; }
+    const std::vector<TCurveLabel>& CurveLabels() const { return marrCurveLabels; }
+    // The item of the first label whose box contains the point, -1 for none.
+    int LabelItemAt(QPointF arecPos) const;
+
+    // ---- click state (read by the commands the clicks start) ----
+    QPointF ClickPos() const { return mrecClickPos; }
+    QPointF ClickMove() const { return mrecClickMove; }
+    QPointF ClickAS() const { return mrecClickAS; }
+    Qt::MouseButton ClickButton() const { return menmClickButton; }
+    const TChartShiftState& ClickShift() const { return msetClickShift; }
+    const TChartHit& ClickPart() const { return mrecClickPart; }
+    bool ClickZoomed() const { return mblnClickZoomed; }
+    int ClickItemIndex() const { return mintClickItemIndex; }
+
+signals:
+    // The context menu is about to open at a global position (after its 10 ms deferral).
+    void PopupMenuRequested(const QPoint& arecGlobalPos);
+
+private:
+    TKVLDataObjectArray* Components() const;
+    const TKVLDataObjectDictionary* ComponentAt(int aintIndex) const;
+    void ResetClickState();
+    bool SmallRightClick() const;
+    void OpenMenu();
+    void SetStatus(QLabel* aobjLabel, const QString& astrText) const;
+    QString ItemReadOut(int aintIndex) const;
+
+    void ChartMouseDown(const TChartMouseInfo& arecInfo);
+    void ChartMouseUp(const TChartMouseInfo& arecInfo);
+    void ChartClick();
+    void ChartDblClick(const TChartMouseInfo& arecInfo);
+    void ChartMouseMove(const TChartHover& arecHover);
+    void ChartMouseLeave();
+    void ChartZoom();
+    void ChartUndoZoom();
+    void TimerChartAfterMouseUpTimer();
+    void TimerChartClickTitleTimer();
+    void TimerChartDblClickSeriesTimer();
+    void TimerChartPopupMenuTimer();
+
+    QPointer<TChart> mobjChart;
+    ITSNComponentHost& mobjHost;
+    TChartViewHooks mobjHooks;
+    TChartRange mrecViewBoxA{0.001, 1000000.0};
+    TChartRange mrecViewBoxS{0.01, 10000.0};
+    std::vector<TCurveLabel> marrCurveLabels;
+
+    QPointer<QLabel> mobjLabelPositionAmpere;
+    QPointer<QLabel> mobjLabelPositionSecond;
+    QPointer<QLabel> mobjLabelSeriesComponent;
+    QPointer<QAbstractButton> mobjButtonUndoZoom;
+    QPointer<QCheckBox> mobjCheckBoxSeparate;
+    QPointer<QAction> mobjActionLegend;
+    QPointer<QMenu> mobjPopupMenu;
+
+    QTimer* mobjTimerChartAfterMouseUp;
+    QTimer* mobjTimerChartClickTitle;
+    QTimer* mobjTimerChartDblClickSeries;
+    QTimer* mobjTimerChartPopupMenu;
+
+    // Click state: from one press to the next; only leaving the chart resets it.
+    QPointF mrecClickPos{-1.0, -1.0};
+    QPointF mrecClickMove{-1.0, -1.0};
+    QPointF mrecClickAS{1.0, 1.0};
+    Qt::MouseButton menmClickButton = Qt::LeftButton;
+    TChartShiftState msetClickShift;
+    TChartHit mrecClickPart;
+    bool mblnClickZoomed = false;
+    int mintClickItemIndex = -1;
+};
