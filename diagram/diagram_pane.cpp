@@ -1,0 +1,541 @@
+#include "diagram/diagram_pane.h"
+
+#include "curves/component_class.h"
+#include "diagram/diagram_pane_symbols.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+
+#include <QTimer>
+
+namespace {
+
+constexpr int cintDeferMilliseconds = 10;
+
+QTimer* MakeTimer(QObject* aobjParent, const char* astrName)
+{
+    auto* lobjTimer = new QTimer(aobjParent);
+    lobjTimer->setObjectName(QString::fromLatin1(astrName));
+    lobjTimer->setSingleShot(true);
+    lobjTimer->setInterval(cintDeferMilliseconds);
+    return lobjTimer;
+}
+
+TKVLDataObjectDictionary* PropertiesOf(TKVLDataObjectDictionary* aobjComponent)
+{
+    return aobjComponent ? aobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+}
+
+// Sets item data without the list reporting it as a check-box change.
+class TItemUpdate
+{
+public:
+    explicit TItemUpdate(QListWidget& aobjList) : mobjBlocker(&aobjList) {}
+
+private:
+    QSignalBlocker mobjBlocker;
+};
+
+} // namespace
+
+TDiagramPane::TDiagramPane(TListBoxDiagram& aobjList, ITSNComponentHost& aobjHost,
+                           TDiagramPaneHooks aobjHooks, QObject* aobjParent)
+    : QObject(aobjParent), mobjList(&aobjList), mobjHost(aobjHost), mobjHooks(std::move(aobjHooks))
+{
+    setObjectName(QStringLiteral("DiagramPane"));
+    mobjTimerDiagramChanged = MakeTimer(this, "TimerDiagramChanged");
+    mobjTimerDiagramAfterUpdate = MakeTimer(this, "TimerDiagramAfterUpdate");
+    mobjTimerDiagramItemDropped = MakeTimer(this, "TimerDiagramItemDropped");
+    mobjTimerDiagramItemDblClicked = MakeTimer(this, "TimerDiagramItemDblClicked");
+    connect(mobjTimerDiagramChanged, &QTimer::timeout, this, &TDiagramPane::TimerDiagramChangedTimer);
+    connect(mobjTimerDiagramAfterUpdate, &QTimer::timeout, this, &TDiagramPane::TimerDiagramAfterUpdateTimer);
+    connect(mobjTimerDiagramItemDropped, &QTimer::timeout, this, &TDiagramPane::TimerDiagramItemDroppedTimer);
+    connect(mobjTimerDiagramItemDblClicked, &QTimer::timeout, this,
+            &TDiagramPane::TimerDiagramItemDblClickedTimer);
+
+    connect(&aobjList, &QListWidget::currentRowChanged, this, [this] { StartChangeTimer(); });
+    // Item data is only ever set with the list's signals blocked, so a change reported here is the
+    // user's click on a check box.
+    connect(&aobjList, &QListWidget::itemChanged, this, [this](QListWidgetItem* aobjItem) {
+        mobjList->update(mobjList->indexFromItem(aobjItem));
+        StartChangeTimer();
+    });
+    connect(&aobjList, &TListBoxDiagram::VisibilityClicked, this, &TDiagramPane::ToggleVisibility);
+    connect(&aobjList, &TListBoxDiagram::ItemDropped, this, &TDiagramPane::DropItem);
+    connect(&aobjList, &TListBoxDiagram::ItemDoubleClicked, this,
+            [this] { mobjTimerDiagramItemDblClicked->start(); });
+}
+
+TDiagramPane::~TDiagramPane() = default;
+
+TKVLDataObjectArray* TDiagramPane::Components() const
+{
+    return mobjHooks.mevtComponents ? mobjHooks.mevtComponents() : nullptr;
+}
+
+TKVLDataObjectDictionary* TDiagramPane::ComponentOfItem(int aintIndex) const
+{
+    const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
+    return lobjItem ? reinterpret_cast<TKVLDataObjectDictionary*>(
+                          lobjItem->data(cintComponentRole).value<quintptr>())
+                    : nullptr;
+}
+
+QString TDiagramPane::ItemText(int aintIndex) const
+{
+    const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
+    return lobjItem ? lobjItem->text() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Items
+
+void TDiagramPane::AppendDiagramItem(int aintIndex, const QString& astrCategory,
+                                     const QString& astrSubCategory, const QString& astrSymbol,
+                                     const QString& astrComponentTitle, const QString& astrCaption,
+                                     bool ablnVisible)
+{
+    Q_UNUSED(astrCategory);
+    Q_UNUSED(astrSubCategory);
+    const int lintCount = mobjList->count();
+    const int lintPosition = aintIndex >= 0 && aintIndex < lintCount ? aintIndex : lintCount;
+    quintptr lintComponent = 0;
+    if (const TKVLDataObjectArray* lobjComponents = Components();
+        lobjComponents && aintIndex >= 0 && aintIndex < lobjComponents->GetCount())
+        lintComponent = reinterpret_cast<quintptr>(lobjComponents->GetValue(aintIndex));
+    {
+        const TItemUpdate lobjUpdate(*mobjList);
+        auto* lobjItem = new QListWidgetItem(astrComponentTitle);
+        lobjItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        lobjItem->setData(cintSubTextRole, astrCaption);
+        lobjItem->setData(cintItemNoRole, QString::number(lintPosition + 1));
+        lobjItem->setData(cintSymbolRole, astrSymbol);
+        lobjItem->setData(cintVisibleRole, ablnVisible);
+        lobjItem->setData(cintHintRole, int(TDiagramHint::None));
+        lobjItem->setData(cintComponentRole, lintComponent);
+        lobjItem->setCheckState(Qt::Unchecked);
+        mobjList->insertItem(lintPosition, lobjItem);
+        for (int i = lintPosition + 1; i < mobjList->count(); ++i)
+            mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
+    }
+    UpdateHint(lintPosition);
+}
+
+void TDiagramPane::UpdateDiagramItem(int aintIndex, const QString& astrSymbol,
+                                     const QString& astrComponentTitle, const QString& astrCaption)
+{
+    QListWidgetItem* lobjItem = mobjList->item(aintIndex);
+    if (lobjItem == nullptr)
+        return;
+    const TItemUpdate lobjUpdate(*mobjList);
+    lobjItem->setText(astrComponentTitle);
+    lobjItem->setData(cintSubTextRole, astrCaption);
+    lobjItem->setData(cintItemNoRole, QString::number(aintIndex + 1));
+    lobjItem->setData(cintSymbolRole, astrSymbol);
+    mobjList->update(mobjList->indexFromItem(lobjItem));
+}
+
+void TDiagramPane::VisibleDiagramItem(int aintIndex, bool ablnVisible)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintIndex < 0 || aintIndex >= lobjComponents->GetCount())
+        return;
+    TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary();
+    TKVLDataObjectDictionary* lobjProperties = PropertiesOf(lobjComponent);
+    if (lobjProperties == nullptr)
+        return;
+    lobjProperties->WriteAsBoolean(QStringLiteral("Visible"), ablnVisible);
+    if (QListWidgetItem* lobjItem = mobjList->item(aintIndex)) {
+        const TItemUpdate lobjUpdate(*mobjList);
+        lobjItem->setData(cintVisibleRole, ablnVisible);
+    }
+    if (TTSNComponentClassPtr lobjClass =
+            TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjComponent))
+        lobjClass->Refresh(*lobjComponent);
+}
+
+void TDiagramPane::UpdateHint(int aintIndex)
+{
+    QListWidgetItem* lobjItem = mobjList->item(aintIndex);
+    const TKVLDataObjectDictionary* lobjComponent = ComponentOfItem(aintIndex);
+    if (lobjItem == nullptr || lobjComponent == nullptr)
+        return;
+    TDiagramHint lenmHint = TDiagramHint::None;
+    QString lstrNotification;
+    try {
+        TTSNComponentUpdateInfo lrecInfo;
+        const TTSNComponentUpdateType lenmType =
+            TTSNComponentClass::CheckUpdate(mobjHost, *lobjComponent, lrecInfo);
+        lstrNotification = mobjHost.MultiLang()
+                               .LocaleText(lrecInfo.mstrDBNotification)
+                               .replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        switch (lenmType) {
+        case tsnModified:
+            if (!lstrNotification.isEmpty())
+                lenmHint = TDiagramHint::Updated;
+            break;
+        case tsnUpdated:
+            lenmHint = TDiagramHint::Updated;
+            break;
+        case tsnDeprecated:
+            lenmHint = TDiagramHint::Deprecated;
+            break;
+        case tsnNoUpdate:
+        case tsnUnregistered:
+            break;
+        }
+    } catch (const TKVLError&) {
+        // The hint is a courtesy: a catalogue that cannot be read shows none rather than stopping the
+        // drawing of the diagram.
+        lenmHint = TDiagramHint::None;
+    }
+    const TItemUpdate lobjUpdate(*mobjList);
+    lobjItem->setData(cintHintRole, int(lenmHint));
+    lobjItem->setToolTip(lenmHint == TDiagramHint::None ? QString() : lstrNotification);
+}
+
+void TDiagramPane::Repaint()
+{
+    mobjList->viewport()->update();
+}
+
+void TDiagramPane::Clear()
+{
+    const TItemUpdate lobjUpdate(*mobjList);
+    mobjList->clear();
+    StartChangeTimer();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Selection and check boxes
+
+int TDiagramPane::SelectedIndex() const
+{
+    const int lintRow = mobjList->currentRow();
+    const QListWidgetItem* lobjItem = mobjList->item(lintRow);
+    return lobjItem && lobjItem->isSelected() ? lintRow : -1;
+}
+
+void TDiagramPane::SelectItem(int aintIndex)
+{
+    if (aintIndex >= 0 && aintIndex < mobjList->count()) {
+        mobjList->setCurrentRow(aintIndex);
+        mobjList->item(aintIndex)->setSelected(true);
+    } else {
+        mobjList->setCurrentRow(-1);
+        mobjList->clearSelection();
+    }
+    StartChangeTimer();
+}
+
+int TDiagramPane::CheckedCount() const
+{
+    int lintChecked = 0;
+    for (int i = 0; i < mobjList->count(); ++i)
+        if (mobjList->item(i)->checkState() == Qt::Checked)
+            ++lintChecked;
+    return lintChecked;
+}
+
+TDiagramSelectState TDiagramPane::SelectState() const
+{
+    const int lintCount = mobjList->count();
+    if (lintCount == 0)
+        return TDiagramSelectState::Disabled;
+    const int lintChecked = CheckedCount();
+    if (lintChecked == 0)
+        return TDiagramSelectState::Unchecked;
+    return lintChecked < lintCount ? TDiagramSelectState::Grayed : TDiagramSelectState::Checked;
+}
+
+void TDiagramPane::ToggleVisibility(int aintIndex)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintIndex < 0 || aintIndex >= lobjComponents->GetCount())
+        return;
+    const TKVLDataObjectDictionary* lobjProperties =
+        PropertiesOf(lobjComponents->GetValue(aintIndex)->AsDictionary());
+    const bool lblnVisible =
+        !(lobjProperties && lobjProperties->ReadAsBoolean(QStringLiteral("Visible"), true));
+    VisibleDiagramItem(aintIndex, lblnVisible);
+    const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
+    if (lobjItem && lobjItem->checkState() == Qt::Checked && CheckedCount() > 1) {
+        for (int i = 0; i < mobjList->count(); ++i)
+            if (i != aintIndex && mobjList->item(i)->checkState() == Qt::Checked)
+                VisibleDiagramItem(i, lblnVisible);
+    }
+    SelectItem(aintIndex);
+    Call(mobjHooks.mevtUpdateUIState);
+}
+
+void TDiagramPane::SelectAll()
+{
+    const int lintCount = mobjList->count();
+    if (lintCount == 0)
+        return;
+    const Qt::CheckState lenmState = CheckedCount() < lintCount ? Qt::Checked : Qt::Unchecked;
+    {
+        const TItemUpdate lobjUpdate(*mobjList);
+        for (int i = 0; i < lintCount; ++i)
+            mobjList->item(i)->setCheckState(lenmState);
+    }
+    Call(mobjHooks.mevtUpdateUIState);
+    QTimer::singleShot(0, this, &TDiagramPane::Repaint);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reordering
+
+void TDiagramPane::Exchange(int aintIndex, int aintOther)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    lobjComponents->Exchange(aintIndex, aintOther);
+    const TItemUpdate lobjUpdate(*mobjList);
+    const int lintLow = qMin(aintIndex, aintOther);
+    const int lintHigh = qMax(aintIndex, aintOther);
+    QListWidgetItem* lobjHigh = mobjList->takeItem(lintHigh);
+    QListWidgetItem* lobjLow = mobjList->takeItem(lintLow);
+    mobjList->insertItem(lintLow, lobjHigh);
+    mobjList->insertItem(lintHigh, lobjLow);
+    lobjHigh->setData(cintItemNoRole, QString::number(lintLow + 1));
+    lobjLow->setData(cintItemNoRole, QString::number(lintHigh + 1));
+}
+
+void TDiagramPane::AfterReorder(int aintSelect)
+{
+    SelectItem(aintSelect);
+    Call(mobjHooks.mevtUpdateVoltage);
+    Call(mobjHooks.mevtUpdateUIState);
+    Call(mobjHooks.mevtDocumentChanged);
+}
+
+void TDiagramPane::MoveUp()
+{
+    const int lintSelected = SelectedIndex();
+    if (lintSelected <= 0 || Components() == nullptr || lintSelected >= Components()->GetCount())
+        return;
+    Exchange(lintSelected, lintSelected - 1);
+    AfterReorder(lintSelected - 1);
+}
+
+void TDiagramPane::MoveDown()
+{
+    const int lintSelected = SelectedIndex();
+    if (lintSelected < 0 || lintSelected >= mobjList->count() - 1 || Components() == nullptr ||
+        lintSelected + 1 >= Components()->GetCount())
+        return;
+    Exchange(lintSelected, lintSelected + 1);
+    AfterReorder(lintSelected + 1);
+}
+
+void TDiagramPane::DropItem(int aintFrom, int aintTo)
+{
+    const int lintCount = mobjList->count();
+    if (aintFrom < 0 || aintTo < 0 || aintFrom >= lintCount || aintTo >= lintCount || aintFrom == aintTo)
+        return;
+    mintDragItemIndex = aintFrom;
+    mintDropItemIndex = aintTo;
+    mobjTimerDiagramItemDropped->start();
+}
+
+void TDiagramPane::TimerDiagramItemDroppedTimer()
+{
+    mobjTimerDiagramItemDropped->stop();
+    TKVLDataObjectArray* lobjComponents = Components();
+    const int lintFrom = mintDragItemIndex;
+    const int lintTo = mintDropItemIndex;
+    mintDragItemIndex = mintDropItemIndex = -1;
+    // The document may have changed in the 10 ms since the drop.
+    if (lobjComponents == nullptr || lintFrom < 0 || lintTo < 0 || lintFrom >= lobjComponents->GetCount() ||
+        lintTo >= lobjComponents->GetCount() || lintFrom >= mobjList->count() || lintTo >= mobjList->count())
+        return;
+    lobjComponents->Move(lintFrom, lintTo);
+    {
+        const TItemUpdate lobjUpdate(*mobjList);
+        QListWidgetItem* lobjItem = mobjList->takeItem(lintFrom);
+        mobjList->insertItem(lintTo, lobjItem);
+        for (int i = qMin(lintFrom, lintTo); i <= qMax(lintFrom, lintTo); ++i)
+            mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
+    }
+    Call(mobjHooks.mevtUpdateVoltage);
+    Call(mobjHooks.mevtUpdateUIState);
+    SelectItem(lintTo);
+    Call(mobjHooks.mevtDocumentChanged);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Duplicate and remove
+
+void TDiagramPane::Duplicate()
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    const int lintSelected = SelectedIndex();
+    if (lobjComponents == nullptr || lintSelected < 0 || lintSelected >= lobjComponents->GetCount())
+        return;
+    const TKVLDataObjectDictionary* lobjSource = lobjComponents->GetValue(lintSelected)->AsDictionary();
+    if (lobjSource == nullptr)
+        return;
+
+    TKVLDataObject lobjText;
+    lobjText.Parse(lobjSource->ToString());
+    std::unique_ptr<TKVLDataObjectItem> lobjCopyItem = lobjText.Data()->Clone();
+    auto* lobjCopy = static_cast<TKVLDataObjectDictionary*>(lobjCopyItem.get());
+    const TKVLDataObjectDictionary* lobjData = lobjCopy->GetDictionary(QStringLiteral("Data"));
+    const QString lstrCategory = lobjData ? lobjData->ReadAsString(QStringLiteral("Category")) : QString();
+    const QString lstrSubCategory =
+        lobjData ? lobjData->ReadAsString(QStringLiteral("SubCategory")) : QString();
+    if (lstrCategory == u"T") {
+        const TKVLDataObjectDictionary* lobjSourceProperties =
+            lobjSource->GetDictionary(QStringLiteral("Properties"));
+        if (TKVLDataObjectDictionary* lobjProperties = PropertiesOf(lobjCopy);
+            lobjProperties && lobjSourceProperties)
+            lobjProperties->WriteAsInteger(
+                QStringLiteral("PrimaryVoltage"),
+                lobjSourceProperties->ReadAsInteger(QStringLiteral("SecondaryVoltage")));
+    }
+    const int lintCopy = lintSelected + 1;
+    lobjComponents->Insert(lintCopy, std::move(lobjCopyItem));
+
+    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjCopy);
+    if (!lobjClass) {
+        QString lstrModel =
+            lobjData ? mobjHost.MultiLang().LocaleText(lobjData->ReadAsString(QStringLiteral("ModelType")))
+                     : QString();
+        if (lstrModel.isEmpty() && lobjData)
+            lstrModel = lobjData->ReadAsString(QStringLiteral("ModelNo"));
+        const QString lstrMessage = mobjHost.MultiLang().MessageFormat(
+            QStringLiteral("ErrorInvlidComponent"),
+            {lstrModel, lstrCategory,
+             lstrSubCategory.isEmpty() ? QString() : QStringLiteral(".") + lstrSubCategory});
+        // Without a class the copy could never get its pane item: take it out again so that the pane
+        // and the document stay in step.
+        lobjComponents->Delete(lintCopy);
+        throw TKVLError(lstrMessage);
+    }
+    const int lintItemsBefore = mobjList->count();
+    try {
+        lobjClass->Load(*lobjCopy);
+    } catch (...) {
+        // A copy that fails to draw leaves nothing behind: its series, its item and itself.
+        TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjCopy);
+        if (mobjList->count() > lintItemsBefore && ComponentOfItem(lintCopy) == lobjCopy) {
+            const TItemUpdate lobjUpdate(*mobjList);
+            delete mobjList->takeItem(lintCopy);
+        }
+        lobjComponents->Delete(lintCopy);
+        throw;
+    }
+    SelectItem(lintCopy);
+    Call(mobjHooks.mevtUpdateVoltage);
+    Call(mobjHooks.mevtUpdateUIState);
+    Call(mobjHooks.mevtDocumentChanged);
+}
+
+void TDiagramPane::RemoveComponent(int aintIndex)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary())
+        TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjComponent);
+    lobjComponents->Delete(aintIndex);
+    if (aintIndex < mobjList->count()) {
+        const TItemUpdate lobjUpdate(*mobjList);
+        delete mobjList->takeItem(aintIndex);
+        for (int i = aintIndex; i < mobjList->count(); ++i)
+            mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
+    }
+}
+
+void TDiagramPane::RemoveCheckedOrSelected()
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr)
+        return;
+    const int lintChecked = CheckedCount();
+    if (lintChecked == 0) {
+        RemoveSelected();
+        return;
+    }
+    if (!mobjHooks.mevtConfirm || !mobjHooks.mevtConfirm(mobjHost.MultiLang().MessageFormat(
+                                      QStringLiteral("ConfirmRemoveComponents"), {lintChecked})))
+        return;
+    for (int i = qMin(mobjList->count(), lobjComponents->GetCount()) - 1; i >= 0; --i)
+        if (mobjList->item(i)->checkState() == Qt::Checked)
+            RemoveComponent(i);
+    Call(mobjHooks.mevtUpdateVoltage);
+    Call(mobjHooks.mevtUpdateUIState);
+    StartChangeTimer();
+    Call(mobjHooks.mevtDocumentChanged);
+}
+
+void TDiagramPane::RemoveSelected()
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    const int lintSelected = SelectedIndex();
+    if (lobjComponents == nullptr || lintSelected < 0 || lintSelected >= lobjComponents->GetCount())
+        return;
+    const QString lstrItem =
+        QString::asprintf("#%d: %s\r\n%s", lintSelected + 1, qUtf8Printable(ItemText(lintSelected)),
+                          qUtf8Printable(mobjList->item(lintSelected)->data(cintSubTextRole).toString()));
+    if (!mobjHooks.mevtConfirm || !mobjHooks.mevtConfirm(mobjHost.MultiLang().MessageFormat(
+                                      QStringLiteral("ConfirmRemoveComponent"), {lstrItem})))
+        return;
+    RemoveComponent(lintSelected);
+    SelectItem(qMin(lintSelected, mobjList->count() - 1));
+    Call(mobjHooks.mevtUpdateVoltage);
+    Call(mobjHooks.mevtUpdateUIState);
+    Call(mobjHooks.mevtDocumentChanged);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Settings, debug copy, change handling
+
+void TDiagramPane::OpenProperties()
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    const int lintSelected = SelectedIndex();
+    if (lobjComponents == nullptr || lintSelected < 0 || lintSelected >= lobjComponents->GetCount())
+        return;
+    TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(lintSelected)->AsDictionary();
+    if (lobjComponent == nullptr)
+        return;
+    if (TTSNComponentClassPtr lobjClass =
+            TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjComponent))
+        lobjClass->Modify(*lobjComponent);
+    QTimer::singleShot(0, this, &TDiagramPane::Repaint);
+}
+
+void TDiagramPane::CopySelectedData()
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    const int lintSelected = SelectedIndex();
+    if (lobjComponents == nullptr || lintSelected < 0 || lintSelected >= lobjComponents->GetCount() ||
+        !mobjHooks.mevtCopyText)
+        return;
+    mobjHooks.mevtCopyText(lobjComponents->GetValue(lintSelected)->ToString());
+}
+
+void TDiagramPane::StartChangeTimer()
+{
+    mobjTimerDiagramChanged->start();
+}
+
+void TDiagramPane::TimerDiagramChangedTimer()
+{
+    mobjTimerDiagramChanged->stop();
+    Call(mobjHooks.mevtUpdateUIState);
+    Call(mobjHooks.mevtUpdateActiveSeries);
+    mobjTimerDiagramAfterUpdate->start();
+}
+
+void TDiagramPane::TimerDiagramAfterUpdateTimer()
+{
+    mobjTimerDiagramAfterUpdate->stop();
+    Repaint();
+    Call(mobjHooks.mevtUpdateUIState);
+    emit DiagramChanged();
+}
+
+void TDiagramPane::TimerDiagramItemDblClickedTimer()
+{
+    mobjTimerDiagramItemDblClicked->stop();
+    OpenProperties();
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+// The list of the diagram pane: one 48-pixel item per component with its position number, symbol tile,
+// title and caption, update hint, visibility eye and a check box for multiple selection. Items are
+// reordered by dragging them onto another item.
+
+#include <QListWidget>
+#include <QPoint>
+#include <QStyledItemDelegate>
+
+// Item data besides the text (title), the subtext (caption, cintSubTextRole) and the check state.
+inline constexpr int cintItemNoRole = Qt::UserRole + 2;    // "itemno": position + 1 as text
+inline constexpr int cintSymbolRole = Qt::UserRole + 3;    // symbol name
+inline constexpr int cintVisibleRole = Qt::UserRole + 4;   // bool: the eye picture
+inline constexpr int cintHintRole = Qt::UserRole + 5;      // TDiagramHint
+inline constexpr int cintComponentRole = Qt::UserRole + 6; // quintptr of the component object
+
+// The update hint shown on an item.
+enum class TDiagramHint
+{
+    None,
+    Updated,
+    Deprecated
+};
+
+// Where the parts of an item lie inside its rectangle.
+struct TDiagramItemLayout
+{
+    QRect mrecCheck;
+    QRect mrecNumber;
+    QRect mrecSymbol;
+    QRect mrecText;
+    QRect mrecHint;
+    QRect mrecEye;
+
+    static TDiagramItemLayout Of(const QRect& arecItem);
+};
+
+class TDiagramItemDelegate : public QStyledItemDelegate
+{
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* aobjPainter, const QStyleOptionViewItem& aobjOption,
+               const QModelIndex& aobjIndex) const override;
+    QSize sizeHint(const QStyleOptionViewItem& aobjOption, const QModelIndex& aobjIndex) const override;
+    // Check boxes and eyes are handled by the list itself, which knows the item layout.
+    bool editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&, const QModelIndex&) override
+    {
+        return false;
+    }
+};
+
+class TListBoxDiagram : public QListWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int cintItemHeight = 48;
+
+    explicit TListBoxDiagram(QWidget* aobjParent = nullptr);
+
+    // The drag state of the last press (chart-independent copy of the press that may start a drag).
+    QPoint ClickPos() const { return mrecClickPos; }
+    Qt::MouseButton ClickButton() const { return menmClickButton; }
+    Qt::KeyboardModifiers ClickShift() const { return msetClickShift; }
+    bool Dragging() const { return mblnDragging; }
+    int DropIndicatorRow() const { return mintDropRow; }
+
+signals:
+    // The eye of the item was clicked.
+    void VisibilityClicked(int aintRow);
+    // An item was dropped onto another one (rows in the list before the move).
+    void ItemDropped(int aintFromRow, int aintToRow);
+    // A left double click on an item.
+    void ItemDoubleClicked(int aintRow);
+    // A right-button release over an item without modifier keys.
+    void ContextMenuAt(const QPoint& arecGlobalPos);
+
+protected:
+    void mousePressEvent(QMouseEvent* aobjEvent) override;
+    void mouseMoveEvent(QMouseEvent* aobjEvent) override;
+    void mouseReleaseEvent(QMouseEvent* aobjEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* aobjEvent) override;
+    void leaveEvent(QEvent* aobjEvent) override;
+    void paintEvent(QPaintEvent* aobjEvent) override;
+
+private:
+    int RowAt(const QPoint& arecPos) const;
+    void UpdateHoverCursor(const QPoint& arecPos);
+    void EndDrag();
+
+    QPoint mrecClickPos{-1, -1};
+    Qt::MouseButton menmClickButton = Qt::NoButton;
+    Qt::KeyboardModifiers msetClickShift;
+    bool mblnPressOnItemBody = false;
+    bool mblnDragging = false;
+    int mintDropRow = -1;
+};
