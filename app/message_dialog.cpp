@@ -219,7 +219,15 @@ void TFormMessageDialog::FitToText(const QString& AMessage)
     int intHeight = cintDesignHeight;
     if (dblTextWidth > cintLabelWidth)
         intWidth += int(std::ceil(dblTextWidth - cintLabelWidth));
-    const double dblTextHeight = dblLineHeight * arrLines.size();
+    // Lines in a fallback font (Japanese text in a Latin label font) are taller than "Ij": the
+    // height the label's own layout needs counts too.
+    const double dblLayoutHeight =
+        arrLines.isEmpty()
+            ? 0
+            : objMetrics
+                  .boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::AlignLeft | Qt::AlignTop, arrLines.join('\n'))
+                  .height();
+    const double dblTextHeight = qMax(dblLineHeight * arrLines.size(), dblLayoutHeight);
     if (dblTextHeight > cintLabelHeight)
         intHeight += int(std::ceil(dblTextHeight - cintLabelHeight));
     setFixedSize(intWidth, intHeight);

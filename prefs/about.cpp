@@ -50,6 +50,20 @@ QLabel* MakeLabel(QWidget* aobjParent, const char* astrName, int aintPoints, con
     return objLabel;
 }
 
+// Shrinks the label's font (down to 9 points) until its text fits its width; a text that still
+// does not fit is cut with an ellipsis and shown whole as the tool tip.
+void FitText(QLabel* aobjLabel, const QString& astrText, int aintPoints)
+{
+    QFont objFont = aobjLabel->font();
+    objFont.setPointSize(aintPoints);
+    while (objFont.pointSize() > 9 && QFontMetrics(objFont).horizontalAdvance(astrText) > aobjLabel->width())
+        objFont.setPointSize(objFont.pointSize() - 1);
+    aobjLabel->setFont(objFont);
+    const QString strShown = QFontMetrics(objFont).elidedText(astrText, Qt::ElideRight, aobjLabel->width());
+    aobjLabel->setText(strShown);
+    aobjLabel->setToolTip(strShown == astrText ? QString() : astrText);
+}
+
 } // namespace
 
 QString AboutDiagnosticsText(const QString& astrBootModeName, const QString& astrExePath,
@@ -90,9 +104,9 @@ TFormAbout::TFormAbout(QWidget* aobjOwner, const TAboutInfo& aobjInfo, const TKV
     QFont objTitleFont = mobjLabelTitle->font();
     objTitleFont.setBold(true);
     mobjLabelTitle->setFont(objTitleFont);
-    MakeLabel(this, "LabelVerisionLabel", 14, QRect(24, 58, 140, 30))->setText("Application: ");
+    MakeLabel(this, "LabelVerisionLabel", 14, QRect(24, 58, 200, 30))->setText("Application: ");
     MakeLabel(this, "LabelVersion", 14, QRect(164, 58, 300, 30));
-    mobjLabelDBVersionLabel = MakeLabel(this, "LabelDBVersionLabel", 14, QRect(24, 92, 140, 30));
+    mobjLabelDBVersionLabel = MakeLabel(this, "LabelDBVersionLabel", 14, QRect(24, 92, 200, 30));
     mobjLabelDBVersionLabel->setText("Database: ");
     mobjLabelDBVersionLabel->setCursor(Qt::PointingHandCursor);
     mobjLabelDBVersionLabel->installEventFilter(this);
@@ -112,18 +126,30 @@ void TFormAbout::FormCreate(const TKVLFmxLang* aobjLang)
 {
     if (aobjLang)
         TranslateForm(this, *aobjLang);
-    mobjLabelTitle->setText(mobjInfo.mstrAppTitle);
-    findChild<QLabel*>("LabelVersion")
-        ->setText(QString("%1   %2").arg(mobjInfo.mstrAppVersion, "x86 Edition"));
-    findChild<QLabel*>("LabelDBVersion")
-        ->setText(AboutDBVersionText(mobjInfo, aobjLang ? aobjLang->Language() : QString()));
+    SetTitle(mobjInfo.mstrAppTitle);
     findChild<QLabel*>("LabelCopyright")->setText(mobjInfo.mstrAppCopyright);
     findChild<QLabel*>("LabelCopyrightKVL")->setText(mobjInfo.mstrAppCopyrightKVL);
+
+    // The captions take what their language needs; the values get the rest of the row.
+    auto* objVersionLabel = findChild<QLabel*>("LabelVerisionLabel");
+    const int intCaptionWidth =
+        qMax(objVersionLabel->fontMetrics().horizontalAdvance(objVersionLabel->text()),
+             mobjLabelDBVersionLabel->fontMetrics().horizontalAdvance(mobjLabelDBVersionLabel->text())) +
+        8;
+    const int intValueLeft = qMin(24 + intCaptionWidth, cintWidth / 2);
+    objVersionLabel->setFixedWidth(intValueLeft - 24);
+    mobjLabelDBVersionLabel->setFixedWidth(intValueLeft - 24);
+    for (QLabel* objValue : {findChild<QLabel*>("LabelVersion"), findChild<QLabel*>("LabelDBVersion")})
+        objValue->setGeometry(intValueLeft, objValue->y(), cintWidth - 16 - intValueLeft, objValue->height());
+    FitText(findChild<QLabel*>("LabelVersion"),
+            QString("%1   %2").arg(mobjInfo.mstrAppVersion, "x86 Edition"), 14);
+    FitText(findChild<QLabel*>("LabelDBVersion"),
+            AboutDBVersionText(mobjInfo, aobjLang ? aobjLang->Language() : QString()), 14);
 }
 
 void TFormAbout::SetTitle(const QString& astrTitle)
 {
-    mobjLabelTitle->setText(astrTitle);
+    FitText(mobjLabelTitle, astrTitle, 18);
 }
 
 QString TFormAbout::DiagnosticsText() const

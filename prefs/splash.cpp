@@ -84,7 +84,9 @@ bool TFormSplash::ShowPicture(const QString& astrPath)
     mobjImageSplash->setGeometry(rect());
     mobjImageSplash->setPixmap(objPicture);
     mobjLabelTitle->hide();
-    mobjLabelCopyright->setGeometry(0, height() - 36, width(), 28);
+    // Right-aligned, clear of any caption the picture carries on its left.
+    mobjLabelCopyright->setGeometry(0, height() - 36, width() - 24, 28);
+    mobjLabelCopyright->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     if (const QScreen* objScreen = QGuiApplication::primaryScreen())
         move(objScreen->availableGeometry().center() - rect().center());
     return true;
