@@ -46,6 +46,8 @@ TChart::TChart(QWidget* aobjParent) : QWidget(aobjParent)
     mobjScene.SetChangeHandler([this](bool) { SceneChanged(); });
     mobjScene.SetAxisRange(TChartAxisId::Bottom, mrecViewA);
     mobjScene.SetAxisRange(TChartAxisId::Left, mrecViewS);
+    mobjScene.SetLabelRange(TChartAxisId::Bottom, mrecViewA);
+    mobjScene.SetLabelRange(TChartAxisId::Left, mrecViewS);
 }
 
 TChart::~TChart()
@@ -68,6 +70,8 @@ void TChart::SetViewBox(const TChartRange& arecAmperes, const TChartRange& arecS
     const bool lblnWasZoomed = IsZoomed();
     marrZoomStack.clear();
     mblnWheelZoomOpen = false;
+    mobjScene.SetLabelRange(TChartAxisId::Bottom, arecAmperes);
+    mobjScene.SetLabelRange(TChartAxisId::Left, arecSeconds);
     ApplyRanges(arecAmperes, arecSeconds);
     if (lblnWasZoomed)
         emit UndoZoomAvailableChanged(false);

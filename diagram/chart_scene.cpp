@@ -87,30 +87,22 @@ QString LeftLabelText(double adblValue)
     return FormatChartValue(adblValue) + QLatin1Char(' ');
 }
 
-struct TAxisExtents
-{
-    double mdblLeftLabelWidth = 0.0;    // widest left label box
-    double mdblLabelHeight = 0.0;       // height of one label box
-    double mdblBottomLabelLength = 0.0; // longest bottom label (drawn upright)
-};
-
-TAxisExtents MeasureAxes(const QFont& afntLabel, const std::vector<TChartTick>& aarrBottom,
-                         const std::vector<TChartTick>& aarrLeft)
+// Sizes the label space for every tick of the ranges, labelled or not: a zoom
+// inside them may label any of them, and the plot must not move when it does.
+TChartAxisExtents MeasureAxes(const QFont& afntLabel, const TChartRange& arecBottom,
+                              const TChartRange& arecLeft)
 {
     const QFontMetricsF lobjMetrics(afntLabel);
-    TAxisExtents lrecExtents;
+    TChartAxisExtents lrecExtents;
     lrecExtents.mdblLabelHeight = lobjMetrics.height() + 2 * cdblLabelPadV;
-    for (const TChartTick& lrecTick : aarrLeft)
-        if (lrecTick.mblnLabelled)
-            lrecExtents.mdblLeftLabelWidth =
-                std::max(lrecExtents.mdblLeftLabelWidth,
-                         lobjMetrics.horizontalAdvance(LeftLabelText(lrecTick.mdblValue)) + cdblLabelPadL +
-                             cdblLabelPadR);
-    for (const TChartTick& lrecTick : aarrBottom)
-        if (lrecTick.mblnLabelled)
-            lrecExtents.mdblBottomLabelLength =
-                std::max(lrecExtents.mdblBottomLabelLength,
-                         lobjMetrics.horizontalAdvance(FormatChartValue(lrecTick.mdblValue)));
+    for (const TChartTick& lrecTick : ChartLogTicks(arecLeft))
+        lrecExtents.mdblLeftLabelWidth = std::max(
+            lrecExtents.mdblLeftLabelWidth,
+            lobjMetrics.horizontalAdvance(LeftLabelText(lrecTick.mdblValue)) + cdblLabelPadL + cdblLabelPadR);
+    for (const TChartTick& lrecTick : ChartLogTicks(arecBottom))
+        lrecExtents.mdblBottomLabelLength =
+            std::max(lrecExtents.mdblBottomLabelLength,
+                     lobjMetrics.horizontalAdvance(FormatChartValue(lrecTick.mdblValue)));
     return lrecExtents;
 }
 
@@ -262,6 +254,37 @@ void TChartScene::SetAxisRange(TChartAxisId aenmAxis, const TChartRange& arecRan
     NotifyChanged();
 }
 
+TChartRange TChartScene::LabelRange(TChartAxisId aenmAxis) const
+{
+    return aenmAxis == TChartAxisId::Bottom ? mrecBottomLabels : mrecLeftLabels;
+}
+
+void TChartScene::SetLabelRange(TChartAxisId aenmAxis, const TChartRange& arecRange)
+{
+    TChartRange& lrecRange = aenmAxis == TChartAxisId::Bottom ? mrecBottomLabels : mrecLeftLabels;
+    if (lrecRange == arecRange)
+        return;
+    lrecRange = arecRange;
+    NotifyChanged();
+}
+
+TChartAxisExtents TChartScene::AxisExtents() const
+{
+    const TChartRange lrecBottom = mrecBottomLabels.IsValid() ? mrecBottomLabels : mrecBottom;
+    const TChartRange lrecLeft = mrecLeftLabels.IsValid() ? mrecLeftLabels : mrecLeft;
+    // Measuring every tick's text is the costly part of a layout; it changes
+    // only with the ranges and the font.
+    if (!mrecExtentsCache.mblnValid || !(mrecExtentsCache.mrecBottom == lrecBottom) ||
+        !(mrecExtentsCache.mrecLeft == lrecLeft) || mrecExtentsCache.mfntLabel != mfntLabel) {
+        mrecExtentsCache.mrecExtents = MeasureAxes(mfntLabel, lrecBottom, lrecLeft);
+        mrecExtentsCache.mrecBottom = lrecBottom;
+        mrecExtentsCache.mrecLeft = lrecLeft;
+        mrecExtentsCache.mfntLabel = mfntLabel;
+        mrecExtentsCache.mblnValid = true;
+    }
+    return mrecExtentsCache.mrecExtents;
+}
+
 void TChartScene::SetTitle(const QString& astrTitle)
 {
     if (astrTitle == mstrTitle)
@@ -331,9 +354,7 @@ TChartFrame TChartScene::Layout(const QRectF& arecTarget, double adblScale, bool
     if (!(adblScale > 0.0))
         adblScale = 1.0;
     const QRectF lrecArea(0.0, 0.0, arecTarget.width() / adblScale, arecTarget.height() / adblScale);
-    const auto larrBottom = ChartLogTicks(mrecBottom);
-    const auto larrLeft = ChartLogTicks(mrecLeft);
-    const TAxisExtents lrecExtents = MeasureAxes(mfntLabel, larrBottom, larrLeft);
+    const TChartAxisExtents lrecExtents = AxisExtents();
     const QFontMetricsF lobjTitleMetrics(mfntTitle);
     const QFontMetricsF lobjAxisMetrics(mfntAxisTitle);
     const bool lblnTitle = !mstrTitle.trimmed().isEmpty();
@@ -491,7 +512,7 @@ void TChartScene::DrawAxes(QPainter& aobjPainter, const TChartFrame& aobjFrame) 
     const double ldblScale = aobjFrame.mdblScale;
     const auto larrBottom = ChartLogTicks(mrecBottom);
     const auto larrLeft = ChartLogTicks(mrecLeft);
-    const TAxisExtents lrecExtents = MeasureAxes(mfntLabel, larrBottom, larrLeft);
+    const TChartAxisExtents lrecExtents = AxisExtents();
     const QFontMetricsF lobjMetrics(mfntLabel);
 
     // The plot's frame and the outer ticks.

@@ -36,6 +36,14 @@ struct TChartHit
     double mdblDistance = 0.0;     // from the pointer to the series line, logical pixels
 };
 
+// Room the tick labels take around the plot.
+struct TChartAxisExtents
+{
+    double mdblLeftLabelWidth = 0.0;    // widest left label box
+    double mdblLabelHeight = 0.0;       // height of one label box
+    double mdblBottomLabelLength = 0.0; // longest bottom label (drawn upright)
+};
+
 // One tick of a logarithmic axis.
 struct TChartTick
 {
@@ -87,6 +95,12 @@ public:
     TChartRange AxisRange(TChartAxisId aenmAxis) const;
     // An invalid range (not positive, or min >= max) raises TKVLError.
     void SetAxisRange(TChartAxisId aenmAxis, const TChartRange& arecRange);
+
+    // The label space around the plot is sized for every label of this range
+    // (the view box), so zooming inside it never moves the plot. An invalid
+    // range (the default) sizes it for the axis range itself.
+    TChartRange LabelRange(TChartAxisId aenmAxis) const;
+    void SetLabelRange(TChartAxisId aenmAxis, const TChartRange& arecRange);
 
     // ---- texts and look ----
     QString Title() const { return mstrTitle; }
@@ -143,11 +157,14 @@ private:
     void DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster) const;
     void DrawLegend(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
     TChartHit HitSeries(const TChartFrame& aobjFrame, QPointF arecPos, double adblTolerance) const;
+    TChartAxisExtents AxisExtents() const;
 
     std::vector<std::unique_ptr<TChartSeriesGroup>> marrGroups;
     TChartUnits mrecUnits;
     TChartRange mrecBottom{0.001, 1000000.0};
     TChartRange mrecLeft{0.01, 10000.0};
+    TChartRange mrecBottomLabels{0.0, 0.0};
+    TChartRange mrecLeftLabels{0.0, 0.0};
     QString mstrTitle = QStringLiteral(" ");
     QString mstrBottomTitle = QStringLiteral("Current [A]");
     QString mstrLeftTitle = QStringLiteral("Time [s]");
@@ -161,6 +178,14 @@ private:
     TPaintHook mevtAfterDraw;
     TChangeHandler mevtChanged;
     quint64 mintRevision = 0;
+    struct TExtentsCache
+    {
+        bool mblnValid = false;
+        TChartRange mrecBottom, mrecLeft;
+        QFont mfntLabel;
+        TChartAxisExtents mrecExtents;
+    };
+    mutable TExtentsCache mrecExtentsCache;
     // Reused between paints so a repaint allocates nothing per point.
     mutable std::vector<QPointF> marrPixels;
     mutable std::vector<QPointF> marrClipped;
