@@ -15,11 +15,6 @@ namespace {
 const QString cstrMakerNames[] = {QStringLiteral("Korvane Electric"), QStringLiteral("コルヴェイン電機"),
                                   QStringLiteral("科尔万电机")};
 
-QString TextArg(const QVariant& avarValue)
-{
-    return avarValue.isNull() ? QString() : avarValue.toString();
-}
-
 // Integer columns may hold NULL in a hand-made database; treat that as 0 like the record's initial value.
 int IntegerOf(const TSQLiteStatement& aobjQuery, const QString& astrName)
 {
@@ -80,6 +75,86 @@ template <typename TLess> void SafeMergeSort(QStringList& aobjList, TLess aevtLe
         }
         aobjList.swap(lobjBuffer);
     }
+}
+
+// The locale-text reading of the language manager, done on the UTF-8 bytes
+// SQLite hands over: the browser query calls LocalText for every row of a
+// category, and conversions would dominate its time. The separators "\t", "="
+// and "`" are ASCII, so byte positions are character boundaries.
+std::string_view UnquoteUtf8(std::string_view astrText, std::string& astrBuffer)
+{
+    if (astrText.size() < 2 || astrText.front() != '`' || astrText.back() != '`') {
+        return astrText;
+    }
+    const std::string_view lstrInner = astrText.substr(1, astrText.size() - 2);
+    if (lstrInner.find("``") == std::string_view::npos) {
+        return lstrInner;
+    }
+    astrBuffer.clear();
+    for (size_t i = 0; i < lstrInner.size(); ++i) {
+        astrBuffer += lstrInner[i];
+        if (lstrInner[i] == '`' && i + 1 < lstrInner.size() && lstrInner[i + 1] == '`') {
+            ++i;
+        }
+    }
+    return astrBuffer;
+}
+
+bool IsQuotedEntryUtf8(std::string_view astrEntry)
+{
+    return !astrEntry.empty() && astrEntry.front() == '`';
+}
+
+std::string_view EntryTextUtf8(std::string_view astrEntry, std::string& astrBuffer)
+{
+    if (IsQuotedEntryUtf8(astrEntry)) {
+        return UnquoteUtf8(astrEntry, astrBuffer);
+    }
+    const size_t lintEqual = astrEntry.find('=');
+    return lintEqual == std::string_view::npos ? std::string_view()
+                                               : UnquoteUtf8(astrEntry.substr(lintEqual + 1), astrBuffer);
+}
+
+bool EntryMatchesUtf8(std::string_view astrEntry, std::string_view astrLanguage)
+{
+    if (IsQuotedEntryUtf8(astrEntry)) {
+        return astrLanguage.empty();
+    }
+    const size_t lintEqual = astrEntry.find('=');
+    return (lintEqual == std::string_view::npos ? std::string_view() : astrEntry.substr(0, lintEqual)) ==
+           astrLanguage;
+}
+
+std::string_view LocalTextUtf8(std::string_view astrText, std::string_view astrLanguage,
+                               std::string_view astrFallback, std::string& astrBuffer)
+{
+    if (astrText.empty()) {
+        return astrFallback;
+    }
+    std::string_view lstrFirst;
+    bool lblnHasFirst = false;
+    size_t lintStart = 0;
+    for (;;) {
+        const size_t lintTab = astrText.find('\t', lintStart);
+        const bool lblnLast = lintTab == std::string_view::npos;
+        const std::string_view lstrEntry =
+            astrText.substr(lintStart, lblnLast ? std::string_view::npos : lintTab - lintStart);
+        if (lblnLast && lstrEntry.empty()) {
+            break; // a trailing empty entry does not count
+        }
+        if (!lblnHasFirst) {
+            lstrFirst = lstrEntry;
+            lblnHasFirst = true;
+        }
+        if (EntryMatchesUtf8(lstrEntry, astrLanguage)) {
+            return EntryTextUtf8(lstrEntry, astrBuffer);
+        }
+        if (lblnLast) {
+            break;
+        }
+        lintStart = lintTab + 1;
+    }
+    return lblnHasFirst ? EntryTextUtf8(lstrFirst, astrBuffer) : std::string_view();
 }
 
 QString RowName(const TTSNComponentInfo& aobjInfo)
@@ -166,6 +241,20 @@ QString TApplicationDataModule::LocalText(const QString& astrText, const QString
     return TKVLFmxLang::GetLocaleText(astrText, astrLanguage, false);
 }
 
+QString TApplicationDataModule::SqlLocalText(const QString& astrText, const QString& astrLanguage,
+                                             const QString& astrFallback)
+{
+    const QByteArray lbytText = astrText.toUtf8();
+    const QByteArray lbytLanguage = astrLanguage.toUtf8();
+    const QByteArray lbytFallback = astrFallback.toUtf8();
+    std::string lstrBuffer;
+    const std::string_view lstrResult =
+        LocalTextUtf8(std::string_view(lbytText.constData(), size_t(lbytText.size())),
+                      std::string_view(lbytLanguage.constData(), size_t(lbytLanguage.size())),
+                      std::string_view(lbytFallback.constData(), size_t(lbytFallback.size())), lstrBuffer);
+    return QString::fromUtf8(lstrResult.data(), qsizetype(lstrResult.size()));
+}
+
 std::unique_ptr<TSQLiteConnection> TApplicationDataModule::Open() const
 {
     if (mstrDatabasePath.isEmpty()) {
@@ -177,9 +266,14 @@ std::unique_ptr<TSQLiteConnection> TApplicationDataModule::Open() const
     }
     auto lobjConnection =
         std::make_unique<TSQLiteConnection>(mstrDatabasePath, TSQLiteConnection::TOpenMode::ReadOnly);
-    lobjConnection->RegisterFunction(QStringLiteral("LocalText"), 3, [](const QVariantList& aarrArgs) {
-        return QVariant(LocalText(TextArg(aarrArgs[0]), TextArg(aarrArgs[1]), TextArg(aarrArgs[2])));
-    });
+    // Room for the browser's sort of a whole large category in memory; with
+    // the default the sorter spills to a temporary file.
+    lobjConnection->Execute(QStringLiteral("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY"));
+    lobjConnection->RegisterUtf8Function(
+        QStringLiteral("LocalText"), 3,
+        [](std::span<const std::string_view> aarrArgs, std::string& astrBuffer) {
+            return LocalTextUtf8(aarrArgs[0], aarrArgs[1], aarrArgs[2], astrBuffer);
+        });
     return lobjConnection;
 }
 
@@ -335,7 +429,8 @@ int TApplicationDataModule::QueryComponents(std::vector<TTSNComponentListItem>& 
         lobjQuery.BindText(QStringLiteral("P_ModelNo"), ModelFilterPattern(astrModelNo));
     }
     if (!astrFrameCurrent.isEmpty()) {
-        lobjQuery.BindText(QStringLiteral("P_FrameCurrent"), QStringLiteral("%|") + EscapeLike(astrFrameCurrent) + QStringLiteral("|%"));
+        lobjQuery.BindText(QStringLiteral("P_FrameCurrent"),
+                           QStringLiteral("%|") + EscapeLike(astrFrameCurrent) + QStringLiteral("|%"));
     }
     if (!astrManufacturer.isEmpty()) {
         lobjQuery.BindText(QStringLiteral("P_Manufacturer"), u'%' + EscapeLike(astrManufacturer) + u'%');
@@ -368,7 +463,12 @@ QString TApplicationDataModule::SchemaSql()
         "F_Revision INTEGER NOT NULL DEFAULT 0, F_Create TEXT NOT NULL DEFAULT '', "
         "F_Deprecated INTEGER NOT NULL DEFAULT 0, F_ReplacedTo TEXT NOT NULL DEFAULT '', "
         "F_Notification TEXT NOT NULL DEFAULT '', F_Data BLOB);\n"
-        "CREATE INDEX I_Components_Category ON M_Components (F_Category COLLATE NOCASE, F_Deprecated);\n"
+        // Each index covers one query, so the table rows with their catalogue
+        // data are never read while listing.
+        "CREATE INDEX I_Components_Browser ON M_Components (F_Category COLLATE NOCASE, F_Deprecated, "
+        "F_Discontinued, F_Manufacturer, F_ModelNo, F_ModelType, F_FrameCurrent);\n"
+        "CREATE INDEX I_Components_Category ON M_Components (F_Category, F_Deprecated);\n"
+        "CREATE INDEX I_Components_Frame ON M_Components (F_Category, F_FrameCurrent);\n"
         "CREATE UNIQUE INDEX I_Components_Model ON M_Components (F_Category, F_Manufacturer, F_ModelNo);\n");
 }
 

@@ -140,6 +140,10 @@ public:
     // first-entry fallback, or astrFallback when the text is empty.
     static QString LocalText(const QString& astrText, const QString& astrLanguage,
                              const QString& astrFallback);
+    // The same as the SQL function computes it, on UTF-8 bytes for speed; it
+    // must always agree with LocalText.
+    static QString SqlLocalText(const QString& astrText, const QString& astrLanguage,
+                                const QString& astrFallback);
     // Orderings of the manufacturer and frame current lists.
     static bool ManufacturerLess(const QString& astrLeft, const QString& astrRight);
     static bool FrameCurrentLess(const QString& astrLeft, const QString& astrRight);

@@ -96,6 +96,37 @@ void DestroyScalarFunction(void* aptrFunction)
     delete static_cast<TSQLiteConnection::TScalarFunction*>(aptrFunction);
 }
 
+void CallUtf8Function(sqlite3_context* aobjContext, int aintArgCount, sqlite3_value** aarrArgs)
+{
+    const auto* lobjFunction = static_cast<TSQLiteConnection::TUtf8Function*>(sqlite3_user_data(aobjContext));
+    constexpr int cintMaxArgs = 8;
+    std::string_view larrArgs[cintMaxArgs];
+    const int lintCount = std::min(aintArgCount, cintMaxArgs);
+    for (int i = 0; i < lintCount; ++i) {
+        const auto* lptrText = reinterpret_cast<const char*>(sqlite3_value_text(aarrArgs[i]));
+        if (lptrText) {
+            larrArgs[i] = std::string_view(lptrText, size_t(sqlite3_value_bytes(aarrArgs[i])));
+        }
+    }
+    try {
+        std::string lstrBuffer;
+        const std::string_view lstrResult =
+            (*lobjFunction)(std::span<const std::string_view>(larrArgs, size_t(lintCount)), lstrBuffer);
+        sqlite3_result_text64(aobjContext, lstrResult.data(), sqlite3_uint64(lstrResult.size()),
+                              SQLITE_TRANSIENT, SQLITE_UTF8);
+    } catch (const TKVLError& e) {
+        const QByteArray lbytMessage = e.Message().toUtf8();
+        sqlite3_result_error(aobjContext, lbytMessage.constData(), int(lbytMessage.size()));
+    } catch (const std::exception& e) {
+        sqlite3_result_error(aobjContext, e.what(), -1);
+    }
+}
+
+void DestroyUtf8Function(void* aptrFunction)
+{
+    delete static_cast<TSQLiteConnection::TUtf8Function*>(aptrFunction);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- statement
@@ -320,6 +351,23 @@ void TSQLiteConnection::RegisterFunction(const QString& astrName, int aintArgCou
         lobjFunction.get(), &CallScalarFunction, nullptr, nullptr, &DestroyScalarFunction);
     // On failure SQLite has already called the destructor on the user data.
     lobjFunction.release();
+    if (lintResult != SQLITE_OK) {
+        throw TSQLiteError(QStringLiteral("Cannot register the SQL function \"%1\": %2")
+                               .arg(astrName, ErrorText(mobjDb, lintResult)));
+    }
+}
+
+void TSQLiteConnection::RegisterUtf8Function(const QString& astrName, int aintArgCount,
+                                             TUtf8Function aevtFunction)
+{
+    if (aintArgCount < 0 || aintArgCount > 8) {
+        throw TSQLiteError(QStringLiteral("The SQL function \"%1\" takes too many arguments.").arg(astrName));
+    }
+    auto lobjFunction = std::make_unique<TUtf8Function>(std::move(aevtFunction));
+    const int lintResult = sqlite3_create_function_v2(
+        mobjDb, astrName.toUtf8().constData(), aintArgCount, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
+        lobjFunction.get(), &CallUtf8Function, nullptr, nullptr, &DestroyUtf8Function);
+    lobjFunction.release(); // owned by SQLite from here on, also on failure
     if (lintResult != SQLITE_OK) {
         throw TSQLiteError(QStringLiteral("Cannot register the SQL function \"%1\": %2")
                                .arg(astrName, ErrorText(mobjDb, lintResult)));

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <span>
+#include <string>
+#include <string_view>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -86,6 +89,11 @@ public:
     // QString or QByteArray), result likewise. A thrown TKVLError becomes an
     // SQL error carrying its message.
     using TScalarFunction = std::function<QVariant(const QVariantList&)>;
+    // Scalar function on UTF-8 texts for queries that call it for every row:
+    // no conversions on the way in or out. NULL arguments arrive as empty
+    // texts; the result may point into the arguments or into astrBuffer (SQLite copies it).
+    using TUtf8Function =
+        std::function<std::string_view(std::span<const std::string_view> aarrArgs, std::string& astrBuffer)>;
 
     TSQLiteConnection(const QString& astrPath, TOpenMode aenmMode);
     TSQLiteConnection(const TSQLiteConnection&) = delete;
@@ -96,6 +104,7 @@ public:
     // Runs one or more statements without parameters (schema, pragmas, transactions).
     void Execute(const QString& astrSql);
     void RegisterFunction(const QString& astrName, int aintArgCount, TScalarFunction aevtFunction);
+    void RegisterUtf8Function(const QString& astrName, int aintArgCount, TUtf8Function aevtFunction);
     qint64 LastInsertRowId() const;
     const QString& Path() const { return mstrPath; }
     sqlite3* Handle() const { return mobjDb; }

@@ -2,6 +2,7 @@
 #include "library/sqlite_db.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -466,6 +467,53 @@ TEST(ComponentDatabase, LocalTextTranslatesOrFallsBack)
         EXPECT_EQ(TApplicationDataModule::LocalText(lobjCase.mstrText, lobjCase.mstrLanguage,
                                                     lobjCase.mstrFallback),
                   lobjCase.mstrExpected);
+    }
+}
+
+// The SQL function works on UTF-8 bytes for speed; it must read every locale
+// text exactly as the language manager does.
+TEST(ComponentDatabase, SqlLocalTextAgreesWithTheLanguageManager)
+{
+    const QStringList larrTexts{
+        "English=`A`\tJapanese=`B`",
+        "`neutral`\tJapanese=`J`",
+        "plain",
+        "\t",
+        "English=`A`\t",
+        "English=`A`\t\t",
+        "=`empty language`",
+        "English=A",
+        "English=`a``b`",
+        "English=```",
+        "English=`",
+        "Japanese=`日本`\tEnglish=``",
+        "English==`x`",
+        "`x`=y",
+        "\tEnglish=`second`",
+        "Eng=`short`\tEnglish=`long`",
+        "English=`x\ty`",
+    };
+    const QStringList larrLanguages{"", "English", "Japanese", "Eng", "German"};
+    for (const QString& lstrText : larrTexts) {
+        for (const QString& lstrLanguage : larrLanguages) {
+            EXPECT_EQ(TApplicationDataModule::SqlLocalText(lstrText, lstrLanguage, "F"),
+                      TApplicationDataModule::LocalText(lstrText, lstrLanguage, "F"))
+                << lstrText.toStdString() << " / " << lstrLanguage.toStdString();
+        }
+    }
+    // Random texts over the separator alphabet find what a table misses.
+    const QString lstrAlphabet = QStringLiteral("`=\tEJé日 ");
+    QRandomGenerator lobjRandom(7);
+    for (int i = 0; i < 20000; ++i) {
+        QString lstrText;
+        const int lintLength = lobjRandom.bounded(12);
+        for (int j = 0; j < lintLength; ++j) {
+            lstrText += lstrAlphabet[lobjRandom.bounded(int(lstrAlphabet.size()))];
+        }
+        const QString lstrLanguage = larrLanguages[lobjRandom.bounded(int(larrLanguages.size()))].left(1);
+        ASSERT_EQ(TApplicationDataModule::SqlLocalText(lstrText, lstrLanguage, "F"),
+                  TApplicationDataModule::LocalText(lstrText, lstrLanguage, "F"))
+            << lstrText.toStdString() << " / " << lstrLanguage.toStdString();
     }
 }
 
