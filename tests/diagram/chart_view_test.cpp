@@ -20,6 +20,7 @@ protected:
         mobjHost.mobjView.SetUndoZoomButton(&mobjUndoZoom);
         connect();
         mobjHost.mobjChart.show();
+        mobjHost.mobjChart.repaint();
     }
     void connect()
     {
@@ -44,7 +45,8 @@ protected:
     // A pixel of the plot far from every curve.
     QPointF EmptyPlot() { return mobjHost.mobjChart.ValueToPixel(QPointF(0.01, 1000.0)); }
 
-    void Send(QEvent::Type aenmType, QPointF arecPos, Qt::MouseButton aenmButton, Qt::MouseButtons asetButtons)
+    void Send(QEvent::Type aenmType, QPointF arecPos, Qt::MouseButton aenmButton,
+              Qt::MouseButtons asetButtons)
     {
         QWidget& lobjChart = mobjHost.mobjChart;
         QMouseEvent lobjEvent(aenmType, arecPos, lobjChart.mapToGlobal(arecPos), aenmButton, asetButtons,
@@ -57,14 +59,14 @@ protected:
         if (!arecTravel.isNull())
             Send(QEvent::MouseMove, arecPos + arecTravel, Qt::NoButton, aenmButton);
         Send(QEvent::MouseButtonRelease, arecPos + arecTravel, aenmButton, Qt::NoButton);
-        Settle();
+        Settle({&mobjView, &mobjHost.mobjPane});
     }
     void DoubleClick(QPointF arecPos)
     {
         Click(arecPos);
         Send(QEvent::MouseButtonDblClick, arecPos, Qt::LeftButton, Qt::LeftButton);
         Send(QEvent::MouseButtonRelease, arecPos, Qt::LeftButton, Qt::NoButton);
-        Settle();
+        Settle({&mobjView, &mobjHost.mobjPane});
     }
     void Hover(QPointF arecPos) { Send(QEvent::MouseMove, arecPos, Qt::NoButton, Qt::NoButton); }
 
@@ -104,9 +106,12 @@ TEST_F(ChartViewTest, ComponentsAreFoundFromTheirGroupsAndSeries)
 TEST_F(ChartViewTest, SelectedCurvesAreWidestWhateverTheirLineWidth)
 {
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Plain"), 10.0);
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Thin"), 100.0, QStringLiteral("\"LineWidth\": \"Thin\""));
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Thick"), 1000.0, QStringLiteral("\"LineWidth\": \"Thick\""));
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Odd"), 5000.0, QStringLiteral("\"LineWidth\": \"Huge\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Thin"), 100.0,
+                       QStringLiteral("\"LineWidth\": \"Thin\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Thick"), 1000.0,
+                       QStringLiteral("\"LineWidth\": \"Thick\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Odd"), 5000.0,
+                       QStringLiteral("\"LineWidth\": \"Huge\""));
     struct TCase
     {
         int mintSelected;
@@ -131,7 +136,8 @@ TEST_F(ChartViewTest, SelectedCurvesAreWidestWhateverTheirLineWidth)
 TEST_F(ChartViewTest, CategoryColoursChangeOnlyCurvesWithoutTheirOwnColour)
 {
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Default"), 10.0);
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Own"), 100.0, QStringLiteral("\"CurveColor\": \"#00FF00\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("Own"), 100.0,
+                       QStringLiteral("\"CurveColor\": \"#00FF00\""));
     mobjHost.AddDevice(QStringLiteral("ELCB"), QStringLiteral("Other"), 1000.0);
     EXPECT_EQ(mobjHost.GroupOf(1)->Series(0)->Color(), QColor(0, 255, 0));
 
@@ -179,10 +185,12 @@ TEST_F(ChartViewTest, BandFillFollowsTheCategoryAndTheVisibleCurves)
         TKVLDataObjectDictionary* lobjData = mobjHost.Component(0)->GetDictionary(QStringLiteral("Data"));
         lobjData->WriteAsString(QStringLiteral("Category"), QStringLiteral("TOOLS"));
         lobjData->WriteAsString(QStringLiteral("SubCategory"), lrecCase.mstrSubCategory);
-        mobjHost.Component(0)->GetDictionary(QStringLiteral("Properties"))
+        mobjHost.Component(0)
+            ->GetDictionary(QStringLiteral("Properties"))
             ->WriteAsBoolean(QStringLiteral("Fill"), lrecCase.mstrFill == u"true");
         mobjView.UpdateBandFills();
-        EXPECT_EQ(mobjHost.GroupOf(0)->FillMode(), lrecCase.menmMode) << lrecCase.mstrSubCategory.toStdString();
+        EXPECT_EQ(mobjHost.GroupOf(0)->FillMode(), lrecCase.menmMode)
+            << lrecCase.mstrSubCategory.toStdString();
     }
 }
 
@@ -196,7 +204,8 @@ TEST_F(ChartViewTest, ClickingCurvesAndLabelsSelectsAndEmptyPlotClears)
     EXPECT_EQ(mobjHost.mobjPane.SelectedIndex(), 2);
 
     // A label box selects its item just like its curve.
-    mobjView.CurveLabels().push_back({0, QStringLiteral("1. Small"), QRectF(EmptyPlot() + QPointF(40, 40), QSizeF(60, 16))});
+    mobjView.CurveLabels().push_back(
+        {0, QStringLiteral("1. Small"), QRectF(EmptyPlot() + QPointF(40, 40), QSizeF(60, 16))});
     Click(EmptyPlot() + QPointF(50, 45));
     EXPECT_EQ(mobjHost.mobjPane.SelectedIndex(), 0);
 
@@ -238,11 +247,11 @@ TEST_F(ChartViewTest, OnlyASmallRightClickOpensTheMenu)
     mintMenus = 0;
     const QPointF lrecPos = EmptyPlot() + QPointF(100, 100);
     Send(QEvent::MouseButtonPress, lrecPos, Qt::RightButton, Qt::RightButton);
-    QWheelEvent lobjWheel(lrecPos, mobjHost.mobjChart.mapToGlobal(lrecPos), QPoint(), QPoint(0, 120), Qt::RightButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent lobjWheel(lrecPos, mobjHost.mobjChart.mapToGlobal(lrecPos), QPoint(), QPoint(0, 120),
+                          Qt::RightButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&mobjHost.mobjChart, &lobjWheel);
     Send(QEvent::MouseButtonRelease, lrecPos, Qt::RightButton, Qt::NoButton);
-    Settle();
+    Settle({&mobjView, &mobjHost.mobjPane});
     EXPECT_TRUE(mobjHost.mobjChart.IsZoomed());
     EXPECT_EQ(mintMenus, 0);
 }
@@ -278,7 +287,8 @@ TEST_F(ChartViewTest, HoverShowsThePositionAndTheItemWithoutRepainting)
 
     const QPointF lrecPoint = mobjHost.mobjChart.ValueToPixel(QPointF(100.0, 10.0));
     Hover(QPointF(std::trunc(lrecPoint.x()), std::trunc(lrecPoint.y())));
-    const QPointF lrecValue = mobjHost.mobjChart.PixelToValue(QPointF(std::trunc(lrecPoint.x()), std::trunc(lrecPoint.y())));
+    const QPointF lrecValue =
+        mobjHost.mobjChart.PixelToValue(QPointF(std::trunc(lrecPoint.x()), std::trunc(lrecPoint.y())));
     EXPECT_EQ(mobjAmpere.text(), QString::asprintf("%.3fA", lrecValue.x()));
     EXPECT_EQ(mobjSecond.text(), QString::asprintf("%.3fs", lrecValue.y()));
 
@@ -318,7 +328,7 @@ TEST_F(ChartViewTest, ZoomAndUndoZoom)
     Send(QEvent::MouseButtonPress, lrecFrom, Qt::LeftButton, Qt::LeftButton);
     Send(QEvent::MouseMove, lrecTo, Qt::NoButton, Qt::LeftButton);
     Send(QEvent::MouseButtonRelease, lrecTo, Qt::LeftButton, Qt::NoButton);
-    Settle();
+    Settle({&mobjView, &mobjHost.mobjPane});
     EXPECT_TRUE(mobjHost.mobjChart.IsZoomed());
     EXPECT_TRUE(mobjView.ClickZoomed());
     EXPECT_FALSE(mobjUndoZoom.isHidden());
@@ -352,7 +362,8 @@ TEST_F(ChartViewTest, ScrollingStaysInsideTheViewBox)
         {"time below the minimum", TChartAxisId::Left, 0.001, 100.0, false},
     };
     for (const TCase& lrecCase : larrCases)
-        EXPECT_EQ(mobjView.ChartAllowScroll(lrecCase.menmAxis, lrecCase.mdblMin, lrecCase.mdblMax), lrecCase.mblnAllowed)
+        EXPECT_EQ(mobjView.ChartAllowScroll(lrecCase.menmAxis, lrecCase.mdblMin, lrecCase.mdblMax),
+                  lrecCase.mblnAllowed)
             << lrecCase.mstrName;
     EXPECT_EQ(mobjHost.mobjChart.AxisRange(TChartAxisId::Bottom), (TChartRange{0.1, 100000.0}));
     EXPECT_THROW(mobjView.SetViewBox({10.0, 1.0}, {0.01, 1000.0}), TKVLError);

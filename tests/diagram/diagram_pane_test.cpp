@@ -139,7 +139,7 @@ TEST_F(DiagramPaneTest, DroppingItemOneOntoItemFourMovesItThere)
     mobjPane.DropItem(3, 0);
     mobjPane.DropItem(2, 2);
     ASSERT_TRUE(WaitFor([&] { return mobjHost.ModelNos().first() == u"A"; }));
-    Settle();
+    Settle({&mobjPane});
     EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "B", "C", "D", "E"}));
     EXPECT_TRUE(mobjHost.PaneMatchesDocument());
 }

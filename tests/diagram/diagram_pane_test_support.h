@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,12 +41,20 @@ inline bool WaitFor(const std::function<bool()>& aevtCondition, int aintMillisec
     return true;
 }
 
-// Lets the 10 ms deferrals of the pane and the chart run.
-inline void Settle()
+// Lets the 10 ms deferrals of the pane and the chart run: waits until none of the one-shot timers of the
+// given objects is pending any more (a deferral may start the next one).
+inline void Settle(std::initializer_list<const QObject*> aarrOwners = {})
 {
+    auto lfncPending = [&] {
+        for (const QObject* lobjOwner : aarrOwners)
+            for (const QTimer* lobjTimer : lobjOwner->findChildren<QTimer*>())
+                if (lobjTimer->isActive())
+                    return true;
+        return false;
+    };
     QElapsedTimer lobjTimer;
     lobjTimer.start();
-    while (lobjTimer.elapsed() < 60) {
+    while (lobjTimer.elapsed() < 30 || (lfncPending() && lobjTimer.elapsed() < 3000)) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }
