@@ -115,6 +115,7 @@ TProgramBootMode BootModeOfDriveKind(int aintDriveKind, bool ablnLocalDataAndLan
 {
     switch (aintDriveKind) {
     case tsqDriveKind_Fixed:
+    case tsqDriveKind_RamDisk: // /tmp and /dev/shm on Linux: an installation may well live there
         if (ablnLocalDataAndLanguages)
             return tsqProgramBootMode_FromFile;
         return ablnSetupDataAndLanguages ? tsqProgramBootMode_FromSetup : tsqProgramBootMode_FromFile;

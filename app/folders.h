@@ -16,7 +16,7 @@
 //   kind 4 removable:  mounted under /media or /run/media, or a block device the kernel flags
 //                      removable -> FromRemovable.
 //   kind 5 remote:     nfs, cifs, smb, sshfs and other network file systems -> FromShared.
-//   kind 6 RAM disk:   tmpfs, ramfs -> FromFile.
+//   kind 6 RAM disk:   tmpfs, ramfs -> as a fixed drive (a Linux /tmp may hold a build or an install).
 //   kind 1 unknown:    no storage information for the folder -> FromFile.
 enum TProgramBootMode
 {
