@@ -302,8 +302,8 @@ void TFormProperty::CreateVisibleCurvesGroup(const QRect& arecGeometry)
         AddGroup(this, u"GroupBoxVisibleCurves"_qs, u"Visible Curves"_qs, arecGeometry);
     // "Centre" is the longest of the three words.
     const int lintWidth = arecGeometry.width() - 20;
-    const int lintMin = lintWidth * 28 / 100;
-    const int lintCenter = lintWidth * 40 / 100;
+    const int lintMin = lintWidth * 30 / 100;
+    const int lintCenter = lintWidth * 36 / 100;
     mobjCheckBoxVisibleCurveMin = AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveMin"_qs,
                                               u"Min"_qs, QRect(10, 26, lintMin, 24));
     mobjCheckBoxVisibleCurveCenter = AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveCenter"_qs,
