@@ -1,0 +1,520 @@
+#include "diagram/document.h"
+
+#include "curves/component_class.h"
+#include "curves/component_host.h"
+#include "curves/unit_common.h"
+#include "diagram/chart_scene.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/text_file.h"
+#include "library/component_database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <zlib.h>
+
+namespace {
+
+const QString cstrComponents = QStringLiteral("Components");
+
+QString LabelOrDefault(const TKVLFmxLang& aobjLang, const QString& astrKey, const QString& astrDefault)
+{
+    const QString strText = aobjLang.LabelText(astrKey);
+    return strText.isEmpty() ? astrDefault : strText;
+}
+
+// zlib's defaults spelt out, as the file format fixes them.
+QByteArray Deflate(const QByteArray& abytData)
+{
+    z_stream objStream{};
+    if (deflateInit2(&objStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw TKVLError(QStringLiteral("Compression could not start."));
+    QByteArray bytResult(qsizetype(deflateBound(&objStream, uLong(abytData.size()))), Qt::Uninitialized);
+    objStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(abytData.constData()));
+    objStream.avail_in = uInt(abytData.size());
+    objStream.next_out = reinterpret_cast<Bytef*>(bytResult.data());
+    objStream.avail_out = uInt(bytResult.size());
+    const int intResult = deflate(&objStream, Z_FINISH);
+    const qsizetype intWritten = qsizetype(objStream.total_out);
+    deflateEnd(&objStream);
+    if (intResult != Z_STREAM_END)
+        throw TKVLError(QStringLiteral("Compression failed (zlib error %1).").arg(intResult));
+    bytResult.truncate(intWritten);
+    return bytResult;
+}
+
+TKVLDataObjectArray* ComponentsOf(TKVLDataObject& aobjDocument)
+{
+    return aobjDocument.Data()->GetArray(cstrComponents);
+}
+
+QString ReadText(const TKVLDataObjectDictionary* aobjDictionary, const QString& astrKey)
+{
+    if (aobjDictionary == nullptr)
+        return {};
+    try {
+        return aobjDictionary->ReadAsString(astrKey);
+    } catch (const TKVLError&) {
+        return {}; // a dictionary where a text belongs: the document is damaged, the name stays empty
+    }
+}
+
+// An undrawn pane item for a component that could not be loaded.
+void AppendUndrawnItem(ITSNComponentHost& aobjHost, int aintIndex, const TKVLDataObjectItem* aobjItem,
+                       const QString& astrNotice)
+{
+    const TKVLDataObjectDictionary* objComponent = aobjItem ? aobjItem->AsDictionary() : nullptr;
+    const TKVLDataObjectDictionary* objData = objComponent ? objComponent->GetDictionary("Data") : nullptr;
+    const TKVLDataObjectDictionary* objProperties =
+        objComponent ? objComponent->GetDictionary("Properties") : nullptr;
+    const QString strCategory = ReadText(objData, "Category");
+    const QString strSubCategory = ReadText(objData, "SubCategory");
+    QString strSymbol = ReadText(objProperties, "Symbol");
+    if (strSymbol.isEmpty())
+        strSymbol = DefaultSymbolOfCategory(strCategory, strSubCategory);
+    const QString strTitle =
+        objComponent ? ComponentDisplayName(aobjHost.MultiLang(), *objComponent) : QString();
+    bool blnVisible = true;
+    try {
+        blnVisible = objProperties == nullptr || objProperties->ReadAsBoolean("Visible", true);
+    } catch (const TKVLError&) {
+        blnVisible = true;
+    }
+    aobjHost.AppendDiagramItem(aintIndex, strCategory, strSubCategory, strSymbol, strTitle, astrNotice,
+                               blnVisible);
+}
+
+} // namespace
+
+QString TDocumentFileError::MessageKey() const
+{
+    switch (menmKind) {
+    case dfeNotFound:
+        return QStringLiteral("ErrorDataFileNotFound");
+    case dfeUnavailable:
+        return QStringLiteral("ErrorDataFileUnavailableVersion");
+    case dfeInvalid:
+        break;
+    }
+    return QStringLiteral("ErrorInvalidDataFile");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File format
+
+QByteArray DocumentLinesToFileBytes(const QStringList& aarrLines)
+{
+    QByteArray bytText("\xEF\xBB\xBF");
+    bytText += LinesToText(aarrLines).toUtf8();
+    return Deflate(bytText);
+}
+
+QString DocumentFileBytesToText(const QByteArray& abytFile, qsizetype aintMaxSize)
+{
+    QByteArray bytText;
+    try {
+        bytText = TSNInflate(abytFile, aintMaxSize);
+    } catch (const TKVLError& objError) {
+        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
+                                 QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
+    }
+    QStringDecoder objDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString strText = objDecoder.decode(bytText);
+    if (objDecoder.hasError())
+        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
+                                 QStringLiteral("Not a diagram file: the text is not UTF-8."));
+    if (strText.startsWith(QChar(0xFEFF)))
+        strText.remove(0, 1);
+    return strText;
+}
+
+QString RepairDocumentText(const QString& astrText)
+{
+    if (!astrText.contains(QLatin1String("67DG\\")))
+        return astrText; // the common case needs no pattern search through megabytes of curves
+    static const QRegularExpression cobjPattern(QStringLiteral(R"("67DG\\\\*/51G":)"));
+    QString strText = astrText;
+    strText.replace(cobjPattern, QStringLiteral(R"("67DG\/51G":)"));
+    return strText;
+}
+
+QString ReadDocumentFile(const QString& astrPath)
+{
+    const QFileInfo objInfo(astrPath);
+    if (astrPath.isEmpty() || !objInfo.isFile())
+        throw TDocumentFileError(TDocumentFileError::dfeNotFound,
+                                 QStringLiteral("The file \"%1\" was not found.").arg(astrPath));
+    // A compressed study is a fraction of its text; a file beyond the cap is not one.
+    if (objInfo.size() > cintMaxDocumentSize)
+        throw TDocumentFileError(
+            TDocumentFileError::dfeInvalid,
+            QStringLiteral("The file \"%1\" is too large for a diagram file.").arg(astrPath));
+    QFile objFile(astrPath);
+    if (!objFile.open(QIODevice::ReadOnly))
+        throw TDocumentFileError(
+            TDocumentFileError::dfeInvalid,
+            QStringLiteral("The file \"%1\" cannot be read: %2").arg(astrPath, objFile.errorString()));
+    const QByteArray bytFile = objFile.read(cintMaxDocumentSize + 1);
+    if (objFile.error() != QFileDevice::NoError)
+        throw TDocumentFileError(
+            TDocumentFileError::dfeInvalid,
+            QStringLiteral("The file \"%1\" cannot be read: %2").arg(astrPath, objFile.errorString()));
+    return RepairDocumentText(DocumentFileBytesToText(bytFile));
+}
+
+void WriteDocumentFile(const QString& astrPath, const QStringList& aarrLines)
+{
+    const QByteArray bytFile = DocumentLinesToFileBytes(aarrLines);
+    QSaveFile objFile(astrPath);
+    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(bytFile) != bytFile.size() || !objFile.commit())
+        throw TKVLError(QStringLiteral("The diagram file \"%1\" could not be saved: %2")
+                            .arg(QDir::toNativeSeparators(astrPath), objFile.errorString()));
+}
+
+void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)
+{
+    auto Fail = [&aobjDocument](TDocumentFileError::TKind aenmKind, const QString& astrDetail) {
+        aobjDocument.SetItems({});
+        aobjDocument.Data()->Clear();
+        throw TDocumentFileError(aenmKind, astrDetail);
+    };
+    aobjDocument.SetItemsText(astrText);
+    try {
+        aobjDocument.Parse();
+    } catch (const TKVLError& objError) {
+        Fail(TDocumentFileError::dfeInvalid,
+             QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
+    }
+    const TKVLDataObjectItem* objFormat = aobjDocument.Data()->GetValue(QStringLiteral("FormatNo"));
+    bool blnSupported = false;
+    if (objFormat != nullptr && (objFormat->IsNumber() || objFormat->IsString())) {
+        try {
+            blnSupported = objFormat->AsFloat() == double(cintDocumentFormatNo);
+        } catch (const TKVLError&) {
+            blnSupported = false;
+        }
+    }
+    if (!blnSupported)
+        Fail(TDocumentFileError::dfeUnavailable,
+             QStringLiteral("The diagram file has the format %1; this program reads format %2.")
+                 .arg(objFormat ? objFormat->ToString().trimmed() : QStringLiteral("(none)"))
+                 .arg(cintDocumentFormatNo));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Components
+
+QString ComponentDisplayName(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary* objData = aobjComponent.GetDictionary(QStringLiteral("Data"));
+    const QString strModelType = aobjLang.LocaleText(ReadText(objData, QStringLiteral("ModelType")));
+    return strModelType.isEmpty() ? ReadText(objData, QStringLiteral("ModelNo")) : strModelType;
+}
+
+QString InvalidComponentMessage(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary* objData = aobjComponent.GetDictionary(QStringLiteral("Data"));
+    const QString strSubCategory = ReadText(objData, QStringLiteral("SubCategory"));
+    return aobjLang.MessageFormat(
+        QStringLiteral("ErrorInvlidComponent"),
+        {ComponentDisplayName(aobjLang, aobjComponent), ReadText(objData, QStringLiteral("Category")),
+         strSubCategory.isEmpty() ? QString() : QStringLiteral(".") + strSubCategory});
+}
+
+QStringList LoadDocumentComponents(ITSNComponentHost& aobjHost, TKVLDataObjectArray& aarrComponents,
+                                   const std::function<int()>& aevtPaneCount)
+{
+    QStringList arrNotices;
+    const TKVLFmxLang& objLang = aobjHost.MultiLang();
+    for (int i = 0; i < aarrComponents.GetCount(); ++i) {
+        TKVLDataObjectItem* objItem = aarrComponents.GetValue(i);
+        TKVLDataObjectDictionary* objComponent = objItem->AsDictionary();
+        QString strNotice;
+        if (objComponent == nullptr) {
+            strNotice = objLang.MessageFormat(QStringLiteral("ErrorInvlidComponent"),
+                                              {QString(), QString(), QString()});
+        } else if (TTSNComponentClassPtr objClass =
+                       TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
+            try {
+                objClass->Load(*objComponent);
+            } catch (const TKVLError& objError) {
+                strNotice = InvalidComponentMessage(objLang, *objComponent) + QStringLiteral("\r\n") +
+                            objError.Message();
+            }
+        } else {
+            strNotice = InvalidComponentMessage(objLang, *objComponent);
+        }
+        if (strNotice.isEmpty())
+            continue;
+        arrNotices << strNotice;
+        if (aevtPaneCount() <= i)
+            AppendUndrawnItem(aobjHost, i, objItem, strNotice);
+    }
+    return arrNotices;
+}
+
+std::vector<TTSNUpdateListRow> CheckDocumentUpdates(ITSNComponentHost& aobjHost,
+                                                    const TKVLDataObjectArray& aarrComponents)
+{
+    std::vector<TTSNUpdateListRow> arrRows;
+    const TKVLFmxLang& objLang = aobjHost.MultiLang();
+    for (int i = 0; i < aarrComponents.GetCount(); ++i) {
+        const TKVLDataObjectDictionary* objComponent = aarrComponents.GetValue(i)->AsDictionary();
+        if (objComponent == nullptr)
+            continue;
+        TTSNComponentUpdateInfo objInfo;
+        const TTSNComponentUpdateType enmType =
+            TTSNComponentClass::CheckUpdate(aobjHost, *objComponent, objInfo);
+        TTSNUpdateListRow objRow;
+        objRow.mintPosition = i + 1;
+        objRow.mstrModel = ComponentDisplayName(objLang, *objComponent);
+        objRow.mstrReplacement = QStringLiteral("-");
+        objRow.mstrDescription =
+            objLang.LocaleText(objInfo.mstrDBNotification).replace(QLatin1String("\r\n"), QLatin1String(" "));
+        switch (enmType) {
+        case tsnModified:
+            if (objRow.mstrDescription.isEmpty())
+                continue;
+            objRow.mstrUpdate = objLang.LabelText(QStringLiteral("Update.UpdateTypes.Modified"));
+            break;
+        case tsnUpdated:
+            objRow.mstrUpdate = objLang.LabelText(QStringLiteral("Update.UpdateTypes.Updated"));
+            break;
+        case tsnDeprecated: {
+            const TKVLDataObjectDictionary* objData = objComponent->GetDictionary(QStringLiteral("Data"));
+            objRow.mstrUpdate = objLang.LabelText(QStringLiteral("Update.UpdateTypes.Deprecated"));
+            objRow.mstrReplacement = TTSNComponentClass::GetReplacedToModelTypes(
+                aobjHost, ReadText(objData, QStringLiteral("Category")),
+                ReadText(objData, QStringLiteral("Manufacturer")),
+                objInfo.mintDBDeprecated != 0 ? objInfo.mstrDBReplacedTo : objInfo.mstrReplacedTo);
+            break;
+        }
+        case tsnNoUpdate:
+        case tsnUnregistered:
+            continue;
+        }
+        arrRows.push_back(objRow);
+    }
+    return arrRows;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// File dialogs
+
+QString DocumentFileFilter(const TKVLFmxLang& aobjLang, bool ablnOpen)
+{
+    QString strFilter = QStringLiteral("%1|*.%2").arg(
+        LabelOrDefault(aobjLang, QStringLiteral("FileType.tsnd"), QStringLiteral("Diagram files")),
+        QStringLiteral("tsnd"));
+    if (ablnOpen)
+        strFilter += QStringLiteral("|%1|*.*").arg(
+            LabelOrDefault(aobjLang, QStringLiteral("FileType.all files"), QStringLiteral("All files")));
+    return strFilter;
+}
+
+QString QtFileDialogFilter(const QString& astrFilter)
+{
+    const QStringList arrParts = astrFilter.split(QLatin1Char('|'));
+    QStringList arrFilters;
+    for (qsizetype i = 0; i + 1 < arrParts.size(); i += 2) {
+        QString strPatterns = arrParts.at(i + 1);
+        strPatterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // "*.*" means every file, also those without an extension.
+        strPatterns.replace(QLatin1String("*.*"), QLatin1String("*"));
+        arrFilters << QStringLiteral("%1 (%2)").arg(arrParts.at(i), strPatterns);
+    }
+    return arrFilters.join(QLatin1String(";;"));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// TDiagramDocument
+
+bool TDiagramDocument::IsDocumentModified() const
+{
+    const TKVLDataObject& objReference =
+        IsNewDocument() ? mobjWindow.DocumentNew() : mobjWindow.DocumentOpen();
+    return !mobjWindow.DocumentEdit().Compare(objReference);
+}
+
+QString TDiagramDocument::ChartTitle() const
+{
+    QString strCaption;
+    try {
+        strCaption = mobjWindow.MultiLang().LocaleText(mobjWindow.DocumentEdit().ReadAsString("Caption"));
+    } catch (const TKVLError&) {
+        strCaption.clear();
+    }
+    return strCaption.isEmpty() ? QStringLiteral(" ") : strCaption;
+}
+
+void TDiagramDocument::ResetDocument()
+{
+    mobjWindow.ClearDiagramPane();
+    // The document's curve nodes link to these groups; the document is replaced below, so the links
+    // go with it.
+    mobjWindow.ComponentHost().ChartScene().ClearGroups();
+    TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
+    objOpen.SetItems({});
+    objOpen.Data()->Clear();
+    TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
+    objEdit.SetItems(mobjWindow.DocumentNew().Items());
+    objEdit.Parse();
+    mobjWindow.SetFilePath(QString());
+    mobjWindow.ComponentHost().ChartScene().SetTitle(QStringLiteral(" "));
+}
+
+void TDiagramDocument::OpenDocument(const QString& astrPath)
+{
+    ResetDocument();
+    TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
+    try {
+        ParseDocumentText(ReadDocumentFile(astrPath), objOpen);
+    } catch (const TDocumentFileError& objError) {
+        objOpen.SetItems({});
+        objOpen.Data()->Clear();
+        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()));
+        return;
+    }
+
+    TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
+    objEdit.SetItems(objOpen.Items());
+    objEdit.Parse();
+    mobjWindow.SetFilePath(astrPath);
+    ITSNComponentHost& objHost = mobjWindow.ComponentHost();
+    objHost.ChartScene().SetTitle(ChartTitle());
+
+    TKVLDataObjectArray* objComponents = ComponentsOf(objEdit);
+    if (objComponents == nullptr)
+        return;
+    const QStringList arrNotices =
+        LoadDocumentComponents(objHost, *objComponents, [this] { return mobjWindow.DiagramItemCount(); });
+    if (objComponents->GetCount() > 0)
+        objHost.SelectDiagramItem(0);
+    if (!arrNotices.isEmpty())
+        mobjWindow.ShowError(arrNotices.join(QLatin1String("\r\n\r\n")));
+    const std::vector<TTSNUpdateListRow> arrRows = CheckDocumentUpdates(objHost, *objComponents);
+    if (!arrRows.empty())
+        mobjWindow.ShowUpdateList(arrRows);
+}
+
+void TDiagramDocument::SaveDocument(const QString& astrPath)
+{
+    TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
+    const QStringList arrLines = TextToLines(objEdit.ToString());
+    WriteDocumentFile(astrPath, arrLines);
+    objEdit.SetItems(arrLines);
+    TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
+    objOpen.SetItems(arrLines);
+    objOpen.Parse();
+    mobjWindow.SetFilePath(astrPath);
+}
+
+bool TDiagramDocument::ConfirmSaveIfModified()
+{
+    if (!IsDocumentModified())
+        return true;
+    const TSaveAnswer enmAnswer = mobjWindow.AskSave(
+        mobjWindow.MultiLang().MessageFormat(QStringLiteral("ConfirmSave"), {mobjWindow.FileName()}));
+    switch (enmAnswer) {
+    case TSaveAnswer::Cancel:
+        return false;
+    case TSaveAnswer::No:
+        return true;
+    case TSaveAnswer::Yes:
+        break;
+    }
+    ToolBarSave();
+    return !IsDocumentModified();
+}
+
+TDocumentFileDialogSetup TDiagramDocument::FileDialogSetup(bool ablnOpen) const
+{
+    TDocumentFileDialogSetup objSetup;
+    objSetup.mstrFilter = DocumentFileFilter(mobjWindow.MultiLang(), ablnOpen);
+    objSetup.mstrDefaultSuffix = QStringLiteral("tsnd");
+    const QString strPath = mobjWindow.FilePath();
+    objSetup.mstrFolder = strPath.isEmpty() ? mobjWindow.DocumentsFolder() : QFileInfo(strPath).path();
+    if (!ablnOpen)
+        objSetup.mstrFileName = mobjWindow.FileName();
+    return objSetup;
+}
+
+void TDiagramDocument::FileNew()
+{
+    if (!ConfirmSaveIfModified())
+        return;
+    ResetDocument();
+    mobjWindow.UpdateUIState();
+}
+
+void TDiagramDocument::FileOpen()
+{
+    const QString strPath = mobjWindow.AskOpenFileName(FileDialogSetup(true));
+    if (strPath.isEmpty())
+        return;
+    if (!ConfirmSaveIfModified())
+        return;
+    OpenDocument(strPath);
+    mobjWindow.UpdateUIState();
+}
+
+void TDiagramDocument::FileSave()
+{
+    if (IsNewDocument()) {
+        FileSaveAs(); // a document without a file has nowhere else to go
+        return;
+    }
+    SaveDocument(mobjWindow.FilePath());
+    mobjWindow.UpdateUIState();
+}
+
+void TDiagramDocument::FileSaveAs()
+{
+    const QString strPath = mobjWindow.AskSaveFileName(FileDialogSetup(false));
+    if (strPath.isEmpty())
+        return;
+    SaveDocument(strPath);
+    mobjWindow.UpdateUIState();
+}
+
+void TDiagramDocument::ToolBarSave()
+{
+    if (IsNewDocument())
+        FileSaveAs();
+    else
+        FileSave();
+}
+
+void TDiagramDocument::FileClose()
+{
+    if (!ConfirmSaveIfModified())
+        return;
+    ResetDocument();
+    mobjWindow.UpdateUIState();
+}
+
+void TDiagramDocument::DiagramProperties()
+{
+    TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
+    const TKVLFmxLang& objLang = mobjWindow.MultiLang();
+    const QString strCaptionText = objEdit.ReadAsString(QStringLiteral("Caption"));
+    const QString strDescriptionText = objEdit.ReadAsString(QStringLiteral("Description"));
+    QString strCaption = objLang.LocaleText(strCaptionText);
+    QString strDescription = objLang.LocaleText(strDescriptionText);
+    if (!mobjWindow.EditDiagramProperties(strCaption, strDescription))
+        return;
+    // A text left as it was is not written back: OK alone must not make the document modified.
+    if (strCaption != objLang.LocaleText(strCaptionText))
+        objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, strCaption));
+    const QString strDescriptionLines = LinesToText(TextToLines(strDescription));
+    if (strDescriptionLines != LinesToText(TextToLines(objLang.LocaleText(strDescriptionText))))
+        objEdit.WriteAsString(QStringLiteral("Description"),
+                              objLang.SetLocaleText(strDescriptionText, strDescriptionLines));
+    mobjWindow.ComponentHost().ChartScene().SetTitle(ChartTitle());
+    mobjWindow.UpdateUIState();
+}

@@ -1,0 +1,141 @@
+#include "diagram/document_host.h"
+
+#include "diagram/document.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "library/component_database.h"
+
+#include <algorithm>
+
+TTSNDocumentHost::TTSNDocumentHost(const TKVLDataObject& aobjSystemParameters,
+                                   const TKVLDataObject& aobjUserOptions, const TKVLFmxLang& aobjLang,
+                                   const TApplicationDataModule* aobjDatabase)
+    : mobjCoordinates(*aobjSystemParameters.Data()), mobjUserOptions(aobjUserOptions), mobjLang(aobjLang),
+      mobjDatabase(aobjDatabase)
+{
+}
+
+TTSNDocumentHost::~TTSNDocumentHost() = default;
+
+void TTSNDocumentHost::Clear()
+{
+    marrPaneItems.clear();
+    mintSelectedIndex = -1;
+    mobjScene.ClearGroups();
+}
+
+QStringList TTSNDocumentHost::LoadStudy(const QString& astrPath, TKVLDataObject& aobjDocument)
+{
+    Clear();
+    ParseDocumentText(ReadDocumentFile(astrPath), aobjDocument);
+    return LoadComponents(aobjDocument);
+}
+
+QStringList TTSNDocumentHost::LoadComponents(TKVLDataObject& aobjDocument)
+{
+    Clear();
+    mobjDocument = &aobjDocument;
+    TKVLDataObjectArray* objComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
+    if (objComponents == nullptr)
+        return {};
+    return LoadDocumentComponents(*this, *objComponents, [this] { return int(marrPaneItems.size()); });
+}
+
+void TTSNDocumentHost::SetupChart()
+{
+    // The user's view box when it reads, the plot range of the coordinates otherwise.
+    const TChartRect& recRange = mobjCoordinates.RangeAS();
+    TChartRange recAmperes{recRange.Left, recRange.Right};
+    TChartRange recSeconds{recRange.Bottom, recRange.Top};
+    try {
+        const TKVLDataObjectDictionary& objOptions = *mobjUserOptions.Data();
+        if (objOptions.GetDictionary(QStringLiteral("ViewBox")) != nullptr) {
+            const TChartRange recA{objOptions.Find("ViewBox.MinA")->AsFloat(),
+                                   objOptions.Find("ViewBox.MaxA")->AsFloat()};
+            const TChartRange recS{objOptions.Find("ViewBox.MinS")->AsFloat(),
+                                   objOptions.Find("ViewBox.MaxS")->AsFloat()};
+            if (recA.IsValid() && recS.IsValid()) {
+                recAmperes = recA;
+                recSeconds = recS;
+            }
+        }
+    } catch (const TKVLError&) {
+        // An unreadable view box leaves the plot range.
+    }
+    mobjScene.SetAxisRange(TChartAxisId::Bottom, recAmperes);
+    mobjScene.SetAxisRange(TChartAxisId::Left, recSeconds);
+    mobjScene.SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(mobjLang.LabelText("Current")));
+    mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));
+    QString strTitle;
+    if (mobjDocument != nullptr) {
+        try {
+            strTitle = mobjLang.LocaleText(mobjDocument->ReadAsString(QStringLiteral("Caption")));
+        } catch (const TKVLError&) {
+            strTitle.clear();
+        }
+    }
+    mobjScene.SetTitle(strTitle.isEmpty() ? QStringLiteral(" ") : strTitle);
+}
+
+QImage TTSNDocumentHost::RenderImage(const QSize& arecSize) const
+{
+    return mobjScene.RenderImage(arecSize);
+}
+
+void TTSNDocumentHost::AppendDiagramItem(int aintIndex, const QString& astrCategory,
+                                         const QString& astrSubCategory, const QString& astrSymbol,
+                                         const QString& astrComponentTitle, const QString& astrCaption,
+                                         bool ablnVisible)
+{
+    const TPaneItem objItem{astrCategory,       astrSubCategory, astrSymbol,
+                            astrComponentTitle, astrCaption,     ablnVisible};
+    const auto intAt = size_t(std::clamp<qsizetype>(aintIndex, 0, qsizetype(marrPaneItems.size())));
+    marrPaneItems.insert(marrPaneItems.begin() + qsizetype(intAt), objItem);
+}
+
+void TTSNDocumentHost::UpdateDiagramItem(int aintIndex, const QString& astrSymbol,
+                                         const QString& astrComponentTitle, const QString& astrCaption)
+{
+    if (aintIndex < 0 || size_t(aintIndex) >= marrPaneItems.size())
+        return;
+    TPaneItem& objItem = marrPaneItems[size_t(aintIndex)];
+    objItem.mstrSymbol = astrSymbol;
+    objItem.mstrTitle = astrComponentTitle;
+    objItem.mstrCaption = astrCaption;
+}
+
+TTSNVoltageInfo TTSNDocumentHost::GetVoltageFromIndex(int aintIndex) const
+{
+    TTSNVoltageInfo recVoltage;
+    if (mobjDocument != nullptr) {
+        try {
+            recVoltage.mintBaseVoltage = int(mobjDocument->ReadAsInteger(QStringLiteral("Voltage"), 0));
+        } catch (const TKVLError&) {
+            recVoltage.mintBaseVoltage = 0;
+        }
+    }
+    recVoltage.mintPrimaryVoltage = recVoltage.mintBaseVoltage;
+    recVoltage.mintSecondaryVoltage = recVoltage.mintBaseVoltage;
+    return recVoltage;
+}
+
+std::unique_ptr<TTSNComponentInfo> TTSNDocumentHost::GetComponentInfo(const QString& astrCategory,
+                                                                      const QString& astrManufacturer,
+                                                                      const QString& astrModelNo) const
+{
+    if (mobjDatabase == nullptr)
+        return nullptr;
+    return mobjDatabase->GetComponentInfo(astrCategory, astrManufacturer, astrModelNo);
+}
+
+std::unique_ptr<TTSNComponentInfo> TTSNDocumentHost::GetComponentInfo(qint64 aintID) const
+{
+    if (mobjDatabase == nullptr)
+        return nullptr;
+    return mobjDatabase->GetComponentInfo(aintID);
+}
+
+TKVLDataObjectArray* TTSNDocumentHost::DocumentComponents()
+{
+    return mobjDocument ? mobjDocument->Data()->GetArray(QStringLiteral("Components")) : nullptr;
+}
