@@ -9,6 +9,8 @@ constexpr std::array carrCommands = {
     TCliCommand{"check", "FILE",
                 "Check that a data object text file (settings, language, document text) parses.", &CliCheck},
     TCliCommand{"fmt", "FILE", "Print a data object text file in the program's own layout.", &CliFmt},
+    TCliCommand{"info", "[--db PATH] [--lang NAME]", "Print the component database's version and the folders.", &CliInfo},
+    TCliCommand{"catalogue", "SUBCOMMAND ...", "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue},
 };
 
 } // namespace

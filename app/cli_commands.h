@@ -48,3 +48,7 @@ void PrintCliUsage(QTextStream& aobjOut);
 int CliCheck(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // fmt FILE: prints the file in the writer's layout.
 int CliFmt(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// info [--db PATH] [--lang NAME]: the component database's version row and the program's folders.
+int CliInfo(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// catalogue categories|manufacturers|frames|list ...: what the component browser would list.
+int CliCatalogue(const QStringList& aarrArgs, TCliStreams& aobjStreams);
