@@ -263,6 +263,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildBody();
     BuildStatusBar();
     BindOwnActions();
+    SetupDiagramAndChart();
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");
@@ -808,6 +809,7 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
 
     // 9.-10.
     ApplyCustomColorsAndViewBox();
+    ApplyChartViewBox();
     CreateNewDocumentTemplate();
 
     // 11.-12. Language; from here on every message comes from the language resource.
@@ -1231,6 +1233,7 @@ void TFormMain::UpdateUIState()
                                             "ActionAppendText",
                                             "ActionAppendCrossMark",
                                             "ActionAppendCircleMark"};
+    UpdateDiagramSelectPicture();
     if (!mblnStartupCompleted) {
         for (const char* strName : arrStartupLocked)
             Action(strName)->setEnabled(false);

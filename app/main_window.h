@@ -1,6 +1,11 @@
 #pragma once
 
 #include "app/folders.h"
+#include "curves/chart_coordinates.h"
+#include "curves/component_host.h"
+// Complete types: UserOptions() and MultiLang() override the component host's with derived returns.
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
 
 #include <QHash>
 #include <QLocale>
@@ -22,6 +27,8 @@ class QSplitter;
 class QTimer;
 class TApplicationDataModule;
 class TChart;
+class TChartView;
+class TDiagramPane;
 class TFormSplash;
 class TKVLDataObject;
 class TKVLFmxColorDialog;
@@ -43,7 +50,7 @@ struct TStartupParams
 // The program's main window: it owns everything that lives as long as the program runs (folders,
 // configuration, documents, language, catalogue access) and binds the menus, tool bar and panes to
 // actions. The panes' contents are placeholders carrying the names later modules fill in.
-class TFormMain : public QMainWindow
+class TFormMain : public QMainWindow, public ITSNComponentHost
 {
     Q_OBJECT
 public:
@@ -164,6 +171,40 @@ public:
     // The user options as the program would write them at the end of the run.
     void StoreUserOptions();
 
+    // ---- diagram pane and chart view (main_window_diagram.cpp) ----
+    TDiagramPane& DiagramPane() const { return *mobjDiagramPane; }
+    TChartView& ChartView() const { return *mobjChartView; }
+    // Every component recomputes and redraws its curves.
+    void RedrawCurves();
+    // Curves without a colour of their own take their category's colour (after the preferences).
+    void UpdateCurveColor();
+    // The selected item's curves stand out.
+    void UpdateActiveSeries();
+    // After a reorder, duplicate or removal: the voltages along the diagram are recomputed and the
+    // components redrawn.
+    void UpdateVoltage();
+
+    // ITSNComponentHost: what the component classes use while they draw.
+    void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,
+                           const QString& astrSymbol, const QString& astrComponentTitle, const QString& astrCaption,
+                           bool ablnVisible) override;
+    void UpdateDiagramItem(int aintIndex, const QString& astrSymbol, const QString& astrComponentTitle,
+                           const QString& astrCaption) override;
+    int SelectedIndex() const override;
+    TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const override;
+    const TChartCoordinates& Coordinates() const override;
+    TChartScene& ChartScene() override;
+    bool SeparateCurve() const override;
+    std::unique_ptr<TTSNComponentInfo> GetComponentInfo(const QString& astrCategory, const QString& astrManufacturer,
+                                                        const QString& astrModelNo) const override;
+    std::unique_ptr<TTSNComponentInfo> GetComponentInfo(qint64 aintID) const override;
+    TKVLDataObjectArray* DocumentComponents() override;
+    void SelectDiagramItem(int aintIndex) override;
+    QWidget* DialogOwner() const override;
+    void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
+    void SetSeparateCurve(bool ablnSeparate) override;
+    bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
+
 protected:
     void closeEvent(QCloseEvent* aobjEvent) override;
     void resizeEvent(QResizeEvent* aobjEvent) override;
@@ -178,6 +219,13 @@ private:
     QWidget* BuildRightPane();
     void BuildStatusBar();
     void BindOwnActions();
+    // main_window_diagram.cpp: the diagram pane, the chart view and their actions.
+    void SetupDiagramAndChart();
+    void ApplyChartViewBox();
+    void UpdateDiagramSelectPicture();
+    // Until transformers take part in drawing, every position sees the document's voltage; the
+    // transformer work replaces this with the walk down the diagram.
+    TTSNVoltageInfo DocumentVoltageEverywhere() const;
 
     void ReadSystemParameters();
     void ReadChartOrigin();
@@ -241,6 +289,9 @@ private:
     QComboBox* mobjComboBoxDeviceCategory = nullptr;
     QLabel* mobjImageLogo = nullptr;
     TChart* mobjChart = nullptr;
+    TDiagramPane* mobjDiagramPane = nullptr;
+    TChartView* mobjChartView = nullptr;
+    std::unique_ptr<TChartCoordinates> mobjCoordinates;
     QLabel* mobjLabelVoltage = nullptr;
     QMenu* mobjPopupMenuChart = nullptr;
     QMenu* mobjPopupMenuDiagram = nullptr;
