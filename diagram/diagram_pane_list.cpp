@@ -76,10 +76,14 @@ void TDiagramItemDelegate::paint(QPainter* aobjPainter, const QStyleOptionViewIt
 
     DrawSymbolTile(*aobjPainter, lrecLayout.mrecSymbol, aobjIndex.data(cintSymbolRole).toString());
 
-    const QRect lrecTitle(lrecLayout.mrecText.left(), lrecLayout.mrecText.top(), lrecLayout.mrecText.width(),
-                          lrecLayout.mrecText.height() / 2);
-    const QRect lrecCaption(lrecLayout.mrecText.left(), lrecTitle.bottom() + 1, lrecLayout.mrecText.width(),
-                            lrecLayout.mrecText.height() - lrecTitle.height() - 1);
+    const TDiagramHint lenmHint = static_cast<TDiagramHint>(aobjIndex.data(cintHintRole).toInt());
+    // Without a hint the texts may use its place.
+    QRect lrecText = lrecLayout.mrecText;
+    if (lenmHint == TDiagramHint::None)
+        lrecText.setRight(lrecLayout.mrecEye.left() - 4);
+    const QRect lrecTitle(lrecText.left(), lrecText.top(), lrecText.width(), lrecText.height() / 2);
+    const QRect lrecCaption(lrecText.left(), lrecTitle.bottom() + 1, lrecText.width(),
+                            lrecText.height() - lrecTitle.height() - 1);
     QFont lfntTitle = aobjOption.font;
     lfntTitle.setBold(true);
     aobjPainter->setFont(lfntTitle);
@@ -95,7 +99,7 @@ void TDiagramItemDelegate::paint(QPainter* aobjPainter, const QStyleOptionViewIt
         QFontMetrics(aobjOption.font)
             .elidedText(aobjIndex.data(cintSubTextRole).toString(), Qt::ElideRight, lrecCaption.width()));
 
-    switch (static_cast<TDiagramHint>(aobjIndex.data(cintHintRole).toInt())) {
+    switch (lenmHint) {
     case TDiagramHint::Updated:
         aobjPainter->drawPixmap(lrecLayout.mrecHint, PanePicture(QStringLiteral("BMPUPD_Updated"),
                                                                  lrecLayout.mrecHint.width(), ldblRatio));

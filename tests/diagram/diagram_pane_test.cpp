@@ -434,6 +434,7 @@ TEST(DiagramSymbols, SelectionDialogReadsAndWritesTheSymbolName)
     lobjLang.SetFolder(QStringLiteral(TSN_SOURCE_DIR "/resources/Languages"));
     lobjLang.SetLanguage(QStringLiteral("English"));
     TFormSelectDiagramSymbol lobjDialog(nullptr, {"Line", "Motor", "CB"}, lobjLang);
+    EXPECT_EQ(lobjDialog.windowTitle().toStdString(), "Diagram Symbol");
     EXPECT_EQ(lobjDialog.SymbolName(), u"");
     EXPECT_EQ(lobjDialog.SymbolText(), u"");
     EXPECT_FALSE(lobjDialog.ButtonOk()->isEnabled());
