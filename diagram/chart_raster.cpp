@@ -30,13 +30,16 @@ inline std::uint32_t ByteMul(std::uint32_t aintPixel, std::uint32_t aintAlpha)
     return lintAg | lintRb;
 }
 
+} // namespace
+
 // A premultiplied source colour and how to put it on a pixel.
-struct TInk
+class TChartInk
 {
+public:
     std::uint32_t mintSource;
     std::uint32_t mintInverseAlpha; // 0 for an opaque colour
 
-    explicit TInk(const QColor& aclrColor)
+    explicit TChartInk(const QColor& aclrColor)
         : mintSource(qPremultiply(aclrColor.rgba())),
           mintInverseAlpha(255u - static_cast<std::uint32_t>(qAlpha(aclrColor.rgba())))
     {
@@ -49,14 +52,11 @@ struct TInk
     }
 };
 
-// QPen's dash patterns, in units of the pen width.
-struct TDash
+// QPen's dash patterns, in units of the pen width, walked along a path.
+class TChartDash
 {
-    double marrLengths[6] = {};
-    int mintCount = 0;
-    double mdblPeriod = 0.0;
-
-    TDash(Qt::PenStyle aenmStyle, double adblUnit)
+public:
+    TChartDash(Qt::PenStyle aenmStyle, double adblUnit)
     {
         static constexpr double carrDash[] = {4, 2};
         static constexpr double carrDot[] = {1, 2};
@@ -85,20 +85,39 @@ struct TDash
         }
     }
     bool Solid() const { return mintCount == 0; }
-    // Whether the pen is down at a distance along the path.
-    bool On(double adblDistance) const
+
+    // Puts the walk at a distance along the path.
+    void Seek(double adblDistance)
     {
-        const double ldblPeriods = adblDistance / mdblPeriod;
-        double ldblPhase =
-            (ldblPeriods - static_cast<double>(static_cast<long long>(ldblPeriods))) * mdblPeriod;
-        for (int i = 0; i < mintCount; ++i) {
-            if (ldblPhase < marrLengths[i])
-                return i % 2 == 0;
-            ldblPhase -= marrLengths[i];
-        }
-        return false;
+        mdblPhase = adblDistance - mdblPeriod * std::floor(adblDistance / mdblPeriod);
+        mintIndex = 0;
+        Settle();
     }
+    // Moves the walk on by a step no longer than a few pattern elements.
+    void Advance(double adblDistance)
+    {
+        mdblPhase += adblDistance;
+        Settle();
+    }
+    bool On() const { return mintIndex % 2 == 0; }
+
+private:
+    void Settle()
+    {
+        while (mdblPhase >= marrLengths[mintIndex]) {
+            mdblPhase -= marrLengths[mintIndex];
+            mintIndex = (mintIndex + 1) % mintCount;
+        }
+    }
+
+    double marrLengths[6] = {};
+    int mintCount = 0;
+    double mdblPeriod = 0.0;
+    double mdblPhase = 0.0;
+    int mintIndex = 0;
 };
+
+namespace {
 
 // First pixel whose centre lies at or after a coordinate.
 inline int FirstCentreAtOrAfter(double adblPos)
@@ -143,9 +162,9 @@ inline int Ceil(double adblValue)
 // Puts the ink on a run of pixels: a plain fill when opaque, else the source
 // over each pixel, four at a time where SSE2 is there.
 #ifdef TSN_CHART_AVX2
-// Eight pixels at a time; returns how many it blended (a multiple of eight).
+// Eight pixels at a time, the rest under a mask; returns the count blended.
 __attribute__((target("avx2"))) int BlendSpanAvx2(std::uint32_t* aarrPixels, int aintCount,
-                                                  const TInk& aobjInk)
+                                                  const TChartInk& aobjInk)
 {
     const __m256i lobjZero = _mm256_setzero_si256();
     const __m256i lobjSource = _mm256_set1_epi32(static_cast<int>(aobjInk.mintSource));
@@ -164,21 +183,39 @@ __attribute__((target("avx2"))) int BlendSpanAvx2(std::uint32_t* aarrPixels, int
         const __m256i lobjResult = _mm256_adds_epu8(_mm256_packus_epi16(lobjLow, lobjHigh), lobjSource);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(aarrPixels + i), lobjResult);
     }
+    // The last one to seven pixels under a mask, so they are blended once.
+    if (i < aintCount) {
+        const __m256i lobjLanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i lobjMask = _mm256_cmpgt_epi32(_mm256_set1_epi32(aintCount - i), lobjLanes);
+        auto* larrTail = reinterpret_cast<int*>(aarrPixels + i);
+        const __m256i lobjPixels = _mm256_maskload_epi32(larrTail, lobjMask);
+        __m256i lobjLow = _mm256_mullo_epi16(_mm256_unpacklo_epi8(lobjPixels, lobjZero), lobjAlpha);
+        __m256i lobjHigh = _mm256_mullo_epi16(_mm256_unpackhi_epi8(lobjPixels, lobjZero), lobjAlpha);
+        lobjLow = _mm256_add_epi16(lobjLow, lobjHalf);
+        lobjHigh = _mm256_add_epi16(lobjHigh, lobjHalf);
+        lobjLow = _mm256_srli_epi16(_mm256_add_epi16(lobjLow, _mm256_srli_epi16(lobjLow, 8)), 8);
+        lobjHigh = _mm256_srli_epi16(_mm256_add_epi16(lobjHigh, _mm256_srli_epi16(lobjHigh, 8)), 8);
+        const __m256i lobjResult = _mm256_adds_epu8(_mm256_packus_epi16(lobjLow, lobjHigh), lobjSource);
+        _mm256_maskstore_epi32(larrTail, lobjMask, lobjResult);
+        i = aintCount;
+    }
     return i;
 }
 
 const bool cblnAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
-inline void PutSpan(std::uint32_t* aarrPixels, int aintCount, const TInk& aobjInk)
+inline void PutSpan(std::uint32_t* aarrPixels, int aintCount, const TChartInk& aobjInk)
 {
     if (aobjInk.Opaque()) {
-        std::fill(aarrPixels, aarrPixels + aintCount, aobjInk.mintSource);
+        // Line runs are a few pixels: a plain loop beats a fill's set-up.
+        for (int i = 0; i < aintCount; ++i)
+            aarrPixels[i] = aobjInk.mintSource;
         return;
     }
     int i = 0;
 #ifdef TSN_CHART_AVX2
-    if (aintCount >= 8 && cblnAvx2)
+    if (aintCount >= 4 && cblnAvx2)
         i = BlendSpanAvx2(aarrPixels, aintCount, aobjInk);
 #endif
 #if defined(__SSE2__)
@@ -203,24 +240,81 @@ inline void PutSpan(std::uint32_t* aarrPixels, int aintCount, const TInk& aobjIn
         aobjInk.Put(aarrPixels[i]);
 }
 
-// One run across a line's major axis: a column stretch when the line steps
-// along x, a row stretch when it steps along y; clipped to the minor range.
-inline void PutRun(uchar* aarrBits, qsizetype aintStride, bool ablnAlongX, int aintMajor, int aintFrom,
-                   int aintTo, int aintMinorMin, int aintMinorEnd, const TInk& aobjInk)
+// The runs of one line segment, stepping along its major axis: a column
+// stretch per step when it steps along x, a row stretch when along y. The run
+// start moves by the slope each step in 32.32 fixed point.
+template <bool AlongX, bool Clamped, bool Opaque>
+void PutRuns(uchar* aarrBits, qsizetype aintStride, int aintFirst, int aintLast, std::int64_t aintStart,
+             std::int64_t aintStep, std::int64_t aintLength, int aintMinorMin, int aintMinorEnd,
+             const TChartInk& aobjInk)
 {
-    aintFrom = std::max(aintFrom, aintMinorMin);
-    aintTo = std::min(aintTo, aintMinorEnd);
-    if (aintTo <= aintFrom)
-        return;
-    if (ablnAlongX) {
-        uchar* larrColumn = aarrBits + aintMajor * static_cast<qsizetype>(sizeof(std::uint32_t));
-        for (int y = aintFrom; y < aintTo; ++y)
-            aobjInk.Put(*reinterpret_cast<std::uint32_t*>(larrColumn + y * aintStride));
-    } else {
-        PutSpan(reinterpret_cast<std::uint32_t*>(aarrBits + aintMajor * aintStride) + aintFrom,
-                aintTo - aintFrom, aobjInk);
+    constexpr std::int64_t cintCeil = (std::int64_t(1) << 32) - 1;
+    for (int m = aintFirst; m <= aintLast; ++m, aintStart += aintStep) {
+        int lintFrom = static_cast<int>((aintStart + cintCeil) >> 32);
+        int lintTo = static_cast<int>((aintStart + aintLength + cintCeil) >> 32);
+        if (Clamped) {
+            lintFrom = std::max(lintFrom, aintMinorMin);
+            lintTo = std::min(lintTo, aintMinorEnd);
+        }
+        if (AlongX) {
+            uchar* larrPixel =
+                aarrBits + m * static_cast<qsizetype>(sizeof(std::uint32_t)) + lintFrom * aintStride;
+            for (int i = lintFrom; i < lintTo; ++i, larrPixel += aintStride) {
+                auto& lintPixel = *reinterpret_cast<std::uint32_t*>(larrPixel);
+                if (Opaque)
+                    lintPixel = aobjInk.mintSource;
+                else
+                    aobjInk.Put(lintPixel);
+            }
+        } else {
+            auto* larrRow = reinterpret_cast<std::uint32_t*>(aarrBits + m * aintStride);
+            for (int i = lintFrom; i < lintTo; ++i) {
+                if (Opaque)
+                    larrRow[i] = aobjInk.mintSource;
+                else
+                    aobjInk.Put(larrRow[i]);
+            }
+        }
     }
 }
+
+template <bool AlongX>
+void PutRunsFor(bool ablnClamped, uchar* aarrBits, qsizetype aintStride, int aintFirst, int aintLast,
+                std::int64_t aintStart, std::int64_t aintStep, std::int64_t aintLength, int aintMinorMin,
+                int aintMinorEnd, const TChartInk& aobjInk)
+{
+    if (ablnClamped) {
+        if (aobjInk.Opaque())
+            PutRuns<AlongX, true, true>(aarrBits, aintStride, aintFirst, aintLast, aintStart, aintStep,
+                                        aintLength, aintMinorMin, aintMinorEnd, aobjInk);
+        else
+            PutRuns<AlongX, true, false>(aarrBits, aintStride, aintFirst, aintLast, aintStart, aintStep,
+                                         aintLength, aintMinorMin, aintMinorEnd, aobjInk);
+    } else if (aobjInk.Opaque()) {
+        PutRuns<AlongX, false, true>(aarrBits, aintStride, aintFirst, aintLast, aintStart, aintStep,
+                                     aintLength, aintMinorMin, aintMinorEnd, aobjInk);
+    } else {
+        PutRuns<AlongX, false, false>(aarrBits, aintStride, aintFirst, aintLast, aintStart, aintStep,
+                                      aintLength, aintMinorMin, aintMinorEnd, aobjInk);
+    }
+}
+
+// Which way a segment runs: its major axis and direction along it.
+struct TCourse
+{
+    bool mblnAlongX = false;
+    int mintSign = 0; // 0: no segment
+
+    bool operator==(const TCourse&) const = default;
+    static TCourse Of(QPointF arecA, QPointF arecB)
+    {
+        const double ldblDx = arecB.x() - arecA.x(), ldblDy = arecB.y() - arecA.y();
+        if (ldblDx == 0.0 && ldblDy == 0.0)
+            return {};
+        const bool lblnAlongX = std::abs(ldblDx) >= std::abs(ldblDy);
+        return {lblnAlongX, (lblnAlongX ? ldblDx : ldblDy) > 0.0 ? 1 : -1};
+    }
+};
 
 } // namespace
 
@@ -265,12 +359,12 @@ void TChartRaster::SetClip(const QRectF& arecLogical)
 
 void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor)
 {
-    const TInk lobjInk(aclrColor);
+    const TChartInk lobjInk(aclrColor);
     if (aintCount < 3 || lobjInk.Invisible() || mrecClip.isEmpty())
         return;
     struct TEdge
     {
-        double mdblX0, mdblY0, mdblY1, mdblSlope;
+        double mdblY0, mdblY1, mdblX0, mdblSlope;
     };
     std::vector<TEdge> larrEdges;
     larrEdges.reserve(aintCount);
@@ -283,7 +377,7 @@ void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount,
             const QPointF& lrecA = lblnDown ? lrecPrev : lrecCur;
             const QPointF& lrecB = lblnDown ? lrecCur : lrecPrev;
             larrEdges.push_back(
-                {lrecA.x(), lrecA.y(), lrecB.y(), (lrecB.x() - lrecA.x()) / (lrecB.y() - lrecA.y())});
+                {lrecA.y(), lrecB.y(), lrecA.x(), (lrecB.x() - lrecA.x()) / (lrecB.y() - lrecA.y())});
             ldblTop = std::min(ldblTop, lrecA.y());
             ldblBottom = std::max(ldblBottom, lrecB.y());
         }
@@ -294,171 +388,229 @@ void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount,
     std::sort(larrEdges.begin(), larrEdges.end(),
               [](const TEdge& a, const TEdge& b) { return a.mdblY0 < b.mdblY0; });
 
-    // Rows whose centres lie within the polygon's height and the clip.
+    // Rows whose centres lie within the polygon's height and the clip; each
+    // edge covers the rows whose centres lie in [top, bottom).
     const int lintFirstRow = Ceil(std::max(ldblTop - 0.5, static_cast<double>(mrecClip.top())));
     const int lintEndRow = Ceil(std::min(ldblBottom - 0.5, mrecClip.bottom() + 1.0)); // exclusive
     const double ldblClipLeft = mrecClip.left();
     const double ldblClipEnd = mrecClip.right() + 1.0;
-    std::vector<const TEdge*> larrActive;
-    std::vector<double> larrCrossings;
-    larrActive.reserve(16);
-    larrCrossings.reserve(16);
+    // Active edges with their crossing of the current row, kept in x order;
+    // never more than all the edges, so the storage is sized once.
+    struct TActive
+    {
+        double mdblX, mdblSlope, mdblY1;
+    };
+    std::vector<TActive> larrStorage(larrEdges.size());
+    TActive* larrActive = larrStorage.data();
+    std::size_t lintActive = 0;
     std::size_t lintNext = 0;
     for (int y = lintFirstRow; y < lintEndRow; ++y) {
         const double ldblY = y + 0.5;
-        // Each edge covers the rows whose centres lie in [top, bottom).
-        while (lintNext < larrEdges.size() && larrEdges[lintNext].mdblY0 <= ldblY) {
-            if (larrEdges[lintNext].mdblY1 > ldblY)
-                larrActive.push_back(&larrEdges[lintNext]);
-            ++lintNext;
-        }
-        larrCrossings.clear();
+        // Drop the edges that ended, keeping the order of the rest.
         std::size_t lintKept = 0;
-        for (const TEdge* lobjEdge : larrActive) {
-            if (lobjEdge->mdblY1 <= ldblY)
-                continue;
-            larrActive[lintKept++] = lobjEdge;
-            // Insertion sort as we go: rows cross only a handful of edges.
-            const double ldblX = lobjEdge->mdblX0 + (ldblY - lobjEdge->mdblY0) * lobjEdge->mdblSlope;
-            larrCrossings.push_back(ldblX);
-            for (std::size_t k = larrCrossings.size() - 1; k > 0 && larrCrossings[k - 1] > ldblX; --k)
-                std::swap(larrCrossings[k - 1], larrCrossings[k]);
+        for (std::size_t k = 0; k < lintActive; ++k)
+            if (larrActive[k].mdblY1 > ldblY)
+                larrActive[lintKept++] = larrActive[k];
+        lintActive = lintKept;
+        while (lintNext < larrEdges.size() && larrEdges[lintNext].mdblY0 <= ldblY) {
+            const TEdge& lrecEdge = larrEdges[lintNext++];
+            if (lrecEdge.mdblY1 > ldblY)
+                larrActive[lintActive++] = {lrecEdge.mdblX0 + (ldblY - lrecEdge.mdblY0) * lrecEdge.mdblSlope,
+                                            lrecEdge.mdblSlope, lrecEdge.mdblY1};
         }
-        larrActive.resize(lintKept);
+        // Sorted from the row before but for crossings and new edges:
+        // insertion sort is linear here.
+        for (std::size_t k = 1; k < lintActive; ++k) {
+            if (!(larrActive[k - 1].mdblX > larrActive[k].mdblX))
+                continue;
+            const TActive lrecEdge = larrActive[k];
+            std::size_t j = k;
+            for (; j > 0 && larrActive[j - 1].mdblX > lrecEdge.mdblX; --j)
+                larrActive[j] = larrActive[j - 1];
+            larrActive[j] = lrecEdge;
+        }
         auto* larrRow = reinterpret_cast<std::uint32_t*>(marrBits + y * mintStride);
-        for (std::size_t k = 0; k + 1 < larrCrossings.size(); k += 2) {
-            const double ldblLeft = std::max(larrCrossings[k] - 0.5, ldblClipLeft);
-            const double ldblRight = std::min(larrCrossings[k + 1] - 0.5, ldblClipEnd);
-            if (!(ldblRight > ldblLeft))
-                continue;
-            const int lintX0 = Ceil(ldblLeft);
-            const int lintX1 = Ceil(ldblRight);
-            if (lintX1 > lintX0)
-                PutSpan(larrRow + lintX0, lintX1 - lintX0, lobjInk);
+        for (std::size_t k = 0; k + 1 < lintActive; k += 2) {
+            const double ldblLeft = std::max(larrActive[k].mdblX - 0.5, ldblClipLeft);
+            const double ldblRight = std::min(larrActive[k + 1].mdblX - 0.5, ldblClipEnd);
+            if (ldblRight > ldblLeft) {
+                const int lintX0 = Ceil(ldblLeft);
+                const int lintX1 = Ceil(ldblRight);
+                if (lintX1 > lintX0)
+                    PutSpan(larrRow + lintX0, lintX1 - lintX0, lobjInk);
+            }
         }
+        for (std::size_t k = 0; k < lintActive; ++k)
+            larrActive[k].mdblX += larrActive[k].mdblSlope;
     }
 }
 
 void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor,
                                 double adblWidth, Qt::PenStyle aenmStyle)
 {
-    const TInk lobjInk(aclrColor);
+    const TChartInk lobjInk(aclrColor);
     if (aintCount < 2 || aenmStyle == Qt::NoPen || lobjInk.Invisible() || mrecClip.isEmpty())
         return;
     const double ldblScale = (mdblSx + mdblSy) / 2;
     const double ldblWidth = adblWidth <= 0.0 ? 1.0 : std::max(1.0, adblWidth * ldblScale);
-    const bool lblnThin = ldblWidth <= 1.0;
-    const TDash lobjDash(aenmStyle, ldblWidth);
-    const bool lblnDashed = !lobjDash.Solid();
-    const double ldblCap = lblnThin ? 0.0 : ldblWidth / 2; // square caps close the joints of thick lines
+    TChartDash lobjDash(aenmStyle, ldblWidth);
     const double ldblMargin = ldblWidth + 1.0;
-    const double ldblReachLeft = mrecClip.left() - ldblMargin,
-                 ldblReachRight = mrecClip.right() + 1.0 + ldblMargin;
-    const double ldblReachTop = mrecClip.top() - ldblMargin,
-                 ldblReachBottom = mrecClip.bottom() + 1.0 + ldblMargin;
-    const QRectF lrecReach(QPointF(ldblReachLeft, ldblReachTop), QPointF(ldblReachRight, ldblReachBottom));
+    const QRectF lrecReach(
+        QPointF(mrecClip.left() - ldblMargin, mrecClip.top() - ldblMargin),
+        QPointF(mrecClip.right() + 1.0 + ldblMargin, mrecClip.bottom() + 1.0 + ldblMargin));
+    marrMapped.resize(aintCount);
+    for (std::size_t i = 0; i < aintCount; ++i)
+        marrMapped[i] = Map(aarrPoints[i]);
 
+    TSegmentPen lrecPen{ldblWidth, &lobjInk, lobjDash.Solid() ? nullptr : &lobjDash};
     double ldblTravel = 0.0; // distance along the path, for the dashes
-    QPointF lrecB = Map(aarrPoints[0]);
-    for (std::size_t i = 1; i < aintCount; ++i) {
-        const QPointF lrecA = lrecB;
-        lrecB = Map(aarrPoints[i]);
-        const double ldblDx = lrecB.x() - lrecA.x();
-        const double ldblDy = lrecB.y() - lrecA.y();
-        const double ldblLength = lblnDashed ? std::sqrt(ldblDx * ldblDx + ldblDy * ldblDy) : 0.0;
-        const double ldblTravelAtA = ldblTravel;
+    TCourse lrecPrevious;
+    std::size_t lintNext = 1; // end of the next segment that has a length
+    for (std::size_t i = 0; i + 1 < aintCount; ++i) {
+        const QPointF lrecA = marrMapped[i];
+        const QPointF lrecB = marrMapped[i + 1];
+        const TCourse lrecCourse = TCourse::Of(lrecA, lrecB);
+        if (lrecCourse.mintSign == 0)
+            continue; // a repeated point keeps the course going
+        // Thick segments that carry on in the same direction share their
+        // joint exactly; anywhere else (ends, turns, reversals) a square cap
+        // closes it.
+        lintNext = std::max(lintNext, i + 2);
+        while (lintNext < aintCount && marrMapped[lintNext] == lrecB)
+            ++lintNext;
+        const TCourse lrecFollowing =
+            lintNext < aintCount ? TCourse::Of(lrecB, marrMapped[lintNext]) : TCourse();
+        const bool lblnCapStart = !(lrecPrevious == lrecCourse);
+        const bool lblnCapEnd = !(lrecFollowing == lrecCourse);
+        lrecPrevious = lrecCourse;
+        const double ldblLength = lrecPen.mobjDash ? Distance(lrecA, lrecB) : 0.0;
+        const double ldblStart = ldblTravel;
         ldblTravel += ldblLength;
-        if (ldblDx == 0.0 && ldblDy == 0.0)
-            continue;
+
         // Most segments lie wholly inside or wholly off to one side.
-        if ((lrecA.x() < ldblReachLeft && lrecB.x() < ldblReachLeft) ||
-            (lrecA.x() > ldblReachRight && lrecB.x() > ldblReachRight) ||
-            (lrecA.y() < ldblReachTop && lrecB.y() < ldblReachTop) ||
-            (lrecA.y() > ldblReachBottom && lrecB.y() > ldblReachBottom))
+        if ((lrecA.x() < lrecReach.left() && lrecB.x() < lrecReach.left()) ||
+            (lrecA.x() > lrecReach.right() && lrecB.x() > lrecReach.right()) ||
+            (lrecA.y() < lrecReach.top() && lrecB.y() < lrecReach.top()) ||
+            (lrecA.y() > lrecReach.bottom() && lrecB.y() > lrecReach.bottom()))
             continue;
         QPointF lrecFrom = lrecA, lrecTo = lrecB;
-        const bool lblnInside = lrecA.x() >= ldblReachLeft && lrecA.x() <= ldblReachRight &&
-                                lrecB.x() >= ldblReachLeft && lrecB.x() <= ldblReachRight &&
-                                lrecA.y() >= ldblReachTop && lrecA.y() <= ldblReachBottom &&
-                                lrecB.y() >= ldblReachTop && lrecB.y() <= ldblReachBottom;
+        const bool lblnInside = lrecA.x() >= lrecReach.left() && lrecA.x() <= lrecReach.right() &&
+                                lrecB.x() >= lrecReach.left() && lrecB.x() <= lrecReach.right() &&
+                                lrecA.y() >= lrecReach.top() && lrecA.y() <= lrecReach.bottom() &&
+                                lrecB.y() >= lrecReach.top() && lrecB.y() <= lrecReach.bottom();
         if (!lblnInside && !ClipSegment(lrecFrom, lrecTo, lrecReach))
             continue;
-        const bool lblnAlongX = std::abs(ldblDx) >= std::abs(ldblDy);
-        // Step along the major axis a pixel at a time and put a run across it,
-        // wide enough to keep the stroke's width on slopes.
-        const double ldblMajorFrom = lblnAlongX ? lrecFrom.x() : lrecFrom.y();
-        const double ldblMajorTo = lblnAlongX ? lrecTo.x() : lrecTo.y();
-        const double ldblMinorFrom = lblnAlongX ? lrecFrom.y() : lrecFrom.x();
-        const double ldblMinorTo = lblnAlongX ? lrecTo.y() : lrecTo.x();
-        const double ldblSlope = (lblnAlongX ? ldblDy : ldblDx) / (lblnAlongX ? ldblDx : ldblDy);
-        const double ldblHalfRun = lblnThin ? 0.5 : ldblWidth * std::sqrt(1.0 + ldblSlope * ldblSlope) / 2;
-        const int lintMajorMin = lblnAlongX ? mrecClip.left() : mrecClip.top();
-        const int lintMajorMax = lblnAlongX ? mrecClip.right() : mrecClip.bottom();
-        const int lintMinorMin = lblnAlongX ? mrecClip.top() : mrecClip.left();
-        const int lintMinorEnd = (lblnAlongX ? mrecClip.bottom() : mrecClip.right()) + 1;
-        // A thin line covers the pixels its ends lie in; a thick one the
-        // pixels whose centres lie within its capped length.
-        const bool lblnForward = ldblMajorTo >= ldblMajorFrom;
-        const double ldblLow = lblnForward ? ldblMajorFrom : ldblMajorTo;
-        const double ldblHigh = lblnForward ? ldblMajorTo : ldblMajorFrom;
-        const double ldblMinorAtLow = lblnForward ? ldblMinorFrom : ldblMinorTo;
-        const double ldblMinorAtHigh = lblnForward ? ldblMinorTo : ldblMinorFrom;
-        const int lintFirst =
-            std::max(lintMajorMin, lblnThin ? Floor(ldblLow) : Ceil(ldblLow - ldblCap - 0.5));
-        const int lintLast =
-            std::min(lintMajorMax, lblnThin ? Floor(ldblHigh) : Ceil(ldblHigh + ldblCap - 0.5) - 1);
-        const double ldblDistanceFrom =
-            ldblTravelAtA + (lblnDashed && lrecFrom != lrecA ? Distance(lrecA, lrecFrom) : 0.0);
-        const double ldblDistanceTo = ldblTravelAtA + (lblnDashed ? Distance(lrecA, lrecTo) : 0.0);
-        if (lintFirst > lintLast)
-            continue;
-        if (lblnDashed) {
-            for (int m = lintFirst; m <= lintLast; ++m) {
-                const double ldblCentre = m + 0.5;
-                const double ldblT =
-                    std::clamp((ldblCentre - ldblMajorFrom) / (ldblMajorTo - ldblMajorFrom), 0.0, 1.0);
-                if (!lobjDash.On(ldblDistanceFrom + ldblT * (ldblDistanceTo - ldblDistanceFrom)))
-                    continue;
-                // The caps keep the end's minor position.
-                const double ldblMinor = ldblCentre <= ldblLow ? ldblMinorAtLow
-                                         : ldblCentre >= ldblHigh
-                                             ? ldblMinorAtHigh
-                                             : ldblMinorAtLow + (ldblCentre - ldblLow) * ldblSlope;
-                const int lintRunFrom = Ceil(ldblMinor - ldblHalfRun - 0.5);
-                PutRun(marrBits, mintStride, lblnAlongX, m, lintRunFrom,
-                       std::max(lintRunFrom + 1, Ceil(ldblMinor + ldblHalfRun - 0.5)), lintMinorMin,
-                       lintMinorEnd, lobjInk);
+        const double ldblFromDistance =
+            ldblStart + (lrecPen.mobjDash && lrecFrom != lrecA ? Distance(lrecA, lrecFrom) : 0.0);
+        DrawSegment(lrecFrom, lrecTo, lrecCourse.mblnAlongX, lblnCapStart && lrecFrom == lrecA,
+                    lblnCapEnd && lrecTo == lrecB, ldblFromDistance, lrecPen);
+    }
+}
+
+void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX, bool ablnCapFrom,
+                               bool ablnCapTo, double adblDistance, const TSegmentPen& arecPen)
+{
+    const TChartInk& lobjInk = *arecPen.mobjInk;
+    const double ldblWidth = arecPen.mdblWidth;
+    const bool lblnThin = ldblWidth <= 1.0;
+    const double ldblMajorFrom = ablnAlongX ? arecFrom.x() : arecFrom.y();
+    const double ldblMajorTo = ablnAlongX ? arecTo.x() : arecTo.y();
+    const double ldblMinorFrom = ablnAlongX ? arecFrom.y() : arecFrom.x();
+    const double ldblMinorTo = ablnAlongX ? arecTo.y() : arecTo.x();
+    if (ldblMajorFrom == ldblMajorTo)
+        return; // clipped to a point
+    const bool lblnForward = ldblMajorTo > ldblMajorFrom;
+    const double ldblLow = lblnForward ? ldblMajorFrom : ldblMajorTo;
+    const double ldblHigh = lblnForward ? ldblMajorTo : ldblMajorFrom;
+    const double ldblMinorAtLow = lblnForward ? ldblMinorFrom : ldblMinorTo;
+    const double ldblMinorAtHigh = lblnForward ? ldblMinorTo : ldblMinorFrom;
+    const double ldblSlope = (ldblMinorAtHigh - ldblMinorAtLow) / (ldblHigh - ldblLow);
+    // Across the major axis a run wide enough to keep the stroke's width on
+    // slopes; a hairline is one pixel.
+    const double ldblHalfRun = lblnThin ? 0.5 : ldblWidth * std::sqrt(1.0 + ldblSlope * ldblSlope) / 2;
+    const double ldblCap = ldblWidth / 2;
+    const int lintMajorMin = ablnAlongX ? mrecClip.left() : mrecClip.top();
+    const int lintMajorMax = ablnAlongX ? mrecClip.right() : mrecClip.bottom();
+    const int lintMinorMin = ablnAlongX ? mrecClip.top() : mrecClip.left();
+    const int lintMinorEnd = (ablnAlongX ? mrecClip.bottom() : mrecClip.right()) + 1;
+
+    // Steps whose pixel centres lie in [low, high) follow the slope; the steps
+    // before and after hold the end's minor position: a hairline's end pixels,
+    // or a thick line's square caps where it has them.
+    const bool lblnCapLow = lblnForward ? ablnCapFrom : ablnCapTo;
+    const bool lblnCapHigh = lblnForward ? ablnCapTo : ablnCapFrom;
+    const int lintLinearFirst = Ceil(ldblLow - 0.5);
+    const int lintLinearLast = Ceil(ldblHigh - 0.5) - 1;
+    const int lintFirst =
+        lblnThin ? Floor(ldblLow) : (lblnCapLow ? Ceil(ldblLow - ldblCap - 0.5) : lintLinearFirst);
+    const int lintLast =
+        lblnThin ? Floor(ldblHigh) : (lblnCapHigh ? Ceil(ldblHigh + ldblCap - 0.5) - 1 : lintLinearLast);
+
+    auto RunStart = [&](int aintMajor) {
+        const double ldblCentre = aintMajor + 0.5;
+        const double ldblMinor = ldblCentre <= ldblLow ? ldblMinorAtLow
+                                 : ldblCentre >= ldblHigh
+                                     ? ldblMinorAtHigh
+                                     : ldblMinorAtLow + (ldblCentre - ldblLow) * ldblSlope;
+        return ldblMinor - ldblHalfRun - 0.5;
+    };
+    constexpr double cdblOne = 4294967296.0; // 2^32
+    const std::int64_t lintLength = Fixed(2.0 * ldblHalfRun * cdblOne);
+    const double ldblMinorLow = std::min(ldblMinorAtLow, ldblMinorAtHigh) - ldblHalfRun - 1.0;
+    const double ldblMinorHigh = std::max(ldblMinorAtLow, ldblMinorAtHigh) + ldblHalfRun + 1.0;
+    const bool lblnClamped = ldblMinorLow < lintMinorMin || ldblMinorHigh > lintMinorEnd;
+    auto Runs = [&](int aintFrom, int aintTo, double adblStart, double adblStep) {
+        aintFrom = std::max(aintFrom, lintMajorMin);
+        aintTo = std::min(aintTo, lintMajorMax);
+        if (aintFrom > aintTo)
+            return;
+        const std::int64_t lintStart = Fixed(adblStart * cdblOne);
+        const std::int64_t lintStep = Fixed(adblStep * cdblOne);
+        if (ablnAlongX)
+            PutRunsFor<true>(lblnClamped, marrBits, mintStride, aintFrom, aintTo, lintStart, lintStep,
+                             lintLength, lintMinorMin, lintMinorEnd, lobjInk);
+        else
+            PutRunsFor<false>(lblnClamped, marrBits, mintStride, aintFrom, aintTo, lintStart, lintStep,
+                              lintLength, lintMinorMin, lintMinorEnd, lobjInk);
+    };
+
+    if (!arecPen.mobjDash) {
+        const int lintMiddleFirst = std::max(lintFirst, lintLinearFirst);
+        const int lintMiddleLast = std::min(lintLast, lintLinearLast);
+        const int lintLowCapLast = std::min(lintLast, lintLinearFirst - 1);
+        const int lintHighCapFirst = std::max(lintFirst, lintLinearLast + 1);
+        if (lintFirst <= lintLowCapLast)
+            Runs(lintFirst, lintLowCapLast, RunStart(lintFirst), 0.0);
+        if (lintMiddleFirst <= lintMiddleLast)
+            Runs(lintMiddleFirst, lintMiddleLast, RunStart(lintMiddleFirst), ldblSlope);
+        if (lintHighCapFirst <= lintLast)
+            Runs(lintHighCapFirst, lintLast, RunStart(lintLast), 0.0);
+        return;
+    }
+
+    // Dashed: walk the steps in path order, the pattern advancing by the path
+    // length of one step.
+    TChartDash& lobjDash = *arecPen.mobjDash;
+    const double ldblStepLength = std::sqrt(1.0 + ldblSlope * ldblSlope);
+    const int lintBegin = std::max(lintFirst, lintMajorMin), lintEnd = std::min(lintLast, lintMajorMax);
+    if (lintBegin > lintEnd)
+        return;
+    const int lintDirection = lblnForward ? 1 : -1;
+    int m = lblnForward ? lintBegin : lintEnd;
+    lobjDash.Seek(adblDistance + std::max(0.0, (m + 0.5 - ldblMajorFrom) * lintDirection) * ldblStepLength);
+    for (int lintSteps = lintEnd - lintBegin + 1; lintSteps > 0; --lintSteps, m += lintDirection) {
+        if (lobjDash.On()) {
+            const double ldblStart = RunStart(m);
+            const int lintFrom = std::max(Ceil(ldblStart), lintMinorMin);
+            const int lintTo = std::min(Ceil(ldblStart + 2.0 * ldblHalfRun), lintMinorEnd);
+            for (int i = lintFrom; i < lintTo; ++i) {
+                auto& lintPixel = ablnAlongX
+                                      ? *reinterpret_cast<std::uint32_t*>(
+                                            marrBits + i * mintStride + m * qsizetype(sizeof(std::uint32_t)))
+                                      : reinterpret_cast<std::uint32_t*>(marrBits + m * mintStride)[i];
+                lobjInk.Put(lintPixel);
             }
-            continue;
         }
-        // Solid: the caps keep the ends' minor positions; between them the
-        // run start moves by the slope each step, in 32.32 fixed point.
-        const int lintLinearFirst = std::max(lintFirst, Floor(ldblLow - 0.5) + 1);
-        const int lintLinearLast = std::min(lintLast, Ceil(ldblHigh - 0.5) - 1);
-        auto PutConstant = [&](int aintFrom, int aintTo, double adblMinor) {
-            const int lintRunFrom = Ceil(adblMinor - ldblHalfRun - 0.5);
-            const int lintRunTo = std::max(lintRunFrom + 1, Ceil(adblMinor + ldblHalfRun - 0.5));
-            for (int m = aintFrom; m <= aintTo; ++m)
-                PutRun(marrBits, mintStride, lblnAlongX, m, lintRunFrom, lintRunTo, lintMinorMin,
-                       lintMinorEnd, lobjInk);
-        };
-        PutConstant(lintFirst, std::min(lintLast, lintLinearFirst - 1), ldblMinorAtLow);
-        if (lintLinearFirst <= lintLinearLast) {
-            constexpr double cdblOne = 4294967296.0; // 2^32
-            const double ldblStart =
-                ldblMinorAtLow + (lintLinearFirst + 0.5 - ldblLow) * ldblSlope - ldblHalfRun - 0.5;
-            std::int64_t lintStart = Fixed(ldblStart * cdblOne);
-            const std::int64_t lintStep = Fixed(ldblSlope * cdblOne);
-            const std::int64_t lintLength = Fixed(2.0 * ldblHalfRun * cdblOne);
-            constexpr std::int64_t cintCeil = (std::int64_t(1) << 32) - 1;
-            for (int m = lintLinearFirst; m <= lintLinearLast; ++m, lintStart += lintStep) {
-                const int lintRunFrom = static_cast<int>((lintStart + cintCeil) >> 32);
-                const int lintRunTo =
-                    std::max(lintRunFrom + 1, static_cast<int>((lintStart + lintLength + cintCeil) >> 32));
-                PutRun(marrBits, mintStride, lblnAlongX, m, lintRunFrom, lintRunTo, lintMinorMin,
-                       lintMinorEnd, lobjInk);
-            }
-        }
-        PutConstant(std::max(lintFirst, lintLinearLast + 1), lintLast, ldblMinorAtHigh);
+        lobjDash.Advance(ldblStepLength);
     }
 }

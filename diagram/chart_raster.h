@@ -7,8 +7,11 @@
 
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 class QPainter;
+class TChartInk;
+class TChartDash;
 
 // Writes the chart's bulk pixels (band fills, series lines, the dotted grid)
 // straight into a 32-bit image. The raster engine spends most of a busy
@@ -39,6 +42,15 @@ public:
 private:
     TChartRaster(uchar* aarrBits, qsizetype aintStride, QSize arecSize, double adblSx, double adblSy,
                  double adblDx, double adblDy);
+    // How one polyline is stroked.
+    struct TSegmentPen
+    {
+        double mdblWidth; // device pixels, at least 1
+        const TChartInk* mobjInk;
+        TChartDash* mobjDash; // null for a solid line
+    };
+    void DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX, bool ablnCapFrom, bool ablnCapTo,
+                     double adblDistance, const TSegmentPen& arecPen);
     QPointF Map(QPointF arecPoint) const
     {
         return {mdblSx * arecPoint.x() + mdblDx, mdblSy * arecPoint.y() + mdblDy};
@@ -49,4 +61,5 @@ private:
     QSize mrecSize;
     QRect mrecClip;
     double mdblSx, mdblSy, mdblDx, mdblDy;
+    std::vector<QPointF> marrMapped; // a polyline in device pixels, reused
 };
