@@ -125,15 +125,6 @@ inline int FirstCentreAtOrAfter(double adblPos)
     return static_cast<int>(std::ceil(adblPos - 0.5));
 }
 
-inline int ClampToInt(double adblValue, int aintLow, int aintHigh)
-{
-    if (!(adblValue > aintLow))
-        return aintLow;
-    if (adblValue > aintHigh)
-        return aintHigh;
-    return static_cast<int>(adblValue);
-}
-
 inline int Floor(double adblValue)
 {
     const int lintTruncated = static_cast<int>(adblValue);
