@@ -141,7 +141,12 @@ bool TChart::ScrollBy(QPointF arecPixels)
             if (!AllowScroll(lenmAxis, lrecNew.mdblMin, lrecNew.mdblMax))
                 continue;
         }
-        if (lrecNew == lrecNow || !lrecNew.IsValid())
+        // A clamp at the edge recomputes the range through log and pow, which can
+        // differ from the current one in the last bit: that is no movement.
+        const TLogRange lrecNewLog = ToLog(lrecNew);
+        const bool lblnSame = std::abs(lrecNewLog.mdblMin - lrecLog.mdblMin) < 1e-12 &&
+                              std::abs(lrecNewLog.mdblMax - lrecLog.mdblMax) < 1e-12;
+        if (lblnSame || !lrecNew.IsValid())
             continue;
         mobjScene.SetAxisRange(lenmAxis, lrecNew);
         lblnMoved = true;

@@ -8,12 +8,29 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// Height of one line of a title as it will be drawn. The font's own metrics miss the
+// fallback fonts Qt picks for scripts the font lacks (Japanese in a Latin font is
+// taller), so the laid-out line is measured as well.
+double TextLineHeight(const QFont& afntFont, const QString& astrText)
+{
+    const double ldblFontHeight = QFontMetricsF(afntFont).height();
+    if (astrText.isEmpty())
+        return ldblFontHeight;
+    QTextLayout lobjLayout(astrText, afntFont);
+    lobjLayout.beginLayout();
+    const QTextLine lobjLine = lobjLayout.createLine();
+    lobjLayout.endLayout();
+    return std::max(ldblFontHeight, lobjLine.isValid() ? lobjLine.height() : 0.0);
+}
+
 
 // Layout constants in logical pixels (96 per inch).
 constexpr double cdblMarginTop = 24.0;
@@ -356,9 +373,9 @@ TChartFrame TChartScene::Layout(const QRectF& arecTarget, double adblScale, bool
     const QRectF lrecArea(0.0, 0.0, arecTarget.width() / adblScale, arecTarget.height() / adblScale);
     const TChartAxisExtents lrecExtents = AxisExtents();
     const QFontMetricsF lobjTitleMetrics(mfntTitle);
-    const QFontMetricsF lobjAxisMetrics(mfntAxisTitle);
     const bool lblnTitle = !mstrTitle.trimmed().isEmpty();
-    const double ldblAxisTitle = lobjAxisMetrics.height();
+    const double ldblAxisTitle = std::max(TextLineHeight(mfntAxisTitle, mstrLeftTitle),
+                                          TextLineHeight(mfntAxisTitle, mstrBottomTitle));
 
     double ldblTop = cdblMarginTop;
     if (lblnTitle)
@@ -580,18 +597,19 @@ void TChartScene::DrawAxes(QPainter& aobjPainter, const TChartFrame& aobjFrame) 
 
     // Axis titles.
     aobjPainter.setFont(mfntAxisTitle);
-    const QFontMetricsF lobjAxisMetrics(mfntAxisTitle);
     if (!mstrBottomTitle.isEmpty()) {
         const double ldblTop = lrecPlot.bottom() + cdblMajorTick + cdblLabelGap +
                                lrecExtents.mdblBottomLabelLength + cdblTitleGap;
-        aobjPainter.drawText(QRectF(lrecPlot.left(), ldblTop, lrecPlot.width(), lobjAxisMetrics.height()),
+        aobjPainter.drawText(QRectF(lrecPlot.left(), ldblTop, lrecPlot.width(),
+                                    TextLineHeight(mfntAxisTitle, mstrBottomTitle)),
                              Qt::AlignHCenter | Qt::AlignTop, mstrBottomTitle);
     }
     if (!mstrLeftTitle.isEmpty()) {
         TPainterGuard lobjTurn(aobjPainter);
         aobjPainter.translate(cdblMarginLeft, lrecPlot.center().y());
         aobjPainter.rotate(-90.0);
-        aobjPainter.drawText(QRectF(-lrecPlot.height() / 2, 0, lrecPlot.height(), lobjAxisMetrics.height()),
+        aobjPainter.drawText(QRectF(-lrecPlot.height() / 2, 0, lrecPlot.height(),
+                                    TextLineHeight(mfntAxisTitle, mstrLeftTitle)),
                              Qt::AlignHCenter | Qt::AlignTop, mstrLeftTitle);
     }
     aobjPainter.setRenderHint(QPainter::Antialiasing, false);
