@@ -34,34 +34,51 @@ void TFormMain::SetupDiagramAndChart()
             objClipboard->setText(astrText);
     };
     TDiagramPaneHooks objPaneHooks;
-    objPaneHooks.mevtComponents = [this] { return DocumentComponents(); };
+    objPaneHooks.mevtComponents = [this] {
+        return DocumentComponents();
+    };
     objPaneHooks.mevtConfirm = [](const QString& astrText) {
         return TFormMessageDialog::MessageDlg(astrText, mtConfirmation, mbsOKCancel, 0) == mrOk;
     };
-    objPaneHooks.mevtUpdateVoltage = [this] { UpdateVoltage(); };
+    objPaneHooks.mevtUpdateVoltage = [this] {
+        UpdateVoltage();
+    };
     objPaneHooks.mevtUpdateUIState = [this] {
         UpdateUIState();
         UpdateStatusBar();
     };
-    objPaneHooks.mevtUpdateActiveSeries = [this] { UpdateActiveSeries(); };
-    objPaneHooks.mevtDocumentChanged = [this] { UpdateUIState(); };
+    objPaneHooks.mevtUpdateActiveSeries = [this] {
+        UpdateActiveSeries();
+    };
+    objPaneHooks.mevtDocumentChanged = [this] {
+        UpdateUIState();
+    };
     objPaneHooks.mevtCopyText = CopyText;
     mobjDiagramPane = new TDiagramPane(*objList, *this, std::move(objPaneHooks), this);
     connect(objList, &TListBoxDiagram::ContextMenuAt, this,
             [this](const QPoint& arecGlobalPos) { mobjPopupMenuDiagram->popup(arecGlobalPos); });
 
     TChartViewHooks objViewHooks;
-    objViewHooks.mevtComponents = [this] { return DocumentComponents(); };
-    objViewHooks.mevtSelectedIndex = [this] { return mobjDiagramPane->SelectedIndex(); };
-    objViewHooks.mevtSelectItem = [this](int aintIndex) { mobjDiagramPane->SelectItem(aintIndex); };
+    objViewHooks.mevtComponents = [this] {
+        return DocumentComponents();
+    };
+    objViewHooks.mevtSelectedIndex = [this] {
+        return mobjDiagramPane->SelectedIndex();
+    };
+    objViewHooks.mevtSelectItem = [this](int aintIndex) {
+        mobjDiagramPane->SelectItem(aintIndex);
+    };
     objViewHooks.mevtItemText = [objList](int aintIndex) {
         return objList->item(aintIndex) ? objList->item(aintIndex)->text() : QString();
     };
     objViewHooks.mevtDiagramProperties = [this] {
-        if (QAction* objAction = Action("ActionMainMenuFile_DiagramProperties"); objAction && objAction->isEnabled())
+        if (QAction* objAction = Action("ActionMainMenuFile_DiagramProperties");
+            objAction && objAction->isEnabled())
             objAction->trigger();
     };
-    objViewHooks.mevtModify = [this] { mobjDiagramPane->OpenProperties(); };
+    objViewHooks.mevtModify = [this] {
+        mobjDiagramPane->OpenProperties();
+    };
     objViewHooks.mevtCopyText = CopyText;
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
@@ -168,8 +185,8 @@ void TFormMain::AppendDiagramItem(int aintIndex, const QString& astrCategory, co
                                   const QString& astrSymbol, const QString& astrComponentTitle,
                                   const QString& astrCaption, bool ablnVisible)
 {
-    mobjDiagramPane->AppendDiagramItem(aintIndex, astrCategory, astrSubCategory, astrSymbol, astrComponentTitle,
-                                       astrCaption, ablnVisible);
+    mobjDiagramPane->AppendDiagramItem(aintIndex, astrCategory, astrSubCategory, astrSymbol,
+                                       astrComponentTitle, astrCaption, ablnVisible);
 }
 
 void TFormMain::UpdateDiagramItem(int aintIndex, const QString& astrSymbol, const QString& astrComponentTitle,
