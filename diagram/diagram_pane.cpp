@@ -53,6 +53,12 @@ TDiagramPane::TDiagramPane(TListBoxDiagram& aobjList, ITSNComponentHost& aobjHos
             &TDiagramPane::TimerDiagramItemDblClickedTimer);
 
     connect(&aobjList, &QListWidget::currentRowChanged, this, [this] { StartChangeTimer(); });
+    // The current row is the selection: an item deselected by the user (Ctrl+click) leaves none, so the
+    // window's commands and the chart see the same selection as the pane.
+    connect(&aobjList, &QListWidget::itemSelectionChanged, this, [this] {
+        if (mobjList->selectedItems().isEmpty() && mobjList->currentRow() >= 0)
+            mobjList->setCurrentRow(-1);
+    });
     // Item data is only ever set with the list's signals blocked, so a change reported here is the
     // user's click on a check box.
     connect(&aobjList, &QListWidget::itemChanged, this, [this](QListWidgetItem* aobjItem) {

@@ -19,7 +19,7 @@ TFormSelectDiagramSymbol::TFormSelectDiagramSymbol(QWidget* aobjOwner, const QSt
     : QDialog(aobjOwner)
 {
     setObjectName(QStringLiteral("FormSelectDiagramSymbol"));
-    setWindowTitle(QStringLiteral("Symbol"));
+    setWindowTitle(QStringLiteral("Select Diagram Symbol"));
     setModal(true);
     resize(380, 520);
 

@@ -337,7 +337,10 @@ TEST_F(DiagramPaneTest, SelectionChangesHighlightTheCurvesAfterTheDeferral)
     ASSERT_TRUE(WaitFor([&] { return mobjHost.GroupOf(2)->Series(0)->Width() == 5.0; }));
     EXPECT_EQ(mobjHost.GroupOf(1)->Series(0)->Width(), 2.0);
     EXPECT_GE(mobjHost.mintUpdateUIState, 1);
-    mobjPane.SelectItem(-1);
+    // Deselecting the item (Ctrl+click) leaves no current row behind for the window's commands.
+    mobjHost.mobjList.item(2)->setSelected(false);
+    EXPECT_EQ(mobjHost.mobjList.currentRow(), -1);
+    EXPECT_EQ(mobjPane.SelectedIndex(), -1);
     ASSERT_TRUE(WaitFor([&] { return mobjHost.GroupOf(2)->Series(0)->Width() == 2.0; }));
 }
 
@@ -434,7 +437,7 @@ TEST(DiagramSymbols, SelectionDialogReadsAndWritesTheSymbolName)
     lobjLang.SetFolder(QStringLiteral(TSN_SOURCE_DIR "/resources/Languages"));
     lobjLang.SetLanguage(QStringLiteral("English"));
     TFormSelectDiagramSymbol lobjDialog(nullptr, {"Line", "Motor", "CB"}, lobjLang);
-    EXPECT_EQ(lobjDialog.windowTitle().toStdString(), "Diagram Symbol");
+    EXPECT_EQ(lobjDialog.windowTitle().toStdString(), "Select Diagram Symbol");
     EXPECT_EQ(lobjDialog.SymbolName(), u"");
     EXPECT_EQ(lobjDialog.SymbolText(), u"");
     EXPECT_FALSE(lobjDialog.ButtonOk()->isEnabled());
