@@ -359,6 +359,16 @@ void TChartView::CopySelectedData()
     mobjHooks.mevtCopyText(lobjComponent->ToString());
 }
 
+void TChartView::ClearChart()
+{
+    mobjChart->ClearGroups();
+    mobjChart->UndoAllZoom();
+    marrCurveLabels.clear();
+    SetCaption(QString());
+    if (mobjButtonUndoZoom)
+        mobjButtonUndoZoom->hide();
+}
+
 int TChartView::LabelItemAt(QPointF arecPos) const
 {
     for (const TCurveLabel& lrecLabel : marrCurveLabels) {

@@ -8,6 +8,7 @@
 // recolours every curve on request.
 
 #include "diagram/chart.h"
+#include "diagram/rect_area_map.h"
 
 #include <QObject>
 #include <QPointF>
@@ -128,7 +129,13 @@ public:
     // The selected component's data object text to the clipboard.
     void CopySelectedData();
 
+    // Closing or renewing the document: every group goes (the last first), the zoom is undone, the
+    // labels are forgotten and the title is blank.
+    void ClearChart();
+
     // ---- labels drawn over the chart (filled by the label pass) ----
+    // The occupancy grid the label pass places curve labels with.
+    TRectAreaMap& RectAreaMap() { return mobjRectAreaMap; }
     std::vector<TCurveLabel>& CurveLabels() { return marrCurveLabels; }
     const std::vector<TCurveLabel>& CurveLabels() const { return marrCurveLabels; }
     // The item of the first label whose box contains the point, -1 for none.
@@ -176,6 +183,7 @@ private:
     TChartRange mrecViewBoxA{0.001, 1000000.0};
     TChartRange mrecViewBoxS{0.01, 10000.0};
     std::vector<TCurveLabel> marrCurveLabels;
+    TRectAreaMap mobjRectAreaMap;
 
     QPointer<QLabel> mobjLabelPositionAmpere;
     QPointer<QLabel> mobjLabelPositionSecond;

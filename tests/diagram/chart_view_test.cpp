@@ -340,6 +340,16 @@ TEST_F(ChartViewTest, ZoomAndUndoZoom)
     EXPECT_FALSE(mobjHost.mobjChart.IsZoomed());
     EXPECT_TRUE(mobjUndoZoom.isHidden());
     EXPECT_EQ(mobjHost.mobjChart.AxisRange(TChartAxisId::Bottom), (TChartRange{0.001, 1000000.0}));
+
+    // Closing the document undoes the zoom too and takes every curve off the chart.
+    mobjHost.mobjChart.ZoomTo({10.0, 1000.0}, {1.0, 100.0});
+    EXPECT_FALSE(mobjUndoZoom.isHidden());
+    mobjView.CurveLabels().push_back({0, QStringLiteral("1. Small"), QRectF(10, 10, 50, 12)});
+    mobjView.ClearChart();
+    EXPECT_FALSE(mobjHost.mobjChart.IsZoomed());
+    EXPECT_TRUE(mobjUndoZoom.isHidden());
+    EXPECT_EQ(mobjHost.mobjChart.Scene().GroupCount(), 0);
+    EXPECT_TRUE(mobjView.CurveLabels().empty());
 }
 
 TEST_F(ChartViewTest, ScrollingStaysInsideTheViewBox)
