@@ -11,6 +11,11 @@ constexpr std::array carrCommands = {
     TCliCommand{"fmt", "FILE", "Print a data object text file in the program's own layout.", &CliFmt},
     TCliCommand{"info", "[--db PATH] [--lang NAME]", "Print the component database's version and the folders.", &CliInfo},
     TCliCommand{"catalogue", "SUBCOMMAND ...", "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue},
+    TCliCommand{"cat", "STUDY.tsnd", "Print the document text of a study.", &CliStudyCat},
+    TCliCommand{"pack", "[--catalogue] [--draw] TEXT STUDY.tsnd", "Write a study from its document text.",
+                &CliStudyPack},
+    TCliCommand{"render", "STUDY.tsnd --png OUT.png [--size WxH]", "Draw the chart of a study into a PNG picture.",
+                &CliStudyRender, true},
 };
 
 } // namespace
@@ -18,6 +23,15 @@ constexpr std::array carrCommands = {
 std::span<const TCliCommand> CliCommands()
 {
     return carrCommands;
+}
+
+bool CliCommandDraws(const QString& astrName)
+{
+    for (const TCliCommand& objCommand : CliCommands()) {
+        if (astrName == QLatin1String(objCommand.mpszName))
+            return objCommand.mblnDraws;
+    }
+    return false;
 }
 
 void PrintCliUsage(QTextStream& aobjOut)

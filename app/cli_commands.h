@@ -31,10 +31,15 @@ struct TCliCommand
     const char* mpszArguments; // as shown in the usage text, e.g. "FILE"
     const char* mpszSummary;
     TCliCommandRun mevtRun;
+    // The command draws (fonts, pictures): it runs in a GUI application on the offscreen platform.
+    bool mblnDraws = false;
 };
 
 // The command table.
 std::span<const TCliCommand> CliCommands();
+
+// Whether the command of that name draws (see TCliCommand::mblnDraws).
+bool CliCommandDraws(const QString& astrName);
 
 // Runs one command line (without the program name) and returns the exit code.
 int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams);
@@ -52,3 +57,13 @@ int CliFmt(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliInfo(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // catalogue categories|manufacturers|frames|list ...: what the component browser would list.
 int CliCatalogue(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+
+// cat STUDY.tsnd: prints the study's document text.
+int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// pack [--catalogue] [--draw] TEXT STUDY.tsnd: writes a study from such a text. --catalogue gives
+// every component the catalogue data of its model (the text may name models by category,
+// manufacturer and model number alone); --draw lets every component's class compute its curves, as
+// opening the study in the program would.
+int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
+int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);

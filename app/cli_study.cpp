@@ -1,0 +1,206 @@
+// The study commands of tessarine-cli: a .tsnd file as reviewable text and back, and a study drawn
+// to a picture without a display.
+
+#include "app/cli_commands.h"
+
+#include "app/folders.h"
+#include "app/startup.h"
+#include "curves/component_host.h"
+#include "diagram/document.h"
+#include "diagram/document_host.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/text_file.h"
+#include "library/component_database.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <memory>
+
+namespace {
+
+// Everything a study needs to be drawn as the program draws it, found the way the program finds it:
+// system parameters (a ".conf" beside the program replaces the built-in ones), the user's options
+// (for the curve colours and the view box), the language resource and the catalogue.
+class TStudyEnvironment
+{
+public:
+    TStudyEnvironment()
+    {
+        const QString strExe = QCoreApplication::applicationFilePath();
+        mobjFolders = DetectProgramFolders(strExe);
+        mobjSystemParameters.SetItemsText(SystemParametersText());
+        if (QFileInfo(mobjFolders.mstrSysConfPath).isFile())
+            mobjSystemParameters.SetItems(TextToLines(ReadTextFile(mobjFolders.mstrSysConfPath)));
+        mobjSystemParameters.Parse();
+        LoadUserOptions(mobjSystemParameters, mobjUserOptions, mobjFolders.mstrConfPath);
+
+        mobjLang.SetFolder(mobjFolders.mstrLangFolder);
+        mobjLang.SetDefaultLanguage(QStringLiteral("English"));
+        const QString strLanguage = ChooseStartupLanguage(
+            mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")), QLocale::system());
+        if (strLanguage.isEmpty())
+            throw TKVLError(
+                QStringLiteral("No language resource was found in \"%1\".").arg(mobjFolders.mstrLangFolder));
+        mobjLang.SetLanguage(strLanguage);
+
+        // Without the catalogue a study still draws from its own data; only update checks need it.
+        if (QFileInfo(mobjFolders.mstrDBPath).isFile())
+            mobjDatabase =
+                std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
+        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang,
+                                                      mobjDatabase.get());
+    }
+
+    TTSNDocumentHost& Host() { return *mobjHost; }
+
+private:
+    TProgramFolders mobjFolders;
+    TKVLDataObject mobjSystemParameters;
+    TKVLDataObject mobjUserOptions;
+    TKVLFmxLang mobjLang;
+    std::unique_ptr<TApplicationDataModule> mobjDatabase;
+    std::unique_ptr<TTSNDocumentHost> mobjHost;
+};
+
+void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
+{
+    for (const QString& strNotice : aarrNotices)
+        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
+                << "\n";
+}
+
+bool ParseSize(const QString& astrText, QSize& arecSize)
+{
+    static const QRegularExpression cobjPattern(QStringLiteral("^(\\d{2,5})x(\\d{2,5})$"));
+    const QRegularExpressionMatch objMatch = cobjPattern.match(astrText);
+    if (!objMatch.hasMatch())
+        return false;
+    arecSize = QSize(objMatch.captured(1).toInt(), objMatch.captured(2).toInt());
+    // Large enough to hold axes and labels, small enough to stay a picture and not a memory hog.
+    return arecSize.width() >= 200 && arecSize.height() >= 150 && arecSize.width() <= 10000 &&
+           arecSize.height() <= 10000;
+}
+
+// Gives every component the catalogue data of its model, so that a study text may name its models
+// by category, manufacturer and model number alone.
+void FillDataFromCatalogue(ITSNComponentHost& aobjHost, TKVLDataObject& aobjDocument)
+{
+    TKVLDataObjectArray* objComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
+    for (int i = 0; objComponents != nullptr && i < objComponents->GetCount(); ++i) {
+        TKVLDataObjectDictionary* objComponent = objComponents->GetValue(i)->AsDictionary();
+        const TKVLDataObjectDictionary* objData =
+            objComponent ? objComponent->GetDictionary(QStringLiteral("Data")) : nullptr;
+        if (objData == nullptr)
+            throw TKVLError(QStringLiteral("Component %1 has no \"Data\".").arg(i + 1));
+        const QString strModelNo = objData->ReadAsString(QStringLiteral("ModelNo"));
+        const std::unique_ptr<TTSNComponentInfo> objRow =
+            aobjHost.GetComponentInfo(objData->ReadAsString(QStringLiteral("Category")),
+                                      objData->ReadAsString(QStringLiteral("Manufacturer")), strModelNo);
+        if (!objRow)
+            throw TKVLError(
+                QStringLiteral("Component %1: the catalogue has no model \"%2\" of that category and "
+                               "manufacturer.")
+                    .arg(i + 1)
+                    .arg(strModelNo));
+        TKVLDataObject objRowData;
+        objRowData.Parse(objRow->mstrData);
+        // In place: the component keeps the order of a freshly appended one, Data before Properties.
+        objComponent->SetValue(QStringLiteral("Data"), objRowData.Data()->Clone());
+    }
+}
+
+void SavePng(const QImage& aobjImage, const QString& astrPath)
+{
+    QSaveFile objFile(astrPath);
+    if (!objFile.open(QIODevice::WriteOnly) || !aobjImage.save(&objFile, "PNG") || !objFile.commit())
+        throw TKVLError(QStringLiteral("The picture \"%1\" could not be written: %2")
+                            .arg(astrPath, objFile.errorString()));
+}
+
+} // namespace
+
+int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    if (aarrArgs.size() != 1) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli cat STUDY.tsnd\n";
+        return cintCliUsage;
+    }
+    try {
+        aobjStreams.mobjOut << ReadDocumentFile(aarrArgs.first());
+    } catch (const TKVLError& objError) {
+        aobjStreams.mobjErr << objError.Message() << "\n";
+        return cintCliFailed;
+    }
+    return cintCliOk;
+}
+
+int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    QStringList arrArgs = aarrArgs;
+    const bool blnCatalogue = arrArgs.removeAll(QStringLiteral("--catalogue")) > 0;
+    const bool blnDraw = arrArgs.removeAll(QStringLiteral("--draw")) > 0;
+    if (arrArgs.size() != 2 || arrArgs.at(0).startsWith(QLatin1String("--")) ||
+        arrArgs.at(1).startsWith(QLatin1String("--"))) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli pack [--catalogue] [--draw] TEXT STUDY.tsnd\n";
+        return cintCliUsage;
+    }
+    try {
+        TKVLDataObject objDocument;
+        // The text must be a study this program opens; anything else is refused before a file is made.
+        ParseDocumentText(ReadTextFile(arrArgs.at(0)), objDocument);
+        if (blnCatalogue || blnDraw) {
+            TStudyEnvironment objEnvironment;
+            if (blnCatalogue)
+                FillDataFromCatalogue(objEnvironment.Host(), objDocument);
+            if (blnDraw)
+                PrintNotices(objEnvironment.Host().LoadComponents(objDocument), aobjStreams.mobjErr);
+        }
+        WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
+    } catch (const TKVLError& objError) {
+        aobjStreams.mobjErr << objError.Message() << "\n";
+        return cintCliFailed;
+    }
+    return cintCliOk;
+}
+
+int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    QString strStudy;
+    QString strPng;
+    QSize recSize(1200, 900);
+    bool blnUsage = false;
+    for (qsizetype i = 0; i < aarrArgs.size() && !blnUsage; ++i) {
+        const QString& strArg = aarrArgs.at(i);
+        if (strArg == QLatin1String("--png") && i + 1 < aarrArgs.size())
+            strPng = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--size") && i + 1 < aarrArgs.size())
+            blnUsage = !ParseSize(aarrArgs.at(++i), recSize);
+        else if (!strArg.startsWith(QLatin1String("--")) && strStudy.isEmpty())
+            strStudy = strArg;
+        else
+            blnUsage = true;
+    }
+    if (blnUsage || strStudy.isEmpty() || strPng.isEmpty()) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli render STUDY.tsnd --png OUT.png [--size WxH]\n"
+                               "  WxH from 200x150 to 10000x10000 pixels (default 1200x900).\n";
+        return cintCliUsage;
+    }
+    try {
+        TStudyEnvironment objEnvironment;
+        TTSNDocumentHost& objHost = objEnvironment.Host();
+        TKVLDataObject objDocument;
+        PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+        objHost.SetupChart();
+        SavePng(objHost.RenderImage(recSize), strPng);
+    } catch (const TKVLError& objError) {
+        aobjStreams.mobjErr << objError.Message() << "\n";
+        return cintCliFailed;
+    }
+    return cintCliOk;
+}
