@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_studies.h"
 #include "app/message_dialog.h"
 #include "app/startup.h"
 #include "diagram/chart.h"
@@ -9,6 +10,7 @@
 #include "foundation/lang.h"
 #include "foundation/text_file.h"
 #include "foundation/text_formats.h"
+#include "library/browser.h"
 #include "library/component_database.h"
 #include "prefs/about.h"
 #include "prefs/splash.h"
@@ -264,6 +266,8 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildStatusBar();
     BindOwnActions();
     SetupDiagramAndChart();
+    // The catalogue browser and the document actions bind themselves to the controls and actions.
+    new TFormMainStudies(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");
@@ -1016,6 +1020,9 @@ void TFormMain::TimerInitTimer()
                 intSelect = i;
         mobjComboBoxDeviceCategory->setCurrentIndex(intSelect);
     }
+    // Selecting the entry the list already showed reports no change: the browser fills its lists here.
+    if (auto* objBrowser = findChild<TComponentBrowser*>())
+        objBrowser->SyncCategory();
     mblnFilterEnabled = true;
     mblnStartupCompleted = true;
     showMaximized();
@@ -1100,6 +1107,8 @@ void TFormMain::MultiLangChanged()
         mobjComboBoxDeviceCategory->setCurrentIndex(intCategory);
     }
     mblnFilterEnabled = blnFilterEnabled;
+    if (auto* objBrowser = findChild<TComponentBrowser*>())
+        objBrowser->MultiLangChanged();
 
     mstrAppTitle = mobjMultiLang->LabelText("ApplicationTitle");
     QGuiApplication::setApplicationDisplayName(mstrAppTitle);

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSplitter>
@@ -123,11 +124,12 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
 
     // Commands whose modules are not there yet cannot be chosen; the shell's own ones can.
     for (const char* strName :
-         {"ActionMainMenuFile_FileNew", "ActionToolBarPrint", "ActionToolBarPreferences",
-          "ActionComponentsAppend", "ActionAppendTransformer", "ActionDiagramItemUp"})
+         {"ActionToolBarPrint", "ActionToolBarPreferences", "ActionComponentsAppend", "ActionAppendTransformer",
+          "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
-                                "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel"})
+                                "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
+                                "ActionMainMenuFile_FileNew"})
         EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
 
     // Start-up state: catalogue, categories in configuration order, the mask gone.
@@ -249,10 +251,15 @@ TEST(MainWindow, ModifiedDocumentAsksToSaveFirst)
     objForm.DocumentEdit().WriteAsString("Caption", "English=`Feeder 1`");
     ASSERT_TRUE(objForm.IsDocumentModified());
 
-    // Cancel keeps the program; Yes without a way to save keeps it too; No ends it.
+    // Cancel keeps the program; Yes whose save is cancelled keeps it too; No ends it.
     for (const int intAnswer : {int(mrCancel), int(mrYes)}) {
-        shelltest::AnswerNextDialog(
-            [intAnswer](QWidget* aobjDialog) { shelltest::PressButton(aobjDialog, intAnswer); });
+        shelltest::AnswerNextDialog([intAnswer](QWidget* aobjDialog) {
+            // Yes on a document that has no file asks for one; that dialog is cancelled.
+            if (intAnswer == mrYes)
+                shelltest::AnswerNextDialog(
+                    [](QWidget* aobjFileDialog) { static_cast<QDialog*>(aobjFileDialog)->reject(); });
+            shelltest::PressButton(aobjDialog, intAnswer);
+        });
         objForm.close();
         EXPECT_TRUE(objForm.isVisible()) << intAnswer;
     }

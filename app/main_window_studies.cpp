@@ -1,0 +1,197 @@
+#include "app/main_window_studies.h"
+
+#include "app/main_window.h"
+#include "app/message_dialog.h"
+#include "curves/component_class.h"
+#include "curves/component_host.h"
+#include "diagram/diagram_pane.h"
+#include "diagram/document_dialogs.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "library/browser.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QStandardPaths>
+
+TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
+    : QObject(&aobjForm), mobjForm(aobjForm), mobjDocument(*this)
+{
+    setObjectName("FormMainStudies");
+    TComponentBrowserContext objContext;
+    objContext.mevtDatabase = [this]() -> const TApplicationDataModule* {
+        return mobjForm.DataModule();
+    };
+    objContext.mevtFilterEnabled = [this] {
+        return mobjForm.FilterEnabled();
+    };
+    objContext.mevtUpdateUIState = [this] {
+        UpdateUIState();
+    };
+    objContext.mevtAppend = [this] {
+        if (QAction* objAppend = mobjForm.Action("ActionComponentsAppend");
+            objAppend && objAppend->isEnabled())
+            objAppend->trigger();
+    };
+    QWidget* objPane = mobjForm.findChild<QWidget*>("PanelRightPain");
+    if (objPane == nullptr)
+        throw TKVLError(QStringLiteral("The main window has no component browser pane."));
+    mobjBrowser = new TComponentBrowser(objPane, mobjForm.MultiLang(), std::move(objContext));
+    BindActions();
+}
+
+TFormMainStudies::~TFormMainStudies() = default;
+
+void TFormMainStudies::BindActions()
+{
+    mobjForm.BindAction("ActionMainMenuFile_FileNew", [this] { mobjDocument.FileNew(); });
+    mobjForm.BindAction("ActionMainMenuFile_FileOpen", [this] { mobjDocument.FileOpen(); });
+    mobjForm.BindAction("ActionMainMenuFile_FileSave", [this] { mobjDocument.FileSave(); });
+    mobjForm.BindAction("ActionMainMenuFile_FileSaveAs", [this] { mobjDocument.FileSaveAs(); });
+    mobjForm.BindAction("ActionToolBarFileSave", [this] { mobjDocument.ToolBarSave(); });
+    mobjForm.BindAction("ActionMainMenuFile_FileClose", [this] { mobjDocument.FileClose(); });
+    mobjForm.BindAction("ActionMainMenuFile_DiagramProperties", [this] { mobjDocument.DiagramProperties(); });
+    mobjForm.BindAction("ActionComponentsAppend", [this] { Append(); });
+    mobjForm.BindAction("ActionComponentsClearFilter", [this] { mobjBrowser->ClearFilter(); });
+    mobjForm.mevtSaveDocument = [this] {
+        mobjDocument.ToolBarSave();
+    };
+    mobjForm.mevtOpenDocument = [this](const QString& astrPath) {
+        mobjDocument.OpenDocument(astrPath);
+        UpdateUIState();
+    };
+}
+
+void TFormMainStudies::Append()
+{
+    const qint64 intID = mobjBrowser->SelectedComponentID();
+    if (mobjBrowser->SelectedCategory().isEmpty() || intID < 0)
+        return;
+    ITSNComponentHost& objHost = ComponentHost();
+    {
+        TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfID(objHost, intID);
+        if (!objClass)
+            throw TKVLError(MultiLang().MessageFormat("ErrorUndefinedComponent", {QString::number(intID)}));
+        objClass->Append();
+    }
+    if (const int intCount = DiagramItemCount(); intCount > 0)
+        objHost.SelectDiagramItem(intCount - 1);
+    mobjForm.DiagramPane().List().setFocus();
+    UpdateUIState();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// ITSNDocumentWindow
+
+TKVLDataObject& TFormMainStudies::DocumentNew()
+{
+    return mobjForm.DocumentNew();
+}
+
+TKVLDataObject& TFormMainStudies::DocumentOpen()
+{
+    return mobjForm.DocumentOpen();
+}
+
+TKVLDataObject& TFormMainStudies::DocumentEdit()
+{
+    return mobjForm.DocumentEdit();
+}
+
+const TKVLFmxLang& TFormMainStudies::MultiLang() const
+{
+    return mobjForm.MultiLang();
+}
+
+ITSNComponentHost& TFormMainStudies::ComponentHost()
+{
+    return mobjForm;
+}
+
+QString TFormMainStudies::FilePath() const
+{
+    return mobjForm.FilePath();
+}
+
+void TFormMainStudies::SetFilePath(const QString& astrPath)
+{
+    mobjForm.SetFilePath(astrPath);
+}
+
+QString TFormMainStudies::FileName() const
+{
+    return mobjForm.FileName();
+}
+
+QString TFormMainStudies::DocumentsFolder() const
+{
+    const QString strFolder = mobjForm.DocumentFolderName();
+    return strFolder.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : strFolder;
+}
+
+void TFormMainStudies::ClearDiagramPane()
+{
+    mobjForm.DiagramPane().Clear();
+    for (const char* strName : {"LabelNo", "LabelPer", "LabelCount"})
+        if (auto* objLabel = mobjForm.findChild<QLabel*>(strName))
+            objLabel->clear();
+}
+
+int TFormMainStudies::DiagramItemCount() const
+{
+    return mobjForm.DiagramPane().List().count();
+}
+
+void TFormMainStudies::UpdateUIState()
+{
+    mobjForm.UpdateUIState();
+    mobjForm.UpdateStatusBar();
+}
+
+void TFormMainStudies::ShowError(const QString& astrMessage)
+{
+    TFormMessageDialog::MessageDlg(astrMessage, mtError, mbsOK, 0);
+}
+
+TSaveAnswer TFormMainStudies::AskSave(const QString& astrMessage)
+{
+    switch (TFormMessageDialog::MessageDlg(astrMessage, mtConfirmation, mbsYesNoCancel, 0)) {
+    case mrYes:
+        return TSaveAnswer::Yes;
+    case mrNo:
+        return TSaveAnswer::No;
+    default:
+        return TSaveAnswer::Cancel;
+    }
+}
+
+QString TFormMainStudies::AskOpenFileName(const TDocumentFileDialogSetup& aobjSetup)
+{
+    return ShowDocumentFileDialog(&mobjForm, true, aobjSetup);
+}
+
+QString TFormMainStudies::AskSaveFileName(const TDocumentFileDialogSetup& aobjSetup)
+{
+    return ShowDocumentFileDialog(&mobjForm, false, aobjSetup);
+}
+
+void TFormMainStudies::ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows)
+{
+    TFormUpdateComponentList objDialog(&mobjForm, &MultiLang());
+    objDialog.SetRows(aarrRows);
+    objDialog.exec();
+}
+
+bool TFormMainStudies::EditDiagramProperties(QString& astrCaption, QString& astrDescription)
+{
+    TFormDiagramProperty objDialog(&mobjForm, &MultiLang());
+    objDialog.SetCaption(astrCaption);
+    objDialog.SetDescription(astrDescription);
+    if (objDialog.exec() != QDialog::Accepted)
+        return false;
+    astrCaption = objDialog.Caption();
+    astrDescription = objDialog.Description();
+    return true;
+}

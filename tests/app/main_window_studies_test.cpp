@@ -1,0 +1,126 @@
+#include "app/main_window.h"
+#include "app/main_window_studies.h"
+#include "app/message_dialog.h"
+#include "app/startup.h"
+#include "diagram/chart.h"
+#include "diagram/diagram_pane.h"
+#include "diagram/document.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::TProgramFolder;
+
+// Starts the window with the arguments and waits until start-up (and any document named on the
+// command line) is through.
+void Start(TFormMain& aobjForm, const TProgramFolder& aobjFolder, const QStringList& aarrArguments = {})
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TStartupParams objParams;
+    objParams.mstrExePath = aobjFolder.mobjFolders.mstrExePath;
+    objParams.marrArguments = aarrArguments;
+    objParams.mobjFolders = aobjFolder.mobjFolders;
+    objParams.mobjLocale = QLocale(QLocale::English, QLocale::UnitedStates);
+    objParams.mblnShowSplash = false;
+    aobjForm.FormCreate(objParams);
+    aobjForm.show();
+    ASSERT_TRUE(shelltest::WaitFor([&] { return aobjForm.StartupCompleted(); }));
+    shelltest::WaitFor([] { return false; }, 50); // the pane's deferred selection handling
+}
+
+int PaneCount(const TFormMain& aobjForm)
+{
+    return aobjForm.DiagramPane().List().count();
+}
+
+TEST(MainWindowStudies, StudyOnTheCommandLineOpensIntoPaneAndChartAndCloseEmptiesThem)
+{
+    TProgramFolder objFolder;
+    const QString strStudy = objFolder.Root() + "/radial-feeder.tsnd";
+    ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", strStudy));
+    TFormMain objForm;
+    Start(objForm, objFolder, {strStudy});
+
+    EXPECT_EQ(objForm.FilePath(), strStudy);
+    EXPECT_EQ(objForm.windowTitle(), "Tessarine - radial-feeder");
+    EXPECT_EQ(PaneCount(objForm), 5);
+    EXPECT_EQ(objForm.Chart().Scene().GroupCount(), 5);
+    EXPECT_EQ(objForm.Chart().Scene().Title(), "Radial feeder, 400 V");
+    EXPECT_EQ(objForm.DiagramPane().SelectedIndex(), 0);
+    EXPECT_FALSE(objForm.IsDocumentModified());
+    EXPECT_TRUE(objForm.Action("ActionMainMenuFile_FileClose")->isEnabled());
+
+    objForm.Action("ActionMainMenuFile_FileClose")->trigger();
+    EXPECT_TRUE(objForm.FilePath().isEmpty());
+    EXPECT_EQ(objForm.windowTitle(), "Tessarine - " + objForm.MultiLang().LabelText("NewDocumentName"));
+    EXPECT_EQ(PaneCount(objForm), 0);
+    EXPECT_EQ(objForm.Chart().Scene().GroupCount(), 0);
+    EXPECT_TRUE(objForm.DocumentEdit().Compare(objForm.DocumentNew()));
+    EXPECT_TRUE(objForm.findChild<QLabel*>("LabelCount")->text().isEmpty());
+}
+
+TEST(MainWindowStudies, BrokenStudyShowsItsMessageAndLeavesANewDocument)
+{
+    TProgramFolder objFolder;
+    const QString strStudy = objFolder.Root() + "/broken.tsnd";
+    {
+        QFile objFile(strStudy);
+        ASSERT_TRUE(objFile.open(QIODevice::WriteOnly));
+        objFile.write("this is no study");
+    }
+    TFormMain objForm;
+    QString strShown;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        strShown = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+        shelltest::PressButton(aobjDialog, mrOk);
+    });
+    Start(objForm, objFolder, {strStudy});
+    EXPECT_EQ(strShown, objForm.MultiLang().MessageText("ErrorInvalidDataFile"));
+    EXPECT_TRUE(objForm.FilePath().isEmpty());
+    EXPECT_EQ(PaneCount(objForm), 0);
+    EXPECT_FALSE(objForm.IsDocumentModified());
+}
+
+TEST(MainWindowStudies, SaveAsWritesTheStudyAndNewAsksFirstWhenModified)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    auto& objStudies = *objForm.findChild<TFormMainStudies*>();
+    // The browser took over the pane's controls when the window started.
+    EXPECT_EQ(objForm.findChild<QComboBox*>("ComboBoxComponentsFilterManufacturer")->itemText(0),
+              objForm.MultiLang().LabelText("Any"));
+
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Changed`");
+    ASSERT_TRUE(objForm.IsDocumentModified());
+    const QString strPath = objFolder.Root() + "/changed.tsnd";
+    objStudies.Document().SaveDocument(strPath);
+    EXPECT_FALSE(objForm.IsDocumentModified());
+    EXPECT_EQ(objForm.windowTitle(), "Tessarine - changed");
+
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Changed again`");
+    QString strAsked;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        strAsked = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+        shelltest::PressButton(aobjDialog, mrNo);
+    });
+    objForm.Action("ActionToolBarFileNew")->trigger();
+    EXPECT_EQ(strAsked, objForm.MultiLang().MessageFormat("ConfirmSave", {"changed.tsnd"}));
+    EXPECT_TRUE(objForm.FilePath().isEmpty());
+    EXPECT_FALSE(objForm.IsDocumentModified());
+
+    TKVLDataObject objSaved;
+    ParseDocumentText(ReadDocumentFile(strPath), objSaved);
+    EXPECT_EQ(objSaved.ReadAsString("Caption"), "English=`Changed`");
+}
+
+} // namespace
