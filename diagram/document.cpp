@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <cstring>
+
 #include <zlib.h>
 
 namespace {
@@ -46,6 +48,34 @@ QByteArray Deflate(const QByteArray& abytData)
         throw TKVLError(QStringLiteral("Compression failed (zlib error %1).").arg(intResult));
     bytResult.truncate(intWritten);
     return bytResult;
+}
+
+QByteArray InflateDocument(const QByteArray& abytFile, qsizetype aintMaxSize)
+{
+    try {
+        return TSNInflate(abytFile, aintMaxSize);
+    } catch (const TKVLError& objError) {
+        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
+                                 QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
+    }
+}
+
+QString DecodeDocument(const QByteArray& abytText)
+{
+    QStringDecoder objDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString strText = objDecoder.decode(abytText);
+    if (objDecoder.hasError())
+        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
+                                 QStringLiteral("Not a diagram file: the text is not UTF-8."));
+    if (strText.startsWith(QChar(0xFEFF)))
+        strText.remove(0, 1);
+    return strText;
+}
+
+bool HoldsOld67DGKey(const QByteArray& abytText)
+{
+    static constexpr char cstrKey[] = "\"67DG\\";
+    return memmem(abytText.constData(), size_t(abytText.size()), cstrKey, sizeof(cstrKey) - 1) != nullptr;
 }
 
 TKVLDataObjectArray* ComponentsOf(TKVLDataObject& aobjDocument)
@@ -116,21 +146,7 @@ QByteArray DocumentLinesToFileBytes(const QStringList& aarrLines)
 
 QString DocumentFileBytesToText(const QByteArray& abytFile, qsizetype aintMaxSize)
 {
-    QByteArray bytText;
-    try {
-        bytText = TSNInflate(abytFile, aintMaxSize);
-    } catch (const TKVLError& objError) {
-        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
-                                 QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
-    }
-    QStringDecoder objDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString strText = objDecoder.decode(bytText);
-    if (objDecoder.hasError())
-        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
-                                 QStringLiteral("Not a diagram file: the text is not UTF-8."));
-    if (strText.startsWith(QChar(0xFEFF)))
-        strText.remove(0, 1);
-    return strText;
+    return DecodeDocument(InflateDocument(abytFile, aintMaxSize));
 }
 
 QString RepairDocumentText(const QString& astrText)
@@ -159,12 +175,19 @@ QString ReadDocumentFile(const QString& astrPath)
         throw TDocumentFileError(
             TDocumentFileError::dfeInvalid,
             QStringLiteral("The file \"%1\" cannot be read: %2").arg(astrPath, objFile.errorString()));
-    const QByteArray bytFile = objFile.read(cintMaxDocumentSize + 1);
+    // The size was checked above; a file that grows meanwhile is still read only up to the cap. (Asking
+    // for the cap itself would allocate it.)
+    const QByteArray bytFile = objFile.read(qMin<qint64>(objFile.size(), cintMaxDocumentSize) + 1);
     if (objFile.error() != QFileDevice::NoError)
         throw TDocumentFileError(
             TDocumentFileError::dfeInvalid,
             QStringLiteral("The file \"%1\" cannot be read: %2").arg(astrPath, objFile.errorString()));
-    return RepairDocumentText(DocumentFileBytesToText(bytFile));
+    const QByteArray bytText = InflateDocument(bytFile, cintMaxDocumentSize);
+    // Searching the bytes is far quicker than searching megabytes of text for a key that only
+    // studies written by old versions hold.
+    if (!HoldsOld67DGKey(bytText))
+        return DecodeDocument(bytText);
+    return RepairDocumentText(DecodeDocument(bytText));
 }
 
 void WriteDocumentFile(const QString& astrPath, const QStringList& aarrLines)
@@ -381,9 +404,10 @@ void TDiagramDocument::OpenDocument(const QString& astrPath)
         return;
     }
 
+    // The edited document is DocumentOpen's lines parsed again: a copy of the tree just parsed from
+    // them is the same and spares a second parse of a large study.
     TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
-    objEdit.SetItems(objOpen.Items());
-    objEdit.Parse();
+    objEdit.Assign(objOpen);
     mobjWindow.SetFilePath(astrPath);
     ITSNComponentHost& objHost = mobjWindow.ComponentHost();
     objHost.ChartScene().SetTitle(ChartTitle());
