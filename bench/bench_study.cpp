@@ -44,7 +44,7 @@ public:
 
     TTSNDocumentHost& Host() { return *mobjHost; }
     const QString& Path() const { return mstrPath; }
-    const QString& Dir() const { return mobjDir.path(); }
+    QString Dir() const { return mobjDir.path(); }
 
 private:
     // Cycles through every thermal-magnetic model of the catalogue at its default settings.
