@@ -4,6 +4,7 @@
 #include "app/message_dialog.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
+#include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "diagram/document_dialogs.h"
 #include "foundation/data_object.h"
@@ -137,6 +138,11 @@ void TFormMainStudies::ClearDiagramPane()
     for (const char* strName : {"LabelNo", "LabelPer", "LabelCount"})
         if (auto* objLabel = mobjForm.findChild<QLabel*>(strName))
             objLabel->clear();
+}
+
+void TFormMainStudies::ClearChart()
+{
+    mobjForm.ChartView().ClearChart();
 }
 
 int TFormMainStudies::DiagramItemCount() const

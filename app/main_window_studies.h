@@ -38,6 +38,7 @@ public:
     QString FileName() const override;
     QString DocumentsFolder() const override;
     void ClearDiagramPane() override;
+    void ClearChart() override;
     int DiagramItemCount() const override;
     void UpdateUIState() override;
     void ShowError(const QString& astrMessage) override;

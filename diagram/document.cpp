@@ -378,9 +378,9 @@ QString TDiagramDocument::ChartTitle() const
 void TDiagramDocument::ResetDocument()
 {
     mobjWindow.ClearDiagramPane();
-    // The document's curve nodes link to these groups; the document is replaced below, so the links
-    // go with it.
-    mobjWindow.ComponentHost().ChartScene().ClearGroups();
+    // The document's curve nodes link to the chart's groups; the document is replaced below, so the
+    // links go with it.
+    mobjWindow.ClearChart();
     TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
     objOpen.SetItems({});
     objOpen.Data()->Clear();
@@ -388,7 +388,6 @@ void TDiagramDocument::ResetDocument()
     objEdit.SetItems(mobjWindow.DocumentNew().Items());
     objEdit.Parse();
     mobjWindow.SetFilePath(QString());
-    mobjWindow.ComponentHost().ChartScene().SetTitle(QStringLiteral(" "));
 }
 
 void TDiagramDocument::OpenDocument(const QString& astrPath)

@@ -154,6 +154,8 @@ public:
 
     // Empties the diagram pane and the status labels that count its items.
     virtual void ClearDiagramPane() = 0;
+    // Removes every series and series group from the chart, undoes its zoom and blanks its title.
+    virtual void ClearChart() = 0;
     virtual int DiagramItemCount() const = 0;
     // Updates the enabled actions and the status bar after an action.
     virtual void UpdateUIState() = 0;

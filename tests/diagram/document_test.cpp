@@ -176,6 +176,11 @@ public:
     }
     QString DocumentsFolder() const override { return "/home/user/Documents"; }
     void ClearDiagramPane() override { mobjHost->Clear(); }
+    void ClearChart() override
+    {
+        mobjHost->ChartScene().ClearGroups();
+        mobjHost->ChartScene().SetTitle(" ");
+    }
     int DiagramItemCount() const override { return int(mobjHost->PaneItems().size()); }
     void UpdateUIState() override { ++mintUIUpdates; }
     void ShowError(const QString& astrMessage) override { marrErrors << astrMessage; }
