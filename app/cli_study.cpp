@@ -83,8 +83,8 @@ bool ParseSize(const QString& astrText, QSize& arecSize)
         return false;
     arecSize = QSize(objMatch.captured(1).toInt(), objMatch.captured(2).toInt());
     // Large enough to hold axes and labels, small enough to stay a picture and not a memory hog.
-    return arecSize.width() >= 200 && arecSize.height() >= 150 && arecSize.width() <= 10000 &&
-           arecSize.height() <= 10000;
+    return arecSize.width() >= 200 && arecSize.height() >= 150 && arecSize.width() <= 5000 &&
+           arecSize.height() <= 5000;
 }
 
 // Gives every component the catalogue data of its model, so that a study text may name its models
@@ -188,7 +188,7 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     }
     if (blnUsage || strStudy.isEmpty() || strPng.isEmpty()) {
         aobjStreams.mobjErr << "Usage: tessarine-cli render STUDY.tsnd --png OUT.png [--size WxH]\n"
-                               "  WxH from 200x150 to 10000x10000 pixels (default 1200x900).\n";
+                               "  WxH from 200x150 to 5000x5000 pixels (default 1200x900).\n";
         return cintCliUsage;
     }
     try {

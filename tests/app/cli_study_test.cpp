@@ -124,6 +124,11 @@ TEST_F(CliStudyTest, StudyCommandsRefuseFilesThatAreNoStudiesAndLeaveTheTargetAl
          "{}",
          cintCliUsage,
          "Usage"},
+        {"render huge size",
+         {"render", "IN", "--png", "OUT", "--size", "9000x9000"},
+         "{}",
+         cintCliUsage,
+         "Usage"},
         {"render bad size", {"render", "IN", "--png", "OUT", "--size", "big"}, "{}", cintCliUsage, "Usage"},
     };
     for (const TCase& objCase : arrCases) {
@@ -149,7 +154,8 @@ TEST_F(CliStudyTest, StudyCommandsRefuseFilesThatAreNoStudiesAndLeaveTheTargetAl
 // computes exactly the curves it holds: the program shows it unmodified.
 TEST_F(CliStudyTest, ExampleStudyIsUpToDateWithItsTextAndOpensUnmodified)
 {
-    const TCliRun objPack = RunStudyCli({"pack", "--catalogue", "--draw", cstrExampleText, Path("feeder.tsnd")});
+    const TCliRun objPack =
+        RunStudyCli({"pack", "--catalogue", "--draw", cstrExampleText, Path("feeder.tsnd")});
     ASSERT_EQ(objPack.mintCode, cintCliOk) << objPack.mstrErr.toStdString();
     EXPECT_TRUE(objPack.mstrErr.isEmpty()) << objPack.mstrErr.toStdString();
     EXPECT_EQ(ReadBytes(Path("feeder.tsnd")), ReadBytes(cstrExampleStudy))
