@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QListWidget>
 #include <QStandardPaths>
 
 TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
