@@ -78,6 +78,22 @@ bool HoldsOld67DGKey(const QByteArray& abytText)
     return memmem(abytText.constData(), size_t(abytText.size()), cstrKey, sizeof(cstrKey) - 1) != nullptr;
 }
 
+// Whether the text is its lines each followed by CR LF: no line feed without its carriage return, and
+// a line end at the end.
+bool IsLinesText(const QString& astrText)
+{
+    if (astrText.isEmpty())
+        return true;
+    if (!astrText.endsWith(QLatin1String("\r\n")))
+        return false;
+    const QStringView objText(astrText);
+    for (qsizetype i = objText.indexOf(u'\n'); i >= 0; i = objText.indexOf(u'\n', i + 1)) {
+        if (i == 0 || objText[i - 1] != u'\r')
+            return false;
+    }
+    return true;
+}
+
 TKVLDataObjectArray* ComponentsOf(TKVLDataObject& aobjDocument)
 {
     return aobjDocument.Data()->GetArray(cstrComponents);
@@ -208,7 +224,12 @@ void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)
     };
     aobjDocument.SetItemsText(astrText);
     try {
-        aobjDocument.Parse();
+        // The lines joined again are the text itself when every line ends with CR LF, as in every
+        // file this program writes; parsing the text spares joining megabytes of lines.
+        if (IsLinesText(astrText))
+            aobjDocument.Parse(astrText);
+        else
+            aobjDocument.Parse();
     } catch (const TKVLError& objError) {
         Fail(TDocumentFileError::dfeInvalid,
              QStringLiteral("Not a diagram file: %1").arg(objError.Message()));

@@ -373,6 +373,22 @@ TEST(DocumentFile, The67DG51GKeyIsRepairedBeforeParsing)
     }
 }
 
+TEST(DocumentFile, TextBecomesTheHoldersLinesWhateverItsLineEnds)
+{
+    const char* const arrTexts[] = {
+        "{\r\n\"FormatNo\": 1,\r\n\"Caption\": \"a\"\r\n}\r\n",
+        "{\n\"FormatNo\": 1,\n\"Caption\": \"a\"\n}",
+        "{\r\n\"FormatNo\": 1,\n\"Caption\": \"a\"\r\n}",
+    };
+    for (const char* pszText : arrTexts) {
+        TKVLDataObject objDocument;
+        ParseDocumentText(QString::fromUtf8(pszText), objDocument);
+        EXPECT_EQ(objDocument.Items(), (QStringList{"{", "\"FormatNo\": 1,", "\"Caption\": \"a\"", "}"}))
+            << pszText;
+        EXPECT_EQ(objDocument.ReadAsString("Caption"), "a") << pszText;
+    }
+}
+
 TEST(DocumentFile, InflatingStopsAtTheCap)
 {
     const QByteArray bytBomb = Zlib(QByteArray(2 * 1024 * 1024, ' '));
