@@ -1,4 +1,5 @@
 #include "diagram/chart_view.h"
+#include "diagram/deferred_timer.h"
 
 #include "curves/component_class.h"
 #include "curves/unit_common.h"
@@ -18,19 +19,9 @@
 
 namespace {
 
-constexpr int cintDeferMilliseconds = 10;
 constexpr double cdblSelectedWidth = 5.0;
 constexpr double cdblDefaultWidth = 2.0;
 constexpr double cdblSmallClick = 3.0;
-
-QTimer* MakeTimer(QObject* aobjParent, const char* astrName)
-{
-    auto* lobjTimer = new QTimer(aobjParent);
-    lobjTimer->setObjectName(QString::fromLatin1(astrName));
-    lobjTimer->setSingleShot(true);
-    lobjTimer->setInterval(cintDeferMilliseconds);
-    return lobjTimer;
-}
 
 const TKVLDataObjectDictionary* CurvesOf(const TKVLDataObjectDictionary* aobjComponent)
 {
@@ -62,10 +53,10 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
     : QObject(aobjParent), mobjChart(&aobjChart), mobjHost(aobjHost), mobjHooks(std::move(aobjHooks))
 {
     setObjectName(QStringLiteral("ChartView"));
-    mobjTimerChartAfterMouseUp = MakeTimer(this, "TimerChartAfterMouseUp");
-    mobjTimerChartClickTitle = MakeTimer(this, "TimerChartClickTitle");
-    mobjTimerChartDblClickSeries = MakeTimer(this, "TimerChartDblClickSeries");
-    mobjTimerChartPopupMenu = MakeTimer(this, "TimerChartPopupMenu");
+    mobjTimerChartAfterMouseUp = MakeDeferredTimer(this, "TimerChartAfterMouseUp");
+    mobjTimerChartClickTitle = MakeDeferredTimer(this, "TimerChartClickTitle");
+    mobjTimerChartDblClickSeries = MakeDeferredTimer(this, "TimerChartDblClickSeries");
+    mobjTimerChartPopupMenu = MakeDeferredTimer(this, "TimerChartPopupMenu");
     connect(mobjTimerChartAfterMouseUp, &QTimer::timeout, this, &TChartView::TimerChartAfterMouseUpTimer);
     connect(mobjTimerChartClickTitle, &QTimer::timeout, this, &TChartView::TimerChartClickTitleTimer);
     connect(mobjTimerChartDblClickSeries, &QTimer::timeout, this, &TChartView::TimerChartDblClickSeriesTimer);

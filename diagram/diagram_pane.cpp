@@ -1,4 +1,5 @@
 #include "diagram/diagram_pane.h"
+#include "diagram/deferred_timer.h"
 
 #include "curves/component_class.h"
 #include "diagram/diagram_pane_symbols.h"
@@ -9,16 +10,6 @@
 
 namespace {
 
-constexpr int cintDeferMilliseconds = 10;
-
-QTimer* MakeTimer(QObject* aobjParent, const char* astrName)
-{
-    auto* lobjTimer = new QTimer(aobjParent);
-    lobjTimer->setObjectName(QString::fromLatin1(astrName));
-    lobjTimer->setSingleShot(true);
-    lobjTimer->setInterval(cintDeferMilliseconds);
-    return lobjTimer;
-}
 
 TKVLDataObjectDictionary* PropertiesOf(TKVLDataObjectDictionary* aobjComponent)
 {
@@ -42,10 +33,10 @@ TDiagramPane::TDiagramPane(TListBoxDiagram& aobjList, ITSNComponentHost& aobjHos
     : QObject(aobjParent), mobjList(&aobjList), mobjHost(aobjHost), mobjHooks(std::move(aobjHooks))
 {
     setObjectName(QStringLiteral("DiagramPane"));
-    mobjTimerDiagramChanged = MakeTimer(this, "TimerDiagramChanged");
-    mobjTimerDiagramAfterUpdate = MakeTimer(this, "TimerDiagramAfterUpdate");
-    mobjTimerDiagramItemDropped = MakeTimer(this, "TimerDiagramItemDropped");
-    mobjTimerDiagramItemDblClicked = MakeTimer(this, "TimerDiagramItemDblClicked");
+    mobjTimerDiagramChanged = MakeDeferredTimer(this, "TimerDiagramChanged");
+    mobjTimerDiagramAfterUpdate = MakeDeferredTimer(this, "TimerDiagramAfterUpdate");
+    mobjTimerDiagramItemDropped = MakeDeferredTimer(this, "TimerDiagramItemDropped");
+    mobjTimerDiagramItemDblClicked = MakeDeferredTimer(this, "TimerDiagramItemDblClicked");
     connect(mobjTimerDiagramChanged, &QTimer::timeout, this, &TDiagramPane::TimerDiagramChangedTimer);
     connect(mobjTimerDiagramAfterUpdate, &QTimer::timeout, this, &TDiagramPane::TimerDiagramAfterUpdateTimer);
     connect(mobjTimerDiagramItemDropped, &QTimer::timeout, this, &TDiagramPane::TimerDiagramItemDroppedTimer);
