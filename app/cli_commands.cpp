@@ -1,5 +1,7 @@
 #include "app/cli_commands.h"
 
+#include "devices/device_families.h"
+
 #include <array>
 
 namespace {
@@ -50,6 +52,7 @@ void PrintCliUsage(QTextStream& aobjOut)
 
 int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
+    RegisterDeviceFamilies();
     if (aarrArgs.isEmpty() || aarrArgs.first() == QLatin1String("--help") ||
         aarrArgs.first() == QLatin1String("-h") || aarrArgs.first() == QLatin1String("help")) {
         PrintCliUsage(aobjStreams.mobjOut);

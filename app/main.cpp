@@ -2,12 +2,14 @@
 #include "app/main_window.h"
 #include "app/message_dialog.h"
 #include "app/startup.h"
+#include "devices/device_families.h"
 
 #include <cstdio>
 
 int main(int argc, char** argv)
 {
     TApplication objApplication(argc, argv);
+    RegisterDeviceFamilies();
     QStringList arrArguments = QApplication::arguments();
     arrArguments.removeFirst();
 

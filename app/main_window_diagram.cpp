@@ -4,7 +4,7 @@
 #include "app/main_window.h"
 
 #include "app/message_dialog.h"
-#include "diagram/chart.h"
+#include "chart/chart.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "diagram/diagram_pane_symbols.h"

@@ -1,6 +1,6 @@
 // Full repaints of a busy chart: 200 groups (600 series of 100 points each) at
 // 1920 x 1080 into an image, as the window does after every change.
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include <QApplication>
 #include <QImage>

@@ -2,9 +2,10 @@
 // the selection highlight with the band fills, finding the component of the curve under the pointer,
 // filling the pane, and moving an item. 200 components with min, centre and max curves of 100 points.
 
+#include "devices/device_families.h"
 #include "curves/chart_coordinates.h"
 #include "curves/component_class.h"
-#include "diagram/chart.h"
+#include "chart/chart.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "foundation/data_object.h"
@@ -219,6 +220,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication lobjApp(argc, argv);
+    RegisterDeviceFamilies();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 // inflated, parsed, and every component's class draws it (curves computed, pane items and chart
 // series made). Goal: under 50 ms median. Also the picture of the loaded chart and saving.
 
+#include "devices/device_families.h"
 #include "app/startup.h"
 #include "curves/component_class.h"
 #include "diagram/document.h"
@@ -189,6 +190,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication objApp(argc, argv); // fonts need a GUI application
+    RegisterDeviceFamilies();
     benchmark::Initialize(&argc, argv);
     try {
         Fixture();

@@ -2,7 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/unit_common.h"
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/string_helper.h"
@@ -526,12 +526,6 @@ QString TTSNComponentFactory::ClassNameOf(const QString& astrCategory, const QSt
 QHash<QString, TTSNComponentFactory::TCreator>& TTSNComponentFactory::Creators()
 {
     static QHash<QString, TCreator> sobjCreators;
-    static bool sblnBuiltIn = false;
-    // Set first: the built-in registration comes back here through Register.
-    if (!sblnBuiltIn) {
-        sblnBuiltIn = true;
-        RegisterBuiltInClasses();
-    }
     return sobjCreators;
 }
 

@@ -7,7 +7,7 @@
 // dictionary {"Data", "Properties"} held in the document's "Components" array.
 
 #include "curves/component_host.h"
-#include "diagram/chart_series.h"
+#include "chart/chart_series.h"
 #include "library/component_database.h"
 
 #include <QColor>
@@ -218,12 +218,10 @@ public:
     }
 
 private:
-    // The registered creators by class name; the built-in classes are registered on first use.
+    // The registered creators by class name. The device families register themselves through
+    // RegisterDeviceFamilies() (devices/), which every program entry point calls once.
     static QHash<QString, TCreator>& Creators();
     static TCreator CreatorOf(const QString& astrCategory, const QString& astrSubCategory);
-    // The families shipped with the program (component_registry.cpp). Registering on first use rather
-    // than from static initialisers keeps the linker from dropping families out of the static library.
-    static void RegisterBuiltInClasses();
 };
 
 // Registers a class for a scope and restores the previous registration afterwards (tests).

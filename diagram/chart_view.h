@@ -7,8 +7,8 @@
 // settings dialog, shows the position read-out, bounds scrolling by the view box and redraws or
 // recolours every curve on request.
 
-#include "diagram/chart.h"
-#include "diagram/rect_area_map.h"
+#include "chart/chart.h"
+#include "chart/rect_area_map.h"
 
 #include <QObject>
 #include <QPointF>

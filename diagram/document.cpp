@@ -3,7 +3,7 @@
 #include "curves/component_class.h"
 #include "curves/component_host.h"
 #include "curves/unit_common.h"
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/text_file.h"

@@ -6,7 +6,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/component_host.h"
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include <QImage>
 #include <QSize>

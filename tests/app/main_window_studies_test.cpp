@@ -2,7 +2,7 @@
 #include "app/main_window_studies.h"
 #include "app/message_dialog.h"
 #include "app/startup.h"
-#include "diagram/chart.h"
+#include "chart/chart.h"
 #include "diagram/diagram_pane.h"
 #include "diagram/document.h"
 #include "foundation/data_object.h"

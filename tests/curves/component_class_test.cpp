@@ -1,6 +1,6 @@
 #include "curves/chart_coordinates.h"
 #include "curves/component_class.h"
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"

@@ -7,7 +7,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/component_class.h"
-#include "diagram/chart.h"
+#include "chart/chart.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "foundation/data_object.h"

@@ -136,6 +136,13 @@ protected:
 
     TPropertyTestHost mobjHost;
     TTestFamily mobjClass;
+    // The update check asks the factory whether the category has a class; the test family stands in
+    // for the breakers, which live above the dialog framework.
+    TTSNScopedComponentClass mobjRegistration{
+        u"TTSNComponentClassMCCB_ThermalMagnetic"_qs,
+        [](ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo) {
+            return TTSNComponentClassPtr(std::make_unique<TTestFamily>(aobjHost, aobjInfo));
+        }};
 };
 
 } // namespace

@@ -5,7 +5,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/component_host.h"
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"

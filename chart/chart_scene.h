@@ -1,7 +1,7 @@
 #pragma once
 
-#include "diagram/chart_frame.h"
-#include "diagram/chart_series.h"
+#include "chart/chart_frame.h"
+#include "chart/chart_series.h"
 
 #include <QFont>
 #include <QImage>

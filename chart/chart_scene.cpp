@@ -1,7 +1,7 @@
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
-#include "diagram/chart_geometry.h"
-#include "diagram/chart_raster.h"
+#include "chart/chart_geometry.h"
+#include "chart/chart_raster.h"
 #include "foundation/errors.h"
 
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "diagram/chart_raster.h"
+#include "chart/chart_raster.h"
 
-#include "diagram/chart_geometry.h"
+#include "chart/chart_geometry.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "curves/form_property_thermal_magnetic.h"
-#include "curves/thermal_magnetic.h"
+#include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
+#include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"

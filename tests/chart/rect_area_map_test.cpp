@@ -1,4 +1,4 @@
-#include "diagram/rect_area_map.h"
+#include "chart/rect_area_map.h"
 
 #include "foundation/errors.h"
 

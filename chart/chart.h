@@ -1,6 +1,6 @@
 #pragma once
 
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include <QImage>
 #include <QMetaType>

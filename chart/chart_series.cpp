@@ -1,6 +1,6 @@
-#include "diagram/chart_series.h"
+#include "chart/chart_series.h"
 
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "diagram/chart_frame.h"
+#include "chart/chart_frame.h"
 
 #include <cmath>
 

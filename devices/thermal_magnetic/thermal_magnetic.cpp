@@ -1,8 +1,8 @@
-#include "curves/thermal_magnetic.h"
+#include "devices/thermal_magnetic/thermal_magnetic.h"
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
-#include "curves/form_property_thermal_magnetic.h"
+#include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
 #include "dialogs/input_range_and_step.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"

@@ -1,4 +1,4 @@
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include "foundation/errors.h"
 

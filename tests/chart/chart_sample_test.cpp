@@ -1,6 +1,6 @@
 // Renders a sample coordination chart to the file named by TSN_CHART_SAMPLE,
 // for looking at; skipped when the variable is not set.
-#include "diagram/chart_scene.h"
+#include "chart/chart_scene.h"
 
 #include <QImage>
 #include <QPainter>

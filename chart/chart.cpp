@@ -1,4 +1,4 @@
-#include "diagram/chart.h"
+#include "chart/chart.h"
 
 #include "foundation/errors.h"
 

@@ -1,4 +1,4 @@
-#include "diagram/chart_raster.h"
+#include "chart/chart_raster.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "curves/form_property_thermal_magnetic.h"
+#include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
 
 #include "dialogs/input_range_and_step.h"
 #include "dialogs/property_controls.h"
