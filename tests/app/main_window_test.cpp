@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "diagram/diagram_pane_symbol_dialog.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -323,6 +325,39 @@ TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
     TFormMain objSecond;
     Start(objSecond, objOther);
     EXPECT_DOUBLE_EQ(objSecond.ChartAxisAS().left(), 0.1);
+}
+
+TEST(MainWindow, SettingsDialogsReachTheSymbolPickerThroughTheHost)
+{
+    TProgramFolder objFolder;
+    Japanese(objFolder);
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    ITSNComponentHost& objHost = objForm;
+
+    QString strPreselected;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        auto* objPicker = qobject_cast<TFormSelectDiagramSymbol*>(aobjDialog);
+        ASSERT_NE(objPicker, nullptr);
+        strPreselected = objPicker->SymbolName();
+        objPicker->SetSymbolName("Motor");
+        objPicker->ButtonOk()->click();
+    });
+    const std::optional<TTSNSymbolChoice> objChoice = objHost.SelectDiagramSymbol(nullptr, "CB");
+    EXPECT_EQ(strPreselected, "CB");
+    ASSERT_TRUE(objChoice.has_value());
+    EXPECT_EQ(objChoice->mstrName, "Motor");
+    EXPECT_EQ(objChoice->mstrText, objForm.MultiLang().LabelText("SymbolName.Motor"));
+    EXPECT_EQ(objHost.GetSymbolText("Motor"), objChoice->mstrText);
+
+    shelltest::AnswerNextDialog([](QWidget* aobjDialog) {
+        qobject_cast<TFormSelectDiagramSymbol*>(aobjDialog)->ButtonCancel()->click();
+    });
+    EXPECT_FALSE(objHost.SelectDiagramSymbol(nullptr, "CB").has_value());
+
+    const QPixmap objPicture = objHost.GetSymbolBitmap("Motor", 40, 2.0);
+    EXPECT_EQ(objPicture.size(), QSize(80, 80));
+    EXPECT_EQ(objPicture.toImage().pixelColor(40, 4).alpha(), 255); // on its tile
 }
 
 TEST(MainWindow, StartFailuresEndWithTheirMessageAndCode)
