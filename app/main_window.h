@@ -205,6 +205,9 @@ public:
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
     void SetSeparateCurve(bool ablnSeparate) override;
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
+    std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol) override;
+    QString GetSymbolText(const QString& astrSymbol) const override;
+    QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const override;
 
 protected:
     void closeEvent(QCloseEvent* aobjEvent) override;

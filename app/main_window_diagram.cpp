@@ -7,6 +7,7 @@
 #include "chart/chart.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/diagram_pane_symbol_dialog.h"
 #include "diagram/diagram_pane_symbols.h"
 #include "library/component_database.h"
 
@@ -16,6 +17,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -288,4 +290,30 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
         return TFormMessageDialog::MessageDlg(astrMessage, mtConfirmation, mbsYesNo, 0) == mrYes;
     }
     return false;
+}
+
+std::optional<TTSNSymbolChoice> TFormMain::SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
+{
+    TFormSelectDiagramSymbol objPicker(aobjOwner ? aobjOwner : this, SymbolList(*mobjSystemParameters->Data()),
+                                       *mobjMultiLang);
+    objPicker.SetSymbolName(astrSymbol);
+    if (objPicker.exec() != 1 || objPicker.SymbolName().isEmpty())
+        return std::nullopt;
+    return TTSNSymbolChoice{objPicker.SymbolName(), objPicker.SymbolText()};
+}
+
+QString TFormMain::GetSymbolText(const QString& astrSymbol) const
+{
+    return ::GetSymbolText(*mobjMultiLang, astrSymbol);
+}
+
+QPixmap TFormMain::GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const
+{
+    // The screen pictures are white: they are shown on the dark tile the pane draws them on.
+    QPixmap objPicture(QSize(aintSize, aintSize) * adblRatio);
+    objPicture.setDevicePixelRatio(adblRatio);
+    objPicture.fill(Qt::transparent);
+    QPainter objPainter(&objPicture);
+    DrawSymbolTile(objPainter, QRect(0, 0, aintSize, aintSize), astrSymbol);
+    return objPicture;
 }

@@ -450,6 +450,9 @@ void TFormProperty::LoadCommonSettings()
         mobjButtonPresetCurveColor->setEnabled(lblnOwnColor);
     }
 
+    if (mobjGroupBoxSymbol)
+        SetSymbol(lobjProperties->ReadAsString(u"Symbol"_qs));
+
     if (mobjGroupBoxVisibleCurves) {
         bool lblnMin = false, lblnCenter = false, lblnMax = false;
         mobjTSNObject->CurveExists(*mobjComponent, lblnMin, lblnCenter, lblnMax);
@@ -615,6 +618,8 @@ int TFormProperty::Save()
     if (mobjColorButtonCurveColor)
         lobjProperties->WriteAsString(u"CurveColor"_qs,
                                       TKVLColorHelper::ToWebColor(mobjColorButtonCurveColor->Color()));
+    if (mobjGroupBoxSymbol)
+        lobjProperties->WriteAsString(u"Symbol"_qs, mobjLabelSymbolName->text());
     if (mobjGroupBoxVisibleCurves) {
         TKVLDataObjectDictionary* lobjVisible = lobjProperties->GetDictionary(u"CurveVisible"_qs);
         if (lobjVisible == nullptr)
