@@ -82,6 +82,9 @@ void TFormMain::SetupDiagramAndChart()
         mobjDiagramPane->OpenProperties();
     };
     objViewHooks.mevtCopyText = CopyText;
+    objViewHooks.mevtLabelsReady = [this] {
+        return mblnStartupCompleted;
+    };
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
                                    findChild<QLabel*>("LabelPositionSecond"),

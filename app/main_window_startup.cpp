@@ -326,6 +326,7 @@ void TFormMain::TimerInitTimer()
         objBrowser->SyncCategory();
     mblnFilterEnabled = true;
     mblnStartupCompleted = true;
+    mobjChart->Invalidate(); // the next picture carries the labels
     showMaximized();
     // Without a window manager (a bare X server) nobody acts on the request: fill the screen here.
     QTimer::singleShot(300, this, [this] {

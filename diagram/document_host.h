@@ -55,8 +55,9 @@ public:
     QStringList LoadComponents(TKVLDataObject& aobjDocument);
 
     // The chart as the main window shows it: view box of the user options, axis titles of the
-    // language, the document caption as title.
+    // language, the document caption as title, text tools and (unless switched off) curve labels.
     void SetupChart();
+    void SetVisibleCurveLabels(bool ablnVisible) { mblnVisibleCurveLabels = ablnVisible; }
     QImage RenderImage(const QSize& arecSize) const;
 
     // ITSNComponentHost
@@ -89,4 +90,7 @@ private:
     TKVLDataObject* mobjDocument = nullptr;
     std::vector<TPaneItem> marrPaneItems;
     int mintSelectedIndex = -1;
+    bool mblnVisibleCurveLabels = true;
+    TChartRange mrecViewBoxA;
+    TChartRange mrecViewBoxS;
 };
