@@ -1,6 +1,7 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
 #include "catalogue/compiler/source_locator.h"
+#include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
@@ -726,6 +727,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
 {
     static std::map<QString, TCatalogueDataGenerator> cobjGenerators{
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
+        {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
     };
     return cobjGenerators;
 }
