@@ -202,8 +202,8 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
     // Drawn for Ir = In; the classes move the curves to the settings.
     const double ldblIr = adblIn;
     lobjEntry->AddString(QStringLiteral("Ir"), Number(ldblIr));
-    if (!(u.Unit2() && !u.mblnLarge))
-        lobjEntry->AddString(QStringLiteral("tr"), Number(u.mdblDefaultTr));
+    // Also for the simple small unit, whose delay is fixed: it tells which tr the curves show.
+    lobjEntry->AddString(QStringLiteral("tr"), Number(u.mdblDefaultTr));
     const double ldblIsd = ldblIr * u.mdblDefaultIsd;
     const double ldblIi = adblIn * u.mdblDefaultIi;
     if (u.Unit2())
