@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -288,4 +289,131 @@ TEST_F(ControlUnitTest, TitlesAndReportRows)
     TKVLDataObjectDictionary& lobjOff = Add(u"KE-630S6"_qs, {{u"IiOff"_qs, u"true"_qs}, {u"IgOff"_qs, u"true"_qs}});
     EXPECT_TRUE(mobjClass->ComponentTitle(lobjOff).endsWith(u"Ii:OFF, Ig:OFF]"_qs))
         << mobjClass->ComponentTitle(lobjOff).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The dialog
+
+namespace {
+
+class ControlUnitDialogTest : public ControlUnitTest
+{
+protected:
+    using TDriver = std::function<void(TFormPropertyCtrlUnit&)>;
+    int Append(const QString& astrModelNo, const TDriver& aevtDriver)
+    {
+        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, CatalogueRow(astrModelNo));
+        TFormPropertyModalDriverScope lobjScope(
+            [&](TFormProperty& aobjForm) { aevtDriver(dynamic_cast<TFormPropertyCtrlUnit&>(aobjForm)); });
+        return mobjClass->Append();
+    }
+    QString Setting(const QString& astrKey)
+    {
+        return mobjHost.Components().GetValue(0)->AsDictionary()->GetDictionary(u"Properties"_qs)->ReadAsString(astrKey);
+    }
+    static QStringList Items(const QComboBox* aobjCombo)
+    {
+        QStringList larrItems;
+        for (int i = 0; i < aobjCombo->count(); ++i)
+            larrItems << aobjCombo->itemText(i);
+        return larrItems;
+    }
+};
+
+} // namespace
+
+TEST_F(ControlUnitDialogTest, LargeUnitPlugLocksAndI2t)
+{
+    const int lintResult = Append(u"KA-16C6"_qs, [&](TFormPropertyCtrlUnit& f) {
+        EXPECT_EQ(f.objectName(), u"FormPropertyCtrlUnit6_630_6300AF");
+        EXPECT_EQ(f.findChild<QLabel*>(u"LabelIsd"_qs)->text(), u"Pick-up (Isd)");
+        // Catalogue defaults: In 1600, Standard plug, Ir 1 x In.
+        EXPECT_EQ(f.Display(u"EditIrValue"_qs)->text(), u"1600.0");
+        EXPECT_EQ(f.Display(u"EditIsdValue"_qs)->text(), u"8000.0");
+        EXPECT_TRUE(f.ButtonOk()->isEnabled());
+        // The instantaneous list offers "OFF" through the lock box, not as an item.
+        EXPECT_FALSE(Items(f.Combo(u"ComboBoxIi"_qs)).contains(u"OFF"_qs));
+        EXPECT_FALSE(f.CheckBoxIiOff()->isHidden());
+
+        // No plug: Ir and tr out of use, Ir = In.
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIrPlug"_qs, u"No plug"_qs));
+        EXPECT_FALSE(f.Combo(u"ComboBoxIr"_qs)->isEnabled());
+        EXPECT_FALSE(f.Combo(u"ComboBoxtr"_qs)->isEnabled());
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIn"_qs, u"800"_qs));
+        EXPECT_EQ(f.Display(u"EditIrValue"_qs)->text(), u"800.0");
+        // The ground-fault dials follow the rating: C is 0.4 x In.
+        EXPECT_EQ(f.Display(u"EditIgValue"_qs)->text(), u"320");
+
+        f.CheckBoxIiOff()->setChecked(true);
+        EXPECT_FALSE(f.Combo(u"ComboBoxIi"_qs)->isEnabled());
+        EXPECT_EQ(f.Display(u"EditIiValue"_qs)->text(), u"-");
+        f.CheckBoxtsdI2t()->setChecked(true);
+        EXPECT_TRUE(f.CheckBoxtsdI2t()->isEnabled());
+        f.CheckBoxIgOff()->setChecked(true);
+        EXPECT_FALSE(f.Combo(u"ComboBoxtg"_qs)->isEnabled());
+        EXPECT_FALSE(f.CheckBoxtgI2t()->isEnabled());
+        f.ButtonOk()->click();
+    });
+    ASSERT_EQ(lintResult, cintModalResultOk);
+    EXPECT_EQ(Setting(u"IrPlug"_qs), u"Off");
+    EXPECT_EQ(Setting(u"In"_qs), u"800");
+    EXPECT_EQ(Setting(u"tsdI2t"_qs), u"ON");
+    EXPECT_EQ(Setting(u"IiOff"_qs), u"true");
+    EXPECT_EQ(Setting(u"IgOff"_qs), u"true");
+    EXPECT_EQ(Setting(u"IgDial"_qs), u"C");
+    // Drawn: no long-time element, no instantaneous, no ground fault; the short time with its ramp.
+    const TKVLDataObjectDictionary& u = *mobjHost.Components().GetValue(0)->AsDictionary();
+    EXPECT_EQ(u.Find(u"Properties.Curves.GF.Center"_qs)->AsString(), u"");
+    EXPECT_EQ(Curve(u, u"@"_qs, u"Center"_qs).size(), 4);
+}
+
+TEST_F(ControlUnitDialogTest, SmallUnitFineAdjustmentsFollowTheCoarseSettings)
+{
+    Append(u"KE-630S6"_qs, [&](TFormPropertyCtrlUnit& f) {
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIn"_qs, u"400"_qs));
+        // The In's Io list, Io 400 selected as it is listed; the Ir range ceil(0.9 x 160) ... 400 A.
+        EXPECT_EQ(Items(f.Combo(u"ComboBoxIo"_qs)), (QStringList{u"160"_qs, u"200"_qs, u"252"_qs, u"320"_qs, u"400"_qs}));
+        EXPECT_EQ(f.Combo(u"ComboBoxIo"_qs)->currentText(), u"400");
+        EXPECT_EQ(f.NumberBoxIrAdjust()->text(), u"400");
+        EXPECT_EQ(f.NumberBoxIrAdjust()->Min(), 144);
+        EXPECT_EQ(f.NumberBoxIrAdjust()->Max(), 400);
+        // Isd 4: the fine list runs from the first Isd in steps of 0.5.
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIsd"_qs, u"4"_qs));
+        EXPECT_EQ(Items(f.Combo(u"ComboBoxIsdAdjust"_qs)),
+                  (QStringList{u"1.5"_qs, u"2"_qs, u"2.5"_qs, u"3"_qs, u"3.5"_qs, u"4"_qs}));
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIsdAdjust"_qs, u"3.5"_qs));
+        EXPECT_EQ(f.Display(u"EditIsdValue"_qs)->text(), u"1400.0");
+        // Ground fault 0.3 x In: the fine box shows its amperes, in a range from the first dial up.
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIg"_qs, u"0.3"_qs));
+        EXPECT_EQ(f.NumberBoxIgAdjust()->text(), u"120.00");
+        // An empty fine adjustment keeps OK and Apply off.
+        f.NumberBoxIrAdjust()->setText(QString());
+        EXPECT_FALSE(f.ButtonOk()->isEnabled());
+        f.NumberBoxIrAdjust()->setText(u"350"_qs);
+        EXPECT_TRUE(f.ButtonOk()->isEnabled());
+        f.ButtonOk()->click();
+    });
+    EXPECT_EQ(Setting(u"IrAdjust"_qs), u"350");
+    EXPECT_EQ(Setting(u"IsdAdjust"_qs), u"3.5");
+    EXPECT_EQ(Setting(u"IgAdjust"_qs), u"120.00");
+    EXPECT_TRUE(mobjClass->ComponentTitle(*mobjHost.Components().GetValue(0)->AsDictionary())
+                    .contains(u"Ir:350A, tr:8s, Isd:3.5(x Ir)=1225.0A"_qs));
+}
+
+TEST_F(ControlUnitDialogTest, AStoredSettingOutsideItsListWaitsForAChoice)
+{
+    // An older study: its tsd is no longer offered.
+    Append(u"KA-16C5"_qs, [&](TFormPropertyCtrlUnit& f) { f.ButtonOk()->click(); });
+    TKVLDataObjectDictionary& u = *mobjHost.Components().GetValue(0)->AsDictionary();
+    u.GetDictionary(u"Properties"_qs)->WriteAsString(u"tsd"_qs, u"0.5"_qs);
+    TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
+        auto& f = dynamic_cast<TFormPropertyCtrlUnit&>(aobjForm);
+        EXPECT_EQ(f.Combo(u"ComboBoxtsd"_qs)->currentIndex(), -1);
+        EXPECT_FALSE(f.ButtonOk()->isEnabled());
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxtsd"_qs, u"0.3"_qs));
+        EXPECT_TRUE(f.ButtonOk()->isEnabled());
+        f.ButtonOk()->click();
+    });
+    EXPECT_EQ(mobjClass->Modify(u), cintModalResultOk);
+    EXPECT_EQ(Setting(u"tsd"_qs), u"0.3");
 }
