@@ -2,6 +2,7 @@
 
 #include "curves/component_class.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/transformer/transformer.h"
 
 // One line per family: a new family is its folder under devices/ plus its lines here.
 void RegisterDeviceFamilies()
@@ -10,4 +11,5 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassMCCB_ThermalMagnetic>(u"TTSNComponentClassMCCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassELCB_ThermalMagnetic>(u"TTSNComponentClassELCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassMCB_ThermalMagnetic>(u"TTSNComponentClassMCB_ThermalMagnetic"_qs);
+    Factory::Register<TTSNComponentClassTransformer>(u"TTSNComponentClassTransformer"_qs);
 }
