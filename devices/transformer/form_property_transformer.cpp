@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <type_traits>
+
 namespace {
 
 // Design positions (client units).
@@ -90,6 +92,27 @@ double TypedNumber(const QString& astrText)
         return StrToFloat(lstrText);
     } catch (const TKVLConvertError&) {
         return 0.0;
+    }
+}
+
+// Binds the control to the range and shows the stored text on it; an empty text stays empty (the
+// range would show its minimum for it).
+template <class TControl> void ShowOnRange(const TInputRangeAndStep& aobjRange, TControl* aobjControl,
+                                           const QString& astrValue)
+{
+    QString lstrText;
+    try {
+        lstrText = astrValue.trimmed().isEmpty() ? QString() : aobjRange.GetValueAsText(astrValue.trimmed(), 0);
+    } catch (const TKVLConvertError&) {
+        // A stored text that is not a number shows empty and must be typed again.
+        lstrText.clear();
+    }
+    if constexpr (std::is_same_v<TControl, QComboBox>) {
+        aobjRange.SetComboEditProperties(aobjControl, QString());
+        aobjControl->setCurrentText(lstrText);
+    } else {
+        aobjRange.SetEditProperties(aobjControl, QString());
+        aobjControl->setText(lstrText);
     }
 }
 
@@ -250,8 +273,8 @@ void TFormPropertyTransformer::BuildInrushGroup()
 
     connect(mobjEditInrushCurrentMultiplier, &QLineEdit::textChanged, this, [this] { UpdateInrushCurrents(); });
     connect(mobjEditInrushDecayTimeConstant, &QLineEdit::textChanged, this, [this] { UpdateButtons(); });
-    mobjMultiplierRange.SetEditProperties(mobjEditInrushCurrentMultiplier, QString());
-    mobjDecayRange.SetEditProperties(mobjEditInrushDecayTimeConstant, QString());
+    ShowOnRange(mobjMultiplierRange, mobjEditInrushCurrentMultiplier, QString());
+    ShowOnRange(mobjDecayRange, mobjEditInrushDecayTimeConstant, QString());
     NormalizeOnLeave(mobjEditInrushCurrentMultiplier, mobjMultiplierRange);
     NormalizeOnLeave(mobjEditInrushDecayTimeConstant, mobjDecayRange);
 }
@@ -290,13 +313,12 @@ void TFormPropertyTransformer::LoadSettings()
     mobjComboBoxPhases->setCurrentIndex(std::max(0, lintPhases));
 
     SetTransformerCapacityList(mobjComboEditCapacity, lobjOptions);
-    mobjCapacityRange.SetComboEditProperties(mobjComboEditCapacity,
-                                             lobjProperties.ReadAsString(u"TransformerCapacity"_qs).trimmed());
+    ShowOnRange(mobjCapacityRange, mobjComboEditCapacity, lobjProperties.ReadAsString(u"TransformerCapacity"_qs));
     mobjEditPrimaryVoltage->setText(QString::number(lobjProperties.ReadAsInteger(u"PrimaryVoltage"_qs, 0)));
     SetVoltageList(mobjComboEditSecondaryVoltage, lobjOptions);
     const qint64 lintSecondary = lobjProperties.ReadAsInteger(u"SecondaryVoltage"_qs, 0);
-    mobjVoltageRange.SetComboEditProperties(mobjComboEditSecondaryVoltage,
-                                            lintSecondary > 0 ? QString::number(lintSecondary) : QString());
+    ShowOnRange(mobjVoltageRange, mobjComboEditSecondaryVoltage,
+                lintSecondary > 0 ? QString::number(lintSecondary) : QString());
 
     // A new transformer starts from the catalogue's suggested inrush values.
     QString lstrMultiplier = lobjProperties.ReadAsString(u"InrushCurrentMultiplier"_qs).trimmed();
@@ -305,16 +327,8 @@ void TFormPropertyTransformer::LoadSettings()
     QString lstrDecay = lobjProperties.ReadAsString(u"DecayTimeConstant"_qs).trimmed();
     if (lstrDecay.isEmpty())
         lstrDecay = lobjData.FindAndReadAsString(u"Inrush.DecayTimeConstant"_qs);
-    auto lfncShow = [](QLineEdit* aobjEdit, const TInputRangeAndStep& aobjRange, const QString& astrValue) {
-        try {
-            aobjRange.SetEditProperties(aobjEdit, astrValue);
-        } catch (const TKVLConvertError&) {
-            // A stored text that is not a number shows empty and must be typed again.
-            aobjRange.SetEditProperties(aobjEdit, QString());
-        }
-    };
-    lfncShow(mobjEditInrushCurrentMultiplier, mobjMultiplierRange, lstrMultiplier);
-    lfncShow(mobjEditInrushDecayTimeConstant, mobjDecayRange, lstrDecay);
+    ShowOnRange(mobjMultiplierRange, mobjEditInrushCurrentMultiplier, lstrMultiplier);
+    ShowOnRange(mobjDecayRange, mobjEditInrushDecayTimeConstant, lstrDecay);
     mobjCheckBoxInrushCurrentOff->setChecked(lobjProperties.ReadAsBoolean(u"InrushCurrentOff"_qs, true));
     UpdateInrushCurrents();
 }
