@@ -6,8 +6,6 @@
 #include "foundation/number_text.h"
 
 #include <QComboBox>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -66,7 +64,11 @@ TFormEditVoltage::TFormEditVoltage(const TKVLFmxLang& aobjLang, const TKVLDataOb
     });
     mobjButtonOk->setEnabled(!mobjComboEditVoltage->currentText().trimmed().isEmpty());
     connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::editingFinished, this, &TFormEditVoltage::Normalize);
-    mobjComboEditVoltage->lineEdit()->installEventFilter(this);
+    // Enter in the field moves on to OK.
+    connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        Normalize();
+        mobjButtonOk->setFocus(Qt::TabFocusReason);
+    });
 
     TranslateForm(this, aobjLang);
 }
@@ -83,20 +85,6 @@ void TFormEditVoltage::Normalize()
     } catch (const TKVLConvertError&) {
         mobjComboEditVoltage->setCurrentText(QString());
     }
-}
-
-bool TFormEditVoltage::eventFilter(QObject* aobjWatched, QEvent* aobjEvent)
-{
-    // Enter in the field moves on to OK.
-    if (aobjEvent->type() == QEvent::KeyPress) {
-        const int intKey = static_cast<QKeyEvent*>(aobjEvent)->key();
-        if (intKey == Qt::Key_Return || intKey == Qt::Key_Enter) {
-            Normalize();
-            mobjButtonOk->setFocus(Qt::TabFocusReason);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(aobjWatched, aobjEvent);
 }
 
 void TFormEditVoltage::ButtonOkClick()

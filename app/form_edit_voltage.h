@@ -33,9 +33,6 @@ public:
 
     void ButtonOkClick();
 
-protected:
-    bool eventFilter(QObject* aobjWatched, QEvent* aobjEvent) override;
-
 private:
     void Normalize();
 

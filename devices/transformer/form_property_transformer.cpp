@@ -25,10 +25,10 @@ constexpr int cintRightColumn = 344;
 constexpr int cintTop = 12;
 constexpr int cintTopHeight = 190;
 constexpr int cintInrushTop = 210;
-constexpr int cintInrushHeight = 150;
-constexpr int cintColorTop = 368;
+constexpr int cintInrushHeight = 180;
+constexpr int cintColorTop = 398;
 constexpr int cintColorHeight = 64;
-constexpr int cintLineTop = 448;
+constexpr int cintLineTop = 478;
 constexpr int cintRowPitch = 30;
 constexpr int cintEditHeight = 24;
 

@@ -18,7 +18,7 @@ class TFormPropertyTransformer : public TFormProperty
 {
     Q_OBJECT
 public:
-    static constexpr int cintDesignHeight = 520;
+    static constexpr int cintDesignHeight = 534;
 
     TFormPropertyTransformer(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
                              TPropertyEditMode aenmEditMode, QWidget* aobjParent = nullptr);
