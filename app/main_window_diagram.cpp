@@ -5,6 +5,7 @@
 
 #include "app/message_dialog.h"
 #include "chart/chart.h"
+#include "curves/voltage_levels.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "diagram/diagram_pane_symbol_dialog.h"
@@ -178,8 +179,10 @@ void TFormMain::UpdateActiveSeries()
 
 void TFormMain::UpdateVoltage()
 {
-    // The voltages themselves follow the order only once transformers take part; the redraw gives
-    // every component its new position.
+    // The stored voltages follow the order first; the redraw then recomputes every curve at the
+    // voltage in force at its position and retitles every pane item.
+    if (TKVLDataObjectArray* objComponents = DocumentComponents())
+        WriteVoltages(*objComponents, BaseVoltage());
     RedrawCurves();
 }
 
@@ -205,22 +208,14 @@ int TFormMain::SelectedIndex() const
     return mobjDiagramPane->SelectedIndex();
 }
 
-TTSNVoltageInfo TFormMain::DocumentVoltageEverywhere() const
+int TFormMain::BaseVoltage() const
 {
-    qint64 intVoltage = 0;
-    try {
-        intVoltage = mobjDocumentEdit->ReadAsInteger(QStringLiteral("Voltage"), 0);
-    } catch (const TKVLError&) {
-        intVoltage = 0;
-    }
-    const int intBase = int(std::clamp<qint64>(intVoltage, 0, INT_MAX));
-    return {intBase, intBase, intBase, 0};
+    return DocumentBaseVoltage(mobjDocumentEdit->Data());
 }
 
 TTSNVoltageInfo TFormMain::GetVoltageFromIndex(int aintIndex) const
 {
-    Q_UNUSED(aintIndex);
-    return DocumentVoltageEverywhere();
+    return VoltageFromIndex(const_cast<TFormMain*>(this)->DocumentComponents(), BaseVoltage(), aintIndex);
 }
 
 const TChartCoordinates& TFormMain::Coordinates() const
@@ -285,6 +280,9 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
     switch (aenmKind) {
     case TTSNHostMessage::Error:
         TFormMessageDialog::MessageDlg(astrMessage, mtError, mbsOK, 0);
+        return false;
+    case TTSNHostMessage::Warning:
+        TFormMessageDialog::MessageDlg(astrMessage, mtWarning, mbsOK, 0);
         return false;
     case TTSNHostMessage::Information:
         TFormMessageDialog::MessageDlg(astrMessage, mtInformation, mbsOK, 0);

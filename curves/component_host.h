@@ -24,6 +24,8 @@ class TTSNComponentInfo;
 enum class TTSNHostMessage
 {
     Error,
+    // A setting the engineer has to complete or correct before the dialog can go on.
+    Warning,
     Information,
     // Yes and No; the answer is true for Yes.
     Confirmation
@@ -67,6 +69,9 @@ public:
     // ---- voltages ----
     // The voltages after component aintIndex (it included); -1 means after the last component.
     virtual TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const = 0;
+    // Rewrites the voltages of every component from the top down and redraws them all (a transformer's
+    // voltages changed). A host without a document has nothing to do.
+    virtual void UpdateVoltage() {}
 
     // ---- chart ----
     // XYtoAS, DecadeSize and RangeXY of the chart coordinates.

@@ -3,6 +3,7 @@
 #include "curves/component_class.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/transformer/transformer.h"
 
 // One line per family: a new family is its folder under devices/ plus its lines here.
 void RegisterDeviceFamilies()
@@ -19,4 +20,5 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassCtrlUnit5P_630_6300AF>(u"TTSNComponentClassCtrlUnit5P_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6_630_6300AF>(u"TTSNComponentClassCtrlUnit6_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6P_630_6300AF>(u"TTSNComponentClassCtrlUnit6P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassTransformer>(u"TTSNComponentClassTransformer"_qs);
 }

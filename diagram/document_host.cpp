@@ -1,6 +1,7 @@
 #include "diagram/document_host.h"
 
 #include "chart/rect_area_map.h"
+#include "curves/voltage_levels.h"
 #include "diagram/chart_labels.h"
 #include "diagram/document.h"
 #include "foundation/data_object.h"
@@ -125,17 +126,18 @@ void TTSNDocumentHost::UpdateDiagramItem(int aintIndex, const QString& astrSymbo
 
 TTSNVoltageInfo TTSNDocumentHost::GetVoltageFromIndex(int aintIndex) const
 {
-    TTSNVoltageInfo recVoltage;
-    if (mobjDocument != nullptr) {
-        try {
-            recVoltage.mintBaseVoltage = int(mobjDocument->ReadAsInteger(QStringLiteral("Voltage"), 0));
-        } catch (const TKVLError&) {
-            recVoltage.mintBaseVoltage = 0;
-        }
-    }
-    recVoltage.mintPrimaryVoltage = recVoltage.mintBaseVoltage;
-    recVoltage.mintSecondaryVoltage = recVoltage.mintBaseVoltage;
-    return recVoltage;
+    if (mobjDocument == nullptr)
+        return {};
+    const TKVLDataObjectDictionary* objRoot = mobjDocument->Data();
+    return VoltageFromIndex(objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr,
+                            DocumentBaseVoltage(objRoot), aintIndex);
+}
+
+void TTSNDocumentHost::UpdateVoltage()
+{
+    TKVLDataObjectArray* objComponents = DocumentComponents();
+    if (objComponents != nullptr)
+        ::UpdateVoltage(*this, *objComponents, DocumentBaseVoltage(mobjDocument->Data()));
 }
 
 std::unique_ptr<TTSNComponentInfo> TTSNDocumentHost::GetComponentInfo(const QString& astrCategory,

@@ -95,20 +95,6 @@ QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& a
     return {x, y};
 }
 
-int GetFirstTransformerIndex(const TKVLDataObjectArray* aobjComponents)
-{
-    if (aobjComponents == nullptr)
-        return -1;
-    for (int i = 0; i < aobjComponents->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* lobjComponent = aobjComponents->GetValue(i)->AsDictionary();
-        const TKVLDataObjectDictionary* lobjData =
-            lobjComponent ? lobjComponent->GetDictionary(u"Data"_qs) : nullptr;
-        if (lobjData && lobjData->ReadAsString(u"Category"_qs) == u"T")
-            return i;
-    }
-    return -1;
-}
-
 TLockedSetting ResolveLockedSetting(const QString& astrStored, const QString& astrDefault,
                                     const QStringList& aarrItems)
 {

@@ -7,6 +7,7 @@
 // visibility) and the OK / Apply / Cancel flow with its modal results.
 
 #include "curves/component_class.h"
+#include "curves/voltage_levels.h"
 #include "foundation/lang.h"
 
 #include <QDialog>
@@ -34,9 +35,6 @@ class TNumberBox;
 // Where a dialog goes when it reopens at a remembered position: moved just as far as needed to lie
 // wholly inside the available screen area (a screen may have been removed since).
 QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& arecAvailable);
-
-// The index of the first transformer ("T") in the document's components, or -1.
-int GetFirstTransformerIndex(const TKVLDataObjectArray* aobjComponents);
 
 // The value a lockable setting starts with: the stored text; without one the catalogue default when
 // it is a real value. A default (or stored text) of "OFF" or "LOCK" selects the first list value with

@@ -2,6 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
+#include "curves/voltage_levels.h"
 #include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
 #include "dialogs/input_range_and_step.h"
 #include "foundation/data_object.h"
@@ -136,10 +137,7 @@ void TTSNComponentClassThermalMagnetic::DrawCurves(TTSNDrawContext& arecContext)
             ShiftCurveByVoltage(larrCurve, ldblDecade, ldblDataSecondary, ldblDataPrimary);
         if (lstrRated != lstrEntryRated)
             ShiftCurveByVoltage(larrCurve, ldblDecade, StrToFloat(lstrEntryRated), StrToFloat(lstrRated));
-        if (lrecVoltage.mintTransformerCount > 0 &&
-            lrecVoltage.mintSecondaryVoltage != lrecVoltage.mintBaseVoltage)
-            ShiftCurveByVoltage(larrCurve, ldblDecade, lrecVoltage.mintBaseVoltage,
-                                lrecVoltage.mintSecondaryVoltage);
+        ShiftCurveToBaseVoltage(larrCurve, ldblDecade, lrecVoltage);
         ClampCurveStart(larrCurve, lobjCoordinates.RangeXY().Top);
         lobjPart->GetValueFromIndex(k)->SetAsString(TKVLPointFHelper::XYArrayToString(larrCurve));
     }
