@@ -18,6 +18,8 @@ constexpr std::array carrCommands = {
                 &CliStudyPack},
     TCliCommand{"render", "STUDY.tsnd --png OUT.png [--size WxH]", "Draw the chart of a study into a PNG picture.",
                 &CliStudyRender, true},
+    TCliCommand{"report", "STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]",
+                "Write the printed report of a study as a PDF file.", &CliReport, true},
 };
 
 } // namespace

@@ -67,3 +67,5 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
 int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// report STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]: writes the study's report as a PDF.
+int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
