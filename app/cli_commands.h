@@ -67,3 +67,9 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
 int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+
+// export STUDY.tsnd --dxf OUT.dxf [--scale KEY] [--version TAG] [--no-trim]: the study's curves drawn
+// into the export template of the scale and format, saved as a DXF drawing.
+int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// scale-templates SCALE_FOLDER: writes the DXF templates of the folder's scale list.
+int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams);

@@ -8,6 +8,8 @@
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"
 
+#include <QDir>
+
 #include <cmath>
 
 // ---- scale geometry ----
@@ -59,6 +61,69 @@ QPointF TScaleGeometry::XYtoAS(const QPointF& arecXY) const
     QPointF recAS;
     TChartCoordinates::XYtoAS(arecXY, recAS, mdblDecadeSize, Offset());
     return recAS;
+}
+
+// ---- the scale list ----
+
+QString ExportTemplateFileName(const QString& astrScaleKey, const QString& astrVersionTag, const QString& astrExtension)
+{
+    QString strName = astrScaleKey;
+    if (!astrVersionTag.isEmpty())
+        strName += QLatin1Char(' ') + astrVersionTag;
+    return strName + QLatin1Char('.') + astrExtension;
+}
+
+
+TExportScaleChoice ChooseExportScale(const TKVLDataObjectDictionary& aobjScaleList, const QString& astrScaleFolder,
+                                     const QString& astrScaleKey, const QString& astrVersionTag)
+{
+    const TKVLDataObjectDictionary* objExport = aobjScaleList.GetDictionary(QStringLiteral("Export"));
+    const TKVLDataObjectArray* objFormats = aobjScaleList.GetArray(QStringLiteral("Format"));
+    if (!objExport || objExport->GetCount() == 0 || !objFormats || objFormats->GetCount() == 0)
+        throw TKVLError(QStringLiteral("The scale list names no export scale or no format."));
+
+    int intScale = -1;
+    for (int i = 0; i < objExport->GetCount(); ++i) {
+        const TKVLDataObjectDictionary* objEntry = objExport->GetValueFromIndex(i)->AsDictionary();
+        const bool blnMatch = astrScaleKey.isEmpty()
+                                  ? objEntry && objEntry->ReadAsBoolean(QStringLiteral("Default"), false)
+                                  : objExport->GetKey(i) == astrScaleKey;
+        if (blnMatch && objEntry) {
+            intScale = i;
+            break;
+        }
+    }
+    if (intScale < 0 && !astrScaleKey.isEmpty())
+        throw TKVLError(QStringLiteral("The scale list has no export scale \"%1\".").arg(astrScaleKey));
+    intScale = std::max(intScale, 0);
+
+    int intFormat = -1;
+    for (int i = 0; i < objFormats->GetCount(); ++i) {
+        const TKVLDataObjectDictionary* objFormat = objFormats->GetValue(i)->AsDictionary();
+        if (!objFormat)
+            continue;
+        if (astrVersionTag.isEmpty() ? objFormat->ReadAsBoolean(QStringLiteral("Default"), false)
+                                     : objFormat->ReadAsString(QStringLiteral("Version")) == astrVersionTag)
+            intFormat = i;
+        if (intFormat == i && !astrVersionTag.isEmpty())
+            break;
+    }
+    if (intFormat < 0 && !astrVersionTag.isEmpty())
+        throw TKVLError(QStringLiteral("The scale list has no format \"%1\".").arg(astrVersionTag));
+    intFormat = std::max(intFormat, 0);
+
+    const TKVLDataObjectDictionary* objEntry = objExport->GetValueFromIndex(intScale)->AsDictionary();
+    const TKVLDataObjectDictionary* objFormat = objFormats->GetValue(intFormat)->AsDictionary();
+    if (!objEntry || !objFormat)
+        throw TKVLError(QStringLiteral("The scale list's export scale or format is not an object."));
+    TExportScaleChoice objChoice;
+    objChoice.mstrScaleKey = objExport->GetKey(intScale);
+    objChoice.mstrVersionTag = objFormat->ReadAsString(QStringLiteral("Version"));
+    objChoice.mstrExtension = objFormat->ReadAsString(QStringLiteral("Extension"));
+    objChoice.mobjGeometry = TScaleGeometry::FromDictionary(*objEntry);
+    objChoice.mstrTemplatePath = QDir(astrScaleFolder).filePath(
+        ExportTemplateFileName(objChoice.mstrScaleKey, objChoice.mstrVersionTag, objChoice.mstrExtension));
+    return objChoice;
 }
 
 // ---- the template ----

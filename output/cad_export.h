@@ -68,6 +68,27 @@ struct TDxfExportSource
     const TKVLFmxLang* mobjLang = nullptr;              // item titles
 };
 
+// The template file of a scale and a format: "<key>.<ext>", or "<key> <version>.<ext>" when the
+// format has a version tag.
+QString ExportTemplateFileName(const QString& astrScaleKey, const QString& astrVersionTag,
+                               const QString& astrExtension);
+
+// An export scale and format picked from the scale list ("Export" entries and "Format" elements).
+struct TExportScaleChoice
+{
+    QString mstrScaleKey;
+    QString mstrVersionTag; // the format's "Version"
+    QString mstrExtension;  // the format's "Extension"
+    TScaleGeometry mobjGeometry;
+    QString mstrTemplatePath; // the template file in the scale folder (it may not exist)
+};
+
+// Picks the "Export" entry of the key (empty: the first whose "Default" is true, else the first) and
+// the "Format" of the version tag (empty: the last whose "Default" is true, else the first). Raises
+// TKVLError for a list without export scales or formats, or a key or tag the list does not hold.
+TExportScaleChoice ChooseExportScale(const TKVLDataObjectDictionary& aobjScaleList, const QString& astrScaleFolder,
+                                     const QString& astrScaleKey, const QString& astrVersionTag);
+
 // Checks that a loaded template can take the export: a header with a known version, a LAYER table
 // with at least one entry (the model for new layers), an ENTITIES section and, from AC1015 on, a
 // BLOCK_RECORD table and an OBJECTS section. Raises EKVLDxfError naming what is missing.
