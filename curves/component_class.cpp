@@ -1,5 +1,7 @@
 #include "curves/component_class.h"
 
+#include <cmath>
+
 #include "curves/chart_coordinates.h"
 #include "curves/unit_common.h"
 #include "chart/chart_scene.h"
@@ -9,6 +11,7 @@
 #include "foundation/text_formats.h"
 
 #include <QHash>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -398,8 +401,13 @@ void TTSNComponentClass::DrawPart(TTSNDrawContext& arecContext, TKVLDataObjectDi
 
         QList<QPointF> larrAS;
         larrAS.reserve(larrXY.size());
-        for (const QPointF& lrecXY : larrXY)
-            larrAS.append(lobjCoordinates.XYtoAS(lrecXY));
+        for (const QPointF& lrecXY : larrXY) {
+            // A point far enough off the chart overflows to infinite amperes or seconds: no curve
+            // can be drawn through it.
+            const QPointF lrecAS = lobjCoordinates.XYtoAS(lrecXY);
+            if (std::isfinite(lrecAS.x()) && std::isfinite(lrecAS.y()))
+                larrAS.append(lrecAS);
+        }
 
         lobjSeries->SetActive(false);
         lobjSeries->SetTag(CurveKeyToIndex(lstrKey));

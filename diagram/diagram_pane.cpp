@@ -10,7 +10,6 @@
 
 namespace {
 
-
 TKVLDataObjectDictionary* PropertiesOf(TKVLDataObjectDictionary* aobjComponent)
 {
     return aobjComponent ? aobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
@@ -72,9 +71,13 @@ TKVLDataObjectArray* TDiagramPane::Components() const
 TKVLDataObjectDictionary* TDiagramPane::ComponentOfItem(int aintIndex) const
 {
     const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
-    return lobjItem ? reinterpret_cast<TKVLDataObjectDictionary*>(
-                          lobjItem->data(cintComponentRole).value<quintptr>())
-                    : nullptr;
+    if (lobjItem == nullptr)
+        return nullptr;
+    // The item holds the entry as stored, which a damaged study may have made a number, a text, null
+    // or an array: only a dictionary is a component.
+    auto* lobjEntry =
+        reinterpret_cast<TKVLDataObjectItem*>(lobjItem->data(cintComponentRole).value<quintptr>());
+    return lobjEntry ? lobjEntry->AsDictionary() : nullptr;
 }
 
 QString TDiagramPane::ItemText(int aintIndex) const

@@ -713,21 +713,11 @@ void TFormProperty::UpdateColorButtons()
 
 void TFormProperty::ColorButtonCurveColorClick()
 {
-    TKVLFmxColorDialog* lobjDialog = Host().ColorDialog();
-    std::unique_ptr<TKVLFmxColorDialog> lobjOwnDialog;
-    if (lobjDialog == nullptr) {
-        lobjOwnDialog = std::make_unique<TKVLFmxColorDialog>();
-        lobjDialog = lobjOwnDialog.get();
-    }
     quint32 lintColor = mobjColorButtonCurveColor->Color();
-    if (lobjDialog->ShowColorDialog(this, lintColor)) {
+    if (PickColor(lintColor)) {
         mobjColorButtonCurveColor->SetColor(lintColor);
         UpdateColorButtons();
     }
-    // The picker may have edited its custom colours either way.
-    for (int i = 0; i < TKVLFmxColorDialog::cintCustomColorCount; ++i)
-        Host().WriteUserOption(TKVLStringHelper::Format(u"CustomColors[%d]"_qs, {i}),
-                               TKVLColorHelper::ToWebColor(lobjDialog->GetCustomColor(i)));
 }
 
 void TFormProperty::ButtonResetCurveColorClick()

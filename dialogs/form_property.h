@@ -168,6 +168,11 @@ protected:
     // Enables OK and Apply by SettingsComplete.
     void UpdateButtons();
 
+    // Runs the program's colour picker from aintColor; true (with aintColor changed) on OK. The user's
+    // custom colours, possibly edited, go back to the user options either way, but only from the
+    // program's own picker.
+    bool PickColor(quint32& aintColor);
+
     // ---- number boxes, chains and lock boxes ----
     void RegisterNumberBox(TNumberBox* aobjBox);
     void SetSettingChain(const QList<QWidget*>& aarrChain);

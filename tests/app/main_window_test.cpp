@@ -308,9 +308,13 @@ TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
     objFolder.WriteSettings(strText);
     TFormMain objForm;
     Start(objForm, objFolder);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(0), 0xFF102030u);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(1), 0xFF405060u);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(2), 0xFFFFFFFFu);
+    // The settings dialogs reach the window's own picker, with the user's colours, through the host.
+    ITSNComponentHost& objHost = objForm;
+    TKVLFmxColorDialog* objPicker = objHost.ColorDialog();
+    ASSERT_EQ(objPicker, objForm.findChild<TKVLFmxColorDialog*>("ColorDialog"));
+    EXPECT_EQ(objPicker->GetCustomColor(0), 0xFF102030u);
+    EXPECT_EQ(objPicker->GetCustomColor(1), 0xFF405060u);
+    EXPECT_EQ(objPicker->GetCustomColor(2), 0xFFFFFFFFu);
     EXPECT_EQ(objForm.ChartAxisAS(), objForm.RangeAS());
 
     // A complete list is taken, and so is the user's view box.

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -286,6 +288,31 @@ TEST_F(FormPropertyTest, PositionIsRememberedAndSeparateSwitchWritesThrough)
     // Closed without a button in modify mode.
     EXPECT_EQ(lintResult, cintModalResultClose);
     EXPECT_EQ(mobjHost.mrecLastPos, QPoint(200, 150));
+}
+
+TEST_F(FormPropertyTest, OnlyTheProgramsColourPickerWritesBackCustomColours)
+{
+    mobjHost.mobjUserOptions.FindAndWriteAsString(u"CustomColors[3]"_qs, u"#123456"_qs);
+    mobjHost.mobjColorDialog.SetCustomColor(3, 0xFF654321u); // edited in the program's picker
+    Run([&](TTestForm& aobjForm) {
+        // The program's picker, cancelled: its (edited) custom colours are the user's.
+        aobjForm.ColorButtonCurveColor()->click();
+        EXPECT_EQ(mobjHost.mobjColorDialog.mintShown, 1);
+        EXPECT_EQ(mobjHost.mobjUserOptions.FindAndReadAsString(u"CustomColors[3]"_qs), u"#654321");
+
+        // A host without a picker: the dialog's private one knows nothing of the user's colours, and
+        // accepting it must not wipe them.
+        mobjHost.mblnProgramPicker = false;
+        const int lintWrites = mobjHost.mintOptionWrites;
+        QTimer::singleShot(0, [] {
+            if (auto* lobjPicker = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                lobjPicker->accept();
+        });
+        aobjForm.ColorButtonCurveColor()->click();
+        EXPECT_EQ(mobjHost.mintOptionWrites, lintWrites);
+        EXPECT_EQ(mobjHost.mobjUserOptions.FindAndReadAsString(u"CustomColors[3]"_qs), u"#654321");
+        aobjForm.ButtonCancel()->click();
+    });
 }
 
 TEST_F(FormPropertyTest, UpdateNoticeListsReplacements)

@@ -104,7 +104,7 @@ public:
         return mobjDocument.Data()->GetArray(QStringLiteral("Components"));
     }
     void SelectDiagramItem(int aintIndex) override { marrSelected.push_back(aintIndex); }
-    TKVLFmxColorDialog* ColorDialog() override { return &mobjColorDialog; }
+    TKVLFmxColorDialog* ColorDialog() override { return mblnProgramPicker ? &mobjColorDialog : nullptr; }
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override
     {
         mobjUserOptions.FindAndWriteAsString(astrPath, astrValue);
@@ -137,6 +137,8 @@ public:
     int mintSeparateWrites = 0;
     int mintOptionWrites = 0;
     bool mblnAnswerYes = false;
+    // Off: the host has no colour picker of its own (a dialog then runs a private one).
+    bool mblnProgramPicker = true;
     QPoint mrecLastPos = crecNoDialogPos;
     TChartCoordinates mobjCoordinates;
     TChartScene mobjScene;
