@@ -2,16 +2,68 @@
 // the templates themselves generated from the scale list.
 
 #include "app/cli_commands.h"
-#include "app/cli_study_environment.h"
+#include "app/cli_environment.h"
 
 #include "diagram/document_host.h"
 #include "foundation/data_object.h"
+#include "foundation/lang.h"
 #include "foundation/text_file.h"
 #include "output/cad_export.h"
 #include "output/scale_template_dxf.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+struct ExportTarget
+{
+    QString mstrScaleKey;
+    QString mstrVersion;
+    QString mstrTemplatePath;
+    TScaleGeometry mobjGeometry;
+};
+
+QString ScaleFolder(TStudyEnvironment& aobjEnvironment)
+{
+    return QDir(aobjEnvironment.Folders().mstrLangFolder).filePath(aobjEnvironment.Lang().Language() + "/Scale");
+}
+
+// The export scale and format named on the command line, else the scale list's defaults.
+ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QString& astrScale,
+                                 const QString& astrVersion)
+{
+    const TKVLFmxLang& objLang = aobjEnvironment.Lang();
+    const QString strFolder = ScaleFolder(aobjEnvironment);
+    const QString strListPath = QDir(strFolder).filePath(QStringLiteral("Scale.conf"));
+    if (!QFileInfo(strListPath).isFile())
+        throw TKVLError(objLang.MessageText("ErrorScaleListFileNotFound"));
+    TKVLDataObject objList;
+    objList.SetItemsText(ReadTextFile(strListPath));
+    objList.Parse();
+    const QList<TScaleListEntry> arrScales = ScaleEntries(*objList.Data(), cstrScaleKindExport);
+    const QList<TScaleFormat> arrFormats = ScaleFormats(*objList.Data());
+    if (arrScales.isEmpty() || arrFormats.isEmpty())
+        throw TKVLError(objLang.MessageText("ErrorScaleListFileNotFound"));
+
+    ExportTarget objTarget;
+    objTarget.mstrScaleKey = astrScale.isEmpty() ? arrScales.at(ChooseScaleRow(arrScales, QString())).mstrKey : astrScale;
+    const TKVLDataObjectDictionary* objEntry = ScaleEntry(*objList.Data(), cstrScaleKindExport, objTarget.mstrScaleKey);
+    if (!objEntry)
+        throw TKVLError(QStringLiteral("The scale list has no export scale \"%1\".").arg(objTarget.mstrScaleKey));
+    int intFormat = ChooseFormatRow(arrFormats, astrVersion);
+    if (!astrVersion.isEmpty() && arrFormats.at(intFormat).mstrVersion != astrVersion)
+        throw TKVLError(QStringLiteral("The scale list has no format \"%1\".").arg(astrVersion));
+    objTarget.mstrVersion = arrFormats.at(intFormat).mstrVersion;
+    objTarget.mobjGeometry = TScaleGeometry::Read(*objEntry, objTarget.mstrScaleKey, objLang);
+    objTarget.mstrTemplatePath =
+        ExportTemplateFilePath(strFolder, *objList.Data(), objTarget.mstrScaleKey, arrFormats.at(intFormat));
+    if (objTarget.mstrTemplatePath.isEmpty() || !QFileInfo(objTarget.mstrTemplatePath).isFile())
+        throw TKVLError(objLang.MessageText("ErrorExportScaleFileNotFound"));
+    return objTarget;
+}
+
+} // namespace
 
 int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
@@ -50,14 +102,7 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
 
-        const QString strFolder = objEnvironment.ScaleFolder();
-        TKVLDataObject objScaleList;
-        objScaleList.SetItemsText(ReadTextFile(QDir(strFolder).filePath(QStringLiteral("Scale.conf"))));
-        objScaleList.Parse();
-        const TExportScaleChoice objChoice = ChooseExportScale(*objScaleList.Data(), strFolder, strScale, strVersion);
-        if (!QFileInfo(objChoice.mstrTemplatePath).isFile())
-            throw TKVLError(QStringLiteral("The export template \"%1\" does not exist.").arg(objChoice.mstrTemplatePath));
-
+        const ExportTarget objTarget = ResolveExportTarget(objEnvironment, strScale, strVersion);
         TDxfExportSource objSource;
         objSource.mobjComponents = objDocument.Data()->GetArray(QStringLiteral("Components"));
         objSource.mobjCoordinates = &objHost.Coordinates();
@@ -66,10 +111,10 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TKVLDataObjectArray objNoComponents;
         if (!objSource.mobjComponents)
             objSource.mobjComponents = &objNoComponents;
-        const TDxfExportResult objResult = ExportDXF(strDxf, objChoice.mstrTemplatePath, objSource,
-                                                     objChoice.mobjGeometry, blnTrim ? ttsAll : 0);
-        aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objChoice.mstrScaleKey << "\" ("
-                            << objChoice.mstrVersionTag << "): " << objResult.mintLayers << " layers, "
+        const TDxfExportResult objResult = ExportDXF(strDxf, objTarget.mstrTemplatePath, objSource,
+                                                     objTarget.mobjGeometry, blnTrim ? cintTrimAll : 0);
+        aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objTarget.mstrScaleKey << "\" ("
+                            << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
                             << objResult.mintEntities << " entities.\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << objError.Message() << "\n";
@@ -87,7 +132,8 @@ int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         return cintCliUsage;
     }
     try {
-        const int intWritten = WriteScaleTemplates(aarrArgs.at(0));
+        const TKVLFmxLang objLang;
+        const int intWritten = WriteScaleTemplates(aarrArgs.at(0), objLang);
         aobjStreams.mobjOut << "Wrote " << intWritten << " templates.\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << objError.Message() << "\n";

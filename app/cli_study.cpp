@@ -2,7 +2,7 @@
 // to a picture without a display.
 
 #include "app/cli_commands.h"
-#include "app/cli_study_environment.h"
+#include "app/cli_environment.h"
 
 #include "app/folders.h"
 #include "app/startup.h"

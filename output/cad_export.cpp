@@ -8,123 +8,11 @@
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"
 
-#include <QDir>
-
 #include <cmath>
 
-// ---- scale geometry ----
-
-TScaleGeometry TScaleGeometry::FromDictionary(const TKVLDataObjectDictionary& aobjEntry)
-{
-    TScaleGeometry objGeometry;
-    objGeometry.mdblX = aobjEntry.ReadAsFloat(QStringLiteral("X"));
-    objGeometry.mdblY = aobjEntry.ReadAsFloat(QStringLiteral("Y"));
-    objGeometry.mdblMinA = aobjEntry.ReadAsFloat(QStringLiteral("MinA"));
-    objGeometry.mdblMaxA = aobjEntry.ReadAsFloat(QStringLiteral("MaxA"));
-    objGeometry.mdblMinS = aobjEntry.ReadAsFloat(QStringLiteral("MinS"));
-    objGeometry.mdblMaxS = aobjEntry.ReadAsFloat(QStringLiteral("MaxS"));
-    objGeometry.mdblDecadeSize = aobjEntry.ReadAsFloat(QStringLiteral("DecadeSize"));
-    return objGeometry;
-}
-
-bool TScaleGeometry::IsValid() const
-{
-    return mdblMinA > 0 && mdblMaxA > mdblMinA && mdblMinS > 0 && mdblMaxS > mdblMinS && mdblDecadeSize > 0 &&
-           std::isfinite(mdblMaxA) && std::isfinite(mdblMaxS) && std::isfinite(mdblDecadeSize);
-}
-
-QPointF TScaleGeometry::Offset() const
-{
-    return {mdblDecadeSize * std::log10(mdblMinA) - mdblX, mdblDecadeSize * std::log10(mdblMinS) - mdblY};
-}
-
-TChartRect TScaleGeometry::DrawingRect() const
-{
-    const QPointF recOffset = Offset();
-    TChartRect recRect;
-    recRect.Left = mdblX;
-    recRect.Bottom = mdblY;
-    recRect.Right = mdblDecadeSize * std::log10(mdblMaxA) - recOffset.x();
-    recRect.Top = mdblDecadeSize * std::log10(mdblMaxS) - recOffset.y();
-    return recRect;
-}
-
-QPointF TScaleGeometry::AStoXY(const QPointF& arecAS) const
-{
-    QPointF recXY;
-    TChartCoordinates::AStoXY(arecAS, recXY, mdblDecadeSize, Offset());
-    return recXY;
-}
-
-QPointF TScaleGeometry::XYtoAS(const QPointF& arecXY) const
-{
-    QPointF recAS;
-    TChartCoordinates::XYtoAS(arecXY, recAS, mdblDecadeSize, Offset());
-    return recAS;
-}
-
-// ---- the scale list ----
-
-QString ExportTemplateFileName(const QString& astrScaleKey, const QString& astrVersionTag, const QString& astrExtension)
-{
-    QString strName = astrScaleKey;
-    if (!astrVersionTag.isEmpty())
-        strName += QLatin1Char(' ') + astrVersionTag;
-    return strName + QLatin1Char('.') + astrExtension;
-}
-
-
-TExportScaleChoice ChooseExportScale(const TKVLDataObjectDictionary& aobjScaleList, const QString& astrScaleFolder,
-                                     const QString& astrScaleKey, const QString& astrVersionTag)
-{
-    const TKVLDataObjectDictionary* objExport = aobjScaleList.GetDictionary(QStringLiteral("Export"));
-    const TKVLDataObjectArray* objFormats = aobjScaleList.GetArray(QStringLiteral("Format"));
-    if (!objExport || objExport->GetCount() == 0 || !objFormats || objFormats->GetCount() == 0)
-        throw TKVLError(QStringLiteral("The scale list names no export scale or no format."));
-
-    int intScale = -1;
-    for (int i = 0; i < objExport->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* objEntry = objExport->GetValueFromIndex(i)->AsDictionary();
-        const bool blnMatch = astrScaleKey.isEmpty()
-                                  ? objEntry && objEntry->ReadAsBoolean(QStringLiteral("Default"), false)
-                                  : objExport->GetKey(i) == astrScaleKey;
-        if (blnMatch && objEntry) {
-            intScale = i;
-            break;
-        }
-    }
-    if (intScale < 0 && !astrScaleKey.isEmpty())
-        throw TKVLError(QStringLiteral("The scale list has no export scale \"%1\".").arg(astrScaleKey));
-    intScale = std::max(intScale, 0);
-
-    int intFormat = -1;
-    for (int i = 0; i < objFormats->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* objFormat = objFormats->GetValue(i)->AsDictionary();
-        if (!objFormat)
-            continue;
-        if (astrVersionTag.isEmpty() ? objFormat->ReadAsBoolean(QStringLiteral("Default"), false)
-                                     : objFormat->ReadAsString(QStringLiteral("Version")) == astrVersionTag)
-            intFormat = i;
-        if (intFormat == i && !astrVersionTag.isEmpty())
-            break;
-    }
-    if (intFormat < 0 && !astrVersionTag.isEmpty())
-        throw TKVLError(QStringLiteral("The scale list has no format \"%1\".").arg(astrVersionTag));
-    intFormat = std::max(intFormat, 0);
-
-    const TKVLDataObjectDictionary* objEntry = objExport->GetValueFromIndex(intScale)->AsDictionary();
-    const TKVLDataObjectDictionary* objFormat = objFormats->GetValue(intFormat)->AsDictionary();
-    if (!objEntry || !objFormat)
-        throw TKVLError(QStringLiteral("The scale list's export scale or format is not an object."));
-    TExportScaleChoice objChoice;
-    objChoice.mstrScaleKey = objExport->GetKey(intScale);
-    objChoice.mstrVersionTag = objFormat->ReadAsString(QStringLiteral("Version"));
-    objChoice.mstrExtension = objFormat->ReadAsString(QStringLiteral("Extension"));
-    objChoice.mobjGeometry = TScaleGeometry::FromDictionary(*objEntry);
-    objChoice.mstrTemplatePath = QDir(astrScaleFolder).filePath(
-        ExportTemplateFileName(objChoice.mstrScaleKey, objChoice.mstrVersionTag, objChoice.mstrExtension));
-    return objChoice;
-}
+// The trimming sides of the export dialog are the clip sides of the curve operations.
+static_assert(int(tsTop) == tccClipTop && int(tsLeft) == tccClipLeft && int(tsBottom) == tccClipBottom &&
+              int(tsRight) == tccClipRight);
 
 // ---- the template ----
 
@@ -253,7 +141,7 @@ public:
         const std::vector<TPointFArray> arrCurves = DrawnCurves(*objProperties);
         if (IsTool(aobjComponent, u"CircleMark")) {
             const QPointF recCentre = MarkCentre(*objProperties);
-            const double dblRadius = mobjGeometry.mdblDecadeSize *
+            const double dblRadius = mobjGeometry.DecadeSize() *
                                      SizeNameToScale(objProperties->ReadAsString(QStringLiteral("Size"))) / 2.0;
             for (std::size_t i = 0; i < arrCurves.size(); ++i)
                 arrEntities.push_back(NewCircle(astrLayerName, recCentre, dblRadius));
@@ -462,8 +350,6 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
                                const TScaleGeometry& aobjGeometry, int aintTrimming, const QDateTime& adtmNow)
 {
     CheckExportTemplate(aobjDxf);
-    if (!aobjGeometry.IsValid())
-        throw EKVLDxfError(QStringLiteral("The export scale has no valid current and time ranges."));
     TDxfExportResult objResult;
     TDxfExportBuilder objBuilder(aobjDxf, aobjGeometry, aintTrimming);
     const TKVLDataObjectArray& arrComponents = *aobjSource.mobjComponents;

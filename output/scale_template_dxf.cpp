@@ -4,14 +4,14 @@
 #include "foundation/text_file.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cmath>
 
-TScaleSheet TScaleSheet::FromDictionary(const TKVLDataObjectDictionary& aobjEntry)
+TScaleSheet TScaleSheet::FromDictionary(const TKVLDataObjectDictionary& aobjEntry, const TKVLFmxLang& aobjLang)
 {
     TScaleSheet objSheet;
-    objSheet.mobjGeometry = TScaleGeometry::FromDictionary(aobjEntry);
+    objSheet.mobjGeometry =
+        TScaleGeometry::Read(aobjEntry, aobjEntry.ReadAsString(QStringLiteral("Name")), aobjLang);
     objSheet.mdblWidth = aobjEntry.ReadAsFloat(QStringLiteral("SheetWidth"));
     objSheet.mdblHeight = aobjEntry.ReadAsFloat(QStringLiteral("SheetHeight"));
     objSheet.mstrName = aobjEntry.ReadAsString(QStringLiteral("Name"));
@@ -397,14 +397,14 @@ private:
                 }
             }
         };
-        Grid(objGeometry.mdblMinA, objGeometry.mdblMaxA, [&](double adblA, bool ablnDecade) {
-            const double dblX = objGeometry.AStoXY({adblA, objGeometry.mdblMinS}).x();
+        Grid(objGeometry.MinA(), objGeometry.MaxA(), [&](double adblA, bool ablnDecade) {
+            const double dblX = objGeometry.AStoXY({adblA, objGeometry.MinS()}).x();
             AddLine(aobjEntities, ablnDecade ? strDecade : strMinor, {dblX, recRect.Bottom}, {dblX, recRect.Top});
             if (ablnDecade)
                 AddText(aobjEntities, {dblX, recRect.Bottom - 5.0}, cdblTextHeight, DecadeNumber(adblA), 1, 0);
         });
-        Grid(objGeometry.mdblMinS, objGeometry.mdblMaxS, [&](double adblS, bool ablnDecade) {
-            const double dblY = objGeometry.AStoXY({objGeometry.mdblMinA, adblS}).y();
+        Grid(objGeometry.MinS(), objGeometry.MaxS(), [&](double adblS, bool ablnDecade) {
+            const double dblY = objGeometry.AStoXY({objGeometry.MinA(), adblS}).y();
             AddLine(aobjEntities, ablnDecade ? strDecade : strMinor, {recRect.Left, dblY}, {recRect.Right, dblY});
             if (ablnDecade)
                 AddText(aobjEntities, {recRect.Left - 2.0, dblY}, cdblTextHeight, DecadeNumber(adblS), 2, 2);
@@ -452,38 +452,30 @@ private:
 
 std::unique_ptr<TKVLDxf> BuildScaleTemplate(const TScaleSheet& aobjSheet, const QString& astrVersion)
 {
-    if (!aobjSheet.mobjGeometry.IsValid() || aobjSheet.mdblWidth <= 0 || aobjSheet.mdblHeight <= 0)
-        throw EKVLDxfError(QStringLiteral("The scale \"%1\" has no valid geometry or sheet size.").arg(aobjSheet.mstrName));
+    if (!(aobjSheet.mdblWidth > 0) || !(aobjSheet.mdblHeight > 0))
+        throw EKVLDxfError(QStringLiteral("The scale \"%1\" has no sheet size.").arg(aobjSheet.mstrName));
     return TTemplateBuilder(aobjSheet, astrVersion).Build();
 }
 
-int WriteScaleTemplates(const QString& astrScaleFolder)
+int WriteScaleTemplates(const QString& astrScaleFolder, const TKVLFmxLang& aobjLang)
 {
     const QString strListPath = QDir(astrScaleFolder).filePath(QStringLiteral("Scale.conf"));
     TKVLDataObject objList;
     objList.SetItemsText(ReadTextFile(strListPath));
     objList.Parse();
-    const TKVLDataObjectDictionary* objExport = objList.Data()->GetDictionary(QStringLiteral("Export"));
-    const TKVLDataObjectArray* objFormats = objList.Data()->GetArray(QStringLiteral("Format"));
-    if (!objExport || !objFormats)
-        throw TKVLError(QStringLiteral("\"%1\" has no \"Export\" or no \"Format\".").arg(strListPath));
+    const QList<TScaleListEntry> arrScales = ScaleEntries(*objList.Data(), cstrScaleKindExport);
     int intWritten = 0;
-    for (int intFormat = 0; intFormat < objFormats->GetCount(); ++intFormat) {
-        const TKVLDataObjectDictionary* objFormat = objFormats->GetValue(intFormat)->AsDictionary();
-        if (!objFormat)
-            continue;
-        const QString strTag = objFormat->ReadAsString(QStringLiteral("Version"));
-        const QString strVersion = DxfVersionOfFormat(strTag);
+    for (const TScaleFormat& objFormat : ScaleFormats(*objList.Data())) {
+        const QString strVersion = DxfVersionOfFormat(objFormat.mstrVersion);
         if (strVersion.isEmpty())
-            throw TKVLError(QStringLiteral("The format version \"%1\" names no DXF version.").arg(strTag));
-        for (int intScale = 0; intScale < objExport->GetCount(); ++intScale) {
-            const TKVLDataObjectDictionary* objEntry = objExport->GetValueFromIndex(intScale)->AsDictionary();
-            if (!objEntry)
-                continue;
-            const QString strFile = ExportTemplateFileName(objExport->GetKey(intScale), strTag,
-                                                           objFormat->ReadAsString(QStringLiteral("Extension")));
-            BuildScaleTemplate(TScaleSheet::FromDictionary(*objEntry), strVersion)
-                ->SaveToFile(QDir(astrScaleFolder).filePath(strFile));
+            throw TKVLError(QStringLiteral("The format version \"%1\" names no DXF version.").arg(objFormat.mstrVersion));
+        for (const TScaleListEntry& objScale : arrScales) {
+            const QString strPath = ExportTemplateFilePath(astrScaleFolder, *objList.Data(), objScale.mstrKey, objFormat);
+            if (strPath.isEmpty())
+                throw TKVLError(QStringLiteral("The export scale \"%1\" names no file.").arg(objScale.mstrKey));
+            const TKVLDataObjectDictionary& objEntry =
+                *ScaleEntry(*objList.Data(), cstrScaleKindExport, objScale.mstrKey);
+            BuildScaleTemplate(TScaleSheet::FromDictionary(objEntry, aobjLang), strVersion)->SaveToFile(strPath);
             ++intWritten;
         }
     }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class TKVLDataObjectDictionary;
+class TKVLFmxLang;
 
 // One "Export" entry: its geometry, the sheet size and the texts printed on the sheet.
 struct TScaleSheet
@@ -24,7 +25,8 @@ struct TScaleSheet
     QString mstrAxisA;       // "AxisA": the current axis title
     QString mstrAxisS;       // "AxisS": the time axis title
 
-    static TScaleSheet FromDictionary(const TKVLDataObjectDictionary& aobjEntry);
+    // The geometry is refused as TScaleGeometry::Read refuses it (messages in the language).
+    static TScaleSheet FromDictionary(const TKVLDataObjectDictionary& aobjEntry, const TKVLFmxLang& aobjLang);
 };
 
 // "$ACADVER" of a format's version tag ("R12" AC1009, "2000" AC1015, "2004" AC1018, "2007" AC1021,
@@ -38,4 +40,4 @@ std::unique_ptr<TKVLDxf> BuildScaleTemplate(const TScaleSheet& aobjSheet, const 
 // Writes the template of every "Export" entry in every "Format" of the scale list in the folder.
 // Returns the number of files written; raises TKVLError for a list that cannot be read or a format
 // without a known version.
-int WriteScaleTemplates(const QString& astrScaleFolder);
+int WriteScaleTemplates(const QString& astrScaleFolder, const TKVLFmxLang& aobjLang);

@@ -27,8 +27,12 @@ std::string S(const QString& astrText)
 // A sheet like the shipped A3 one: 1 A at (35, 75), 50 mm a decade, up to 100 kA and 10000 s.
 TScaleSheet Sheet()
 {
+    TKVLDataObject objEntry;
+    objEntry.Parse(QStringLiteral(
+        R"({"X": 35, "Y": 75, "MinA": 1, "MaxA": 100000, "MinS": 0.01, "MaxS": 10000, "DecadeSize": 50})"));
+    const TKVLFmxLang objLang;
     TScaleSheet objSheet;
-    objSheet.mobjGeometry = {35, 75, 1, 100000, 0.01, 10000, 50};
+    objSheet.mobjGeometry = TScaleGeometry::Read(*objEntry.Data(), QStringLiteral("A3"), objLang);
     objSheet.mdblWidth = 297;
     objSheet.mdblHeight = 420;
     objSheet.mstrName = QStringLiteral("A3");
@@ -71,7 +75,7 @@ protected:
         mobjSource.mobjLang = &mobjLang;
     }
 
-    std::unique_ptr<TKVLDxf> Export(const QString& astrVersion, int aintTrimming = ttsAll)
+    std::unique_ptr<TKVLDxf> Export(const QString& astrVersion, int aintTrimming = cintTrimAll)
     {
         // Through the bytes, so that what is checked is what a reader gets.
         std::unique_ptr<TKVLDxf> objTemplate = BuildScaleTemplate(Sheet(), astrVersion);
@@ -113,21 +117,6 @@ protected:
 const std::vector<QPointF> carrCurve = {{10, 1000}, {30, 100}, {200, 10}, {2000, 0.1}, {5000, 0.02}};
 
 } // namespace
-
-TEST(ScaleGeometry, PlacesCurrentsAndTimesByTheSheet)
-{
-    const TScaleGeometry objGeometry = Sheet().mobjGeometry;
-    EXPECT_EQ(objGeometry.AStoXY({1, 0.01}), QPointF(35, 75));
-    const QPointF recTenKa = objGeometry.AStoXY({10000, 100});
-    EXPECT_NEAR(recTenKa.x(), 235, 1e-9);
-    EXPECT_NEAR(recTenKa.y(), 275, 1e-9);
-    const TChartRect recRect = objGeometry.DrawingRect();
-    EXPECT_NEAR(recRect.Right, 285, 1e-9);
-    EXPECT_NEAR(recRect.Top, 375, 1e-9);
-    const QPointF recBack = objGeometry.XYtoAS(objGeometry.AStoXY({123.4, 5.67}));
-    EXPECT_NEAR(recBack.x(), 123.4, 1e-9);
-    EXPECT_NEAR(recBack.y(), 5.67, 1e-12);
-}
 
 TEST_F(TCadExportTest, EachVersionGetsItsOwnRecords)
 {
@@ -234,10 +223,10 @@ TEST_F(TCadExportTest, TrimmingCutsAtTheChosenSides)
     const std::vector<QPointF> arrUncut = Vertices(0);
     EXPECT_LT(arrUncut.front().x(), recRect.Left);
     EXPECT_GT(arrUncut.back().x(), recRect.Right);
-    const std::vector<QPointF> arrCut = Vertices(ttsAll);
+    const std::vector<QPointF> arrCut = Vertices(cintTrimAll);
     EXPECT_NEAR(arrCut.front().x(), recRect.Left, 1e-9);
     EXPECT_NEAR(arrCut.back().x(), recRect.Right, 1e-9);
-    const std::vector<QPointF> arrLeftOnly = Vertices(ttsLeft);
+    const std::vector<QPointF> arrLeftOnly = Vertices(tsLeft);
     EXPECT_NEAR(arrLeftOnly.front().x(), recRect.Left, 1e-9);
     EXPECT_GT(arrLeftOnly.back().x(), recRect.Right);
 }
@@ -338,7 +327,7 @@ TEST_F(TCadExportTest, BadTemplatesGiveAMessageAndWriteNothing)
         objFile.write(bytTemplate);
         objFile.close();
         try {
-            ExportDXF(strOut, strTemplate, mobjSource, Sheet().mobjGeometry, ttsAll);
+            ExportDXF(strOut, strTemplate, mobjSource, Sheet().mobjGeometry, cintTrimAll);
             ADD_FAILURE() << pszCase << ": exported";
         } catch (const EKVLDxfError& objError) {
             EXPECT_FALSE(objError.Message().isEmpty()) << pszCase;
@@ -355,7 +344,7 @@ TEST_F(TCadExportTest, BadTemplatesGiveAMessageAndWriteNothing)
     ASSERT_TRUE(objFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
     objFile.write(QByteArray(bytGood).replace("\r\n", "\n"));
     objFile.close();
-    EXPECT_EQ(ExportDXF(strOut, strTemplate, mobjSource, Sheet().mobjGeometry, ttsAll).mintLayers, 1);
+    EXPECT_EQ(ExportDXF(strOut, strTemplate, mobjSource, Sheet().mobjGeometry, cintTrimAll).mintLayers, 1);
 }
 
 // The shipped templates are what the generator makes of the scale lists, and go back out unchanged.
@@ -367,21 +356,17 @@ TEST(ScaleTemplates, ShippedTemplatesAreGeneratedAndRoundTrip)
         TKVLDataObject objList;
         objList.SetItemsText(ReadTextFile(strFolder + QStringLiteral("/Scale.conf")));
         objList.Parse();
-        const TKVLDataObjectDictionary* objExport = objList.Data()->GetDictionary(QStringLiteral("Export"));
-        const TKVLDataObjectArray* objFormats = objList.Data()->GetArray(QStringLiteral("Format"));
-        ASSERT_TRUE(objExport && objFormats);
-        for (int intScale = 0; intScale < objExport->GetCount(); ++intScale) {
-            for (int intFormat = 0; intFormat < objFormats->GetCount(); ++intFormat) {
-                const TExportScaleChoice objChoice =
-                    ChooseExportScale(*objList.Data(), strFolder, objExport->GetKey(intScale),
-                                      objFormats->GetValue(intFormat)->AsDictionary()->ReadAsString(QStringLiteral("Version")));
-                SCOPED_TRACE(S(objChoice.mstrTemplatePath));
-                QFile objFile(objChoice.mstrTemplatePath);
+        const TKVLFmxLang objLang;
+        for (const TScaleListEntry& objScale : ScaleEntries(*objList.Data(), cstrScaleKindExport)) {
+            for (const TScaleFormat& objFormat : ScaleFormats(*objList.Data())) {
+                const QString strPath = ExportTemplateFilePath(strFolder, *objList.Data(), objScale.mstrKey, objFormat);
+                SCOPED_TRACE(S(strPath));
+                QFile objFile(strPath);
                 ASSERT_TRUE(objFile.open(QIODevice::ReadOnly));
                 const QByteArray bytShipped = objFile.readAll();
-                const TScaleSheet objSheet =
-                    TScaleSheet::FromDictionary(*objExport->GetValueFromIndex(intScale)->AsDictionary());
-                EXPECT_TRUE(BuildScaleTemplate(objSheet, DxfVersionOfFormat(objChoice.mstrVersionTag))->SaveToBytes() ==
+                const TScaleSheet objSheet = TScaleSheet::FromDictionary(
+                    *ScaleEntry(*objList.Data(), cstrScaleKindExport, objScale.mstrKey), objLang);
+                EXPECT_TRUE(BuildScaleTemplate(objSheet, DxfVersionOfFormat(objFormat.mstrVersion))->SaveToBytes() ==
                             bytShipped)
                     << "regenerate with tessarine-cli scale-templates";
                 TKVLDxf objDxf;

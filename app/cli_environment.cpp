@@ -1,16 +1,14 @@
-#include "app/cli_study_environment.h"
+#include "app/cli_environment.h"
 
 #include "app/startup.h"
-#include "diagram/document_host.h"
 #include "foundation/text_file.h"
 #include "library/component_database.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 
-TStudyEnvironment::TStudyEnvironment()
+TStudyEnvironment::TStudyEnvironment(const QString& astrLanguage)
 {
     const QString strExe = QCoreApplication::applicationFilePath();
     mobjFolders = DetectProgramFolders(strExe);
@@ -22,27 +20,31 @@ TStudyEnvironment::TStudyEnvironment()
 
     mobjLang.SetFolder(mobjFolders.mstrLangFolder);
     mobjLang.SetDefaultLanguage(QStringLiteral("English"));
-    const QString strLanguage = ChooseStartupLanguage(
-        mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")), QLocale::system());
-    if (strLanguage.isEmpty())
-        throw TKVLError(QStringLiteral("No language resource was found in \"%1\".").arg(mobjFolders.mstrLangFolder));
+    QString strLanguage = astrLanguage;
+    if (strLanguage.isEmpty()) {
+        strLanguage = ChooseStartupLanguage(mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")),
+                                            QLocale::system());
+        if (strLanguage.isEmpty())
+            throw TKVLError(
+                QStringLiteral("No language resource was found in \"%1\".").arg(mobjFolders.mstrLangFolder));
+    } else if (!mobjLang.Exists(strLanguage)) {
+        throw TKVLError(QStringLiteral("The language \"%1\" has no resource in \"%2\".")
+                            .arg(strLanguage, mobjFolders.mstrLangFolder));
+    }
     mobjLang.SetLanguage(strLanguage);
 
     // Without the catalogue a study still draws from its own data; only update checks need it.
     if (QFileInfo(mobjFolders.mstrDBPath).isFile())
         mobjDatabase = std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
-    mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, mobjDatabase.get());
+    mobjHost =
+        std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, mobjDatabase.get());
 }
 
 TStudyEnvironment::~TStudyEnvironment() = default;
 
-QString TStudyEnvironment::ScaleFolder() const
-{
-    return QDir(mobjFolders.mstrLangFolder).filePath(mobjLang.Language() + QStringLiteral("/Scale"));
-}
-
 void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
 {
     for (const QString& strNotice : aarrNotices)
-        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" ")) << "\n";
+        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
+                << "\n";
 }
