@@ -29,7 +29,19 @@ QString DxfDoubleToString(double adblValue)
 
 QString DxfHandleToString(quint64 aintHandle)
 {
-    return QStringLiteral("%1").arg(aintHandle, 4, 16, QLatin1Char('0')).toUpper();
+    // Every entity gets one: formatted by hand, as the general formatter is the export's hot spot.
+    char16_t arrDigits[16];
+    int intCount = 0;
+    do {
+        arrDigits[intCount++] = u"0123456789ABCDEF"[aintHandle & 0xF];
+        aintHandle >>= 4;
+    } while (aintHandle != 0);
+    while (intCount < 4)
+        arrDigits[intCount++] = u'0';
+    QString strText(intCount, Qt::Uninitialized);
+    for (int i = 0; i < intCount; ++i)
+        strText[i] = QChar(arrDigits[intCount - 1 - i]);
+    return strText;
 }
 
 namespace {
