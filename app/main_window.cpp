@@ -5,6 +5,7 @@
 #include "app/main_window_studies.h"
 #include "app/main_window_voltage.h"
 #include "app/message_dialog.h"
+#include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "foundation/color_dialog.h"
@@ -99,6 +100,8 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildBody();
     BuildStatusBar();
     BindOwnActions();
+    // The DXF export binds its actions itself.
+    new TFormMainExport(*this);
     SetupDiagramAndChart();
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
