@@ -1,6 +1,7 @@
 #include "devices/device_families.h"
 
 #include "curves/component_class.h"
+#include "devices/relay_dial/relay_dial.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 
 // One line per family: a new family is its folder under devices/ plus its lines here.
@@ -10,4 +11,7 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassMCCB_ThermalMagnetic>(u"TTSNComponentClassMCCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassELCB_ThermalMagnetic>(u"TTSNComponentClassELCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassMCB_ThermalMagnetic>(u"TTSNComponentClassMCB_ThermalMagnetic"_qs);
+    Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
+    Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
+    Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);
 }

@@ -363,6 +363,12 @@ TEST(CurveOps, MergeCurvesFollowsTheLowerEnvelope)
         {"second empty", arrLongTime, {}, arrLongTime},
         {"both empty", {}, {}, {}},
         {"one point on the curve", {{100, 200}}, arrLongTime, arrLongTime},
+        // Two-decimal chart values whose crossing is not exact in binary: the drop must still be
+        // taken where the flat part meets it.
+        {"flat time-delay part meeting an instantaneous drop",
+         {{100, 380}, {150, 200}, {160, 144.75}, {300, 144.75}},
+         {{200, 380.57}, {200, 110}, {300, 110}},
+         {{100, 380}, {150, 200}, {160, 144.75}, {200, 144.75}, {200, 110}, {300, 110}}},
     };
     for (const auto& c : arrCases) {
         EXPECT_TRUE(CurvesNear(MergeCurves(c.marrA, c.marrB), c.marrExpected, 1e-9)) << c.mpchrName;
