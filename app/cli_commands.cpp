@@ -18,6 +18,8 @@ constexpr std::array carrCommands = {
                 &CliStudyPack},
     TCliCommand{"render", "STUDY.tsnd --png OUT.png [--size WxH]", "Draw the chart of a study into a PNG picture.",
                 &CliStudyRender, true},
+    TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
+                "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints, true},
 };
 
 } // namespace

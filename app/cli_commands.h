@@ -67,3 +67,5 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
 int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]
+int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams);
