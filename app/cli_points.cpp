@@ -4,7 +4,7 @@
 #include "app/cli_commands.h"
 #include "app/cli_study_environment.h"
 #include "curves/component_class.h"
-#include "output/curve_points.h"
+#include "curves/curve_points.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,6 +3,7 @@
 #include "curves/component_class.h"
 #include "devices/relay_dial/relay_dial.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/tools/tools.h"
 
 // One line per family: a new family is its folder under devices/ plus its lines here.
 void RegisterDeviceFamilies()
@@ -14,4 +15,9 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
     Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);
+    Factory::Register<TTSNComponentClassTools_Line>(u"TTSNComponentClassTools_Line"_qs);
+    Factory::Register<TTSNComponentClassTools_CrossMark>(u"TTSNComponentClassTools_CrossMark"_qs);
+    Factory::Register<TTSNComponentClassTools_CircleMark>(u"TTSNComponentClassTools_CircleMark"_qs);
+    Factory::Register<TTSNComponentClassTools_Text>(u"TTSNComponentClassTools_Text"_qs);
+    Factory::Register<TTSNComponentClassTools_CustomCurve>(u"TTSNComponentClassTools_CustomCurve"_qs);
 }

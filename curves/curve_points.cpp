@@ -1,4 +1,4 @@
-#include "output/curve_points.h"
+#include "curves/curve_points.h"
 
 #include "chart/chart_series.h"
 #include "foundation/data_object.h"
