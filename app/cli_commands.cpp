@@ -24,6 +24,8 @@ constexpr std::array carrCommands = {
                 "Export the curves of a study into a DXF scale template.", &CliExport},
     TCliCommand{"scale-templates", "SCALE_FOLDER", "Generate the DXF export templates of a scale list.",
                 &CliScaleTemplates},
+    TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
+                "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints, true},
 };
 
 } // namespace

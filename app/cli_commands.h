@@ -75,3 +75,5 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // scale-templates SCALE_FOLDER: writes the DXF templates of the folder's scale list.
 int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]
+int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams);

@@ -429,6 +429,9 @@ GenerateOvercurrentRelayData(const TKVLDataObjectDictionary& aobjParameters)
         WriteR(*lobjData, lobjEntry, lobjSeries);
         break;
     }
+    // What the definite-time curves were made with, so that the shipped catalogue can be checked
+    // without its sources.
+    lobjData->AddNumber(QStringLiteral("DefiniteTimeScale"), lobjSeries.mdblDefiniteTimeScale);
     lobjData->AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }
