@@ -22,9 +22,10 @@ struct TCatalogueOptions
     QStringList marrArgs;
 };
 
+// The commands only read: they must not create the configuration folder the program would.
 TProgramFolders ProgramFolders()
 {
-    return DetectProgramFolders(QCoreApplication::applicationFilePath());
+    return ProbeProgramFolders(QCoreApplication::applicationFilePath());
 }
 
 // Takes "--db PATH" and "--lang NAME" out of the arguments. False (with a

@@ -33,7 +33,8 @@ public:
     TStudyEnvironment()
     {
         const QString strExe = QCoreApplication::applicationFilePath();
-        mobjFolders = DetectProgramFolders(strExe);
+        // Reading the study and the configuration creates no folder; a command writes only its output.
+        mobjFolders = ProbeProgramFolders(strExe);
         mobjSystemParameters.SetItemsText(SystemParametersText());
         if (QFileInfo(mobjFolders.mstrSysConfPath).isFile())
             mobjSystemParameters.SetItems(TextToLines(ReadTextFile(mobjFolders.mstrSysConfPath)));
