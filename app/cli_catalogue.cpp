@@ -278,7 +278,7 @@ int CliInfo(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         aobjStreams.mobjOut << '\n' << lstrLayout;
         return lintResult;
     } catch (const TKVLError& e) {
-        aobjStreams.mobjErr << "tessarine-cli: " << e.Message() << '\n';
+        aobjStreams.mobjErr << "tessarine-cli: " << CliOneLine(e.Message()) << '\n';
         return cintCliFailed;
     }
 }
@@ -296,7 +296,7 @@ int CliCatalogue(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
         return RunCatalogue(lobjOptions, lobjFolders, aobjStreams);
     } catch (const TKVLError& e) {
-        aobjStreams.mobjErr << "tessarine-cli: " << e.Message() << '\n';
+        aobjStreams.mobjErr << "tessarine-cli: " << CliOneLine(e.Message()) << '\n';
         return cintCliFailed;
     }
 }

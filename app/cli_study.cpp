@@ -69,11 +69,11 @@ private:
     std::unique_ptr<TTSNDocumentHost> mobjHost;
 };
 
+// Notices carry texts of the study (model numbers, categories): each is printed as one line.
 void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
 {
     for (const QString& strNotice : aarrNotices)
-        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
-                << "\n";
+        aobjErr << "warning: " << CliOneLine(strNotice) << "\n";
 }
 
 bool ParseSize(const QString& astrText, QSize& arecSize)
@@ -135,7 +135,7 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     try {
         aobjStreams.mobjOut << ReadDocumentFile(aarrArgs.first());
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
@@ -164,7 +164,7 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
         WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
@@ -200,7 +200,7 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         objHost.SetupChart();
         SavePng(objHost.RenderImage(recSize), strPng);
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
