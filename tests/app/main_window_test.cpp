@@ -299,6 +299,27 @@ TEST(MainWindow, CommandLineModesShowTheirControls)
     EXPECT_FALSE(objDebug.findChild<QWidget*>("PanelSeparateBk")->isVisible());
 }
 
+TEST(MainWindow, StudyOnTheCommandLineOpensEvenWhenTheLanguageHasNoScaleFolder)
+{
+    TProgramFolder objFolder;
+    QDir(objFolder.mobjFolders.mstrLangFolder + "/English/Scale").removeRecursively();
+    static QStringList arrShown;
+    arrShown.clear();
+    auto* objPrevious = TApplication::mevtShowError;
+    TApplication::mevtShowError = [](const QString& astrMessage) {
+        arrShown << astrMessage;
+    };
+    TFormMain objForm;
+    QString strOpened;
+    objForm.mevtOpenDocument = [&](const QString& astrPath) {
+        strOpened = astrPath;
+    };
+    Start(objForm, objFolder, {"plant.tsnd"});
+    TApplication::mevtShowError = objPrevious;
+    EXPECT_EQ(strOpened, objFolder.Root() + "/Documents/plant.tsnd");
+    EXPECT_EQ(arrShown, QStringList{objForm.MultiLang().MessageText("ErrorScaleFolderNotFound")});
+}
+
 TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
 {
     TProgramFolder objFolder;
