@@ -463,7 +463,7 @@ bool TFormMain::FormCloseQuery()
     bool blnClose = true;
     if (IsDocumentModified()) {
         const int intResult =
-            TFormMessageDialog::MessageDlg(mobjMultiLang->MessageFormat("ConfirmSaveAndExit", {FileName()}),
+            TFormMessageDialog::MessageDlg(MessageFormatOrPlain(*mobjMultiLang, "ConfirmSaveAndExit", {FileName()}),
                                            mtConfirmation, mbsYesNoCancel, 0);
         if (intResult == mrYes) {
             if (mevtSaveDocument)

@@ -120,7 +120,7 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
     mstrAppTitle = mobjMultiLang->LabelText("ApplicationTitle");
     if (blnOptionsNotSaved)
         TFormMessageDialog::MessageDlg(
-            mobjMultiLang->MessageFormat("WarningUserOptionsNotSaved", {mobjFolders.mstrConfPath}), mtWarning,
+            MessageFormatOrPlain(*mobjMultiLang, "WarningUserOptionsNotSaved", {mobjFolders.mstrConfPath}), mtWarning,
             mbsOK, 0);
     UpdateUIState();
     UpdateStatusBar();

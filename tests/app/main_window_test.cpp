@@ -276,6 +276,31 @@ TEST(MainWindow, ModifiedDocumentAsksToSaveFirst)
     EXPECT_FALSE(objForm.isVisible());
 }
 
+TEST(MainWindow, BadFormatInTheSaveQuestionStillAsksAndStoresTheOptions)
+{
+    TProgramFolder objFolder;
+    const QString strLang = objFolder.mobjFolders.mstrLangFolder + "/English/English.lang";
+    const QString strText = ReadTextFile(strLang);
+    ASSERT_TRUE(strText.contains("The diagram \\\"%s\\\" has been changed.\\nDo you want to save the changes before"));
+    WriteTextFile(strLang, QString(strText).replace("The diagram \\\"%s\\\" has been changed.\\nDo you want to save the changes before",
+                                                    "The diagram %d has been changed.\\nDo you want to save the changes before"));
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Feeder 1`");
+
+    QString strAsked;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        strAsked = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+        shelltest::PressButton(aobjDialog, mrNo);
+    });
+    objForm.close();
+    EXPECT_FALSE(objForm.isVisible());
+    // The question still says what it asks, with the document's name.
+    EXPECT_TRUE(strAsked.contains("save the changes")) << strAsked.toStdString();
+    EXPECT_TRUE(strAsked.contains(objForm.FileName())) << strAsked.toStdString();
+    EXPECT_TRUE(QFile::exists(objFolder.mobjFolders.mstrConfPath));
+}
+
 TEST(MainWindow, CommandLineModesShowTheirControls)
 {
     TProgramFolder objFolder;
