@@ -54,6 +54,19 @@ namespace {
 constexpr int cintMinClientWidth = 800;
 constexpr int cintMinClientHeight = 600;
 
+// A menu title with its access key: the key's letter marked where the title has it, otherwise
+// appended in brackets as Japanese menus show it ("ファイル(&F)"). A title that marks its own key
+// keeps it.
+QString WithAccessKey(const QString& astrTitle, QChar achrKey)
+{
+    if (astrTitle.contains(u'&'))
+        return astrTitle;
+    const qsizetype intAt = astrTitle.indexOf(achrKey, 0, Qt::CaseInsensitive);
+    if (intAt >= 0)
+        return QString(astrTitle).insert(intAt, u'&');
+    return astrTitle + QStringLiteral("(&%1)").arg(achrKey);
+}
+
 } // namespace
 
 TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
@@ -141,6 +154,10 @@ void TFormMain::MultiLangChanged()
     TranslateForm(this, *mobjMultiLang);
     for (QMenu* objPopup : {mobjPopupMenuChart, mobjPopupMenuDiagram})
         TranslateForm(objPopup, *mobjMultiLang);
+    // Alt and the letter open a menu whatever language its title is in.
+    for (const auto& [strName, chrKey] : {std::pair{"ActionMainMenuFile", u'F'}, std::pair{"ActionMainMenuOptions", u'O'},
+                                          std::pair{"ActionMainMenuHelp", u'H'}})
+        Action(strName)->setText(WithAccessKey(Action(strName)->text(), QChar(chrKey)));
     menuBar()->setUpdatesEnabled(true);
 
     mobjChart->Scene().SetAxisTitle(TChartAxisId::Left,

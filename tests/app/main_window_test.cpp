@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTest>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -110,9 +114,12 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
     for (const char* strName : arrNames) {
         QAction* objAction = objForm.findChild<QAction*>(strName);
         ASSERT_NE(objAction, nullptr) << strName;
-        // Every text the window shows comes from the resource.
-        EXPECT_EQ(objAction->text(), objForm.MultiLang().UIText(QString("FormMain.") + strName)) << strName;
+        // Every text the window shows comes from the resource; menu titles add their access key.
+        EXPECT_EQ(QString(objAction->text()).remove(QRegularExpression("\\(&[A-Z]\\)$")),
+                  objForm.MultiLang().UIText(QString("FormMain.") + strName))
+            << strName;
     }
+    EXPECT_EQ(objForm.Action("ActionMainMenuFile")->text(), "ファイル(&F)");
     EXPECT_EQ(objForm.Action("ActionToolBarExit")->text(), "終了");
     EXPECT_EQ(objForm.findChild<QAbstractButton*>("ButtonModify")->text(), "変更");
     EXPECT_EQ(objForm.windowTitle(), "Tessarine - 無題");
@@ -197,6 +204,46 @@ TEST(MainWindow, SidePanesHideToStripsAndStayWithin480)
     QApplication::processEvents();
     EXPECT_EQ(objLeft->width(), 480);
     EXPECT_EQ(objForm.findChild<QWidget*>("PanelRightPain")->width(), 480);
+}
+
+TEST(MainWindow, KeysAndAccessKeysReachTheirCommands)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    QApplication::setActiveWindow(&objForm);
+    ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.isActiveWindow(); }));
+    EXPECT_EQ(objForm.Action("ActionMainMenuFile")->text(), "&File");
+
+    // Alt+F opens the File menu.
+    QTest::keyClick(&objForm, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::WaitFor([&] {
+        return QApplication::activePopupWidget() == objForm.findChild<QMenu*>("MenuItemFile");
+    }, 2000));
+    if (QWidget* objPopup = QApplication::activePopupWidget())
+        objPopup->close();
+
+    // Ctrl+Shift+S asks where to save; Ctrl+Q asks whether to exit.
+    struct TCase
+    {
+        QKeyCombination mobjKey;
+        const char* mstrDialogClass;
+    };
+    for (const TCase& objCase : {TCase{Qt::CTRL | Qt::SHIFT | Qt::Key_S, "QFileDialog"},
+                                 TCase{Qt::CTRL | Qt::Key_Q, "TFormMessageDialog"}}) {
+        SCOPED_TRACE(objCase.mstrDialogClass);
+        QApplication::setActiveWindow(&objForm); // back from the previous dialog
+        ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.isActiveWindow(); }));
+        QString strShown;
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            strShown = aobjDialog->metaObject()->className();
+            static_cast<QDialog*>(aobjDialog)->reject();
+        });
+        QTest::keyClick(&objForm, objCase.mobjKey.key(), objCase.mobjKey.keyboardModifiers());
+        EXPECT_TRUE(shelltest::WaitFor([&] { return !strShown.isEmpty(); }, 2000));
+        EXPECT_EQ(strShown, objCase.mstrDialogClass);
+    }
+    EXPECT_TRUE(objForm.isVisible());
 }
 
 TEST(MainWindow, ClosingWritesTheUserOptionsWithTheSelectedCategory)
