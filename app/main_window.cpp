@@ -439,9 +439,14 @@ void TFormMain::SetComponentsPaneVisible(bool ablnVisible)
 
 void TFormMain::ShowHelp()
 {
-    if (mstrHelpPath.isEmpty())
+    if (QFileInfo(mstrHelpPath).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(mstrHelpPath)))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(mstrHelpPath));
+    // Without a browser to start (or without the file) the user learns where the help is.
+    const QString strFile = mstrHelpPath.isEmpty()
+                                ? QDir(mobjFolders.mstrLangFolder).filePath(mobjMultiLang->Language())
+                                : QDir::toNativeSeparators(mstrHelpPath);
+    TFormMessageDialog::MessageDlg(MessageFormatOrPlain(*mobjMultiLang, "ErrorHelpNotOpened", {strFile}), mtError,
+                                   mbsOK, 0);
 }
 
 void TFormMain::ShowAbout()

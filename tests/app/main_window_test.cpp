@@ -246,6 +246,30 @@ TEST(MainWindow, KeysAndAccessKeysReachTheirCommands)
     EXPECT_TRUE(objForm.isVisible());
 }
 
+TEST(MainWindow, HelpThatCannotBeShownSaysSoAndNamesItsFile)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    const QString strHelp = objForm.HelpPath();
+    ASSERT_TRUE(QFile::exists(strHelp));
+    auto PressHelp = [&] {
+        QString strShown;
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            strShown = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+            shelltest::PressButton(aobjDialog, mrOk);
+        });
+        objForm.Action("ActionMainMenuHelp_ShowHelp")->trigger();
+        shelltest::WaitFor([&] { return !strShown.isEmpty(); }, 2000);
+        return strShown;
+    };
+    // The offscreen platform has no browser to start.
+    if (QGuiApplication::platformName() == "offscreen")
+        EXPECT_TRUE(PressHelp().contains(strHelp));
+    QFile::remove(strHelp);
+    EXPECT_TRUE(PressHelp().contains(strHelp));
+}
+
 TEST(MainWindow, ClosingWritesTheUserOptionsWithTheSelectedCategory)
 {
     TProgramFolder objFolder;
