@@ -22,9 +22,10 @@ struct TCatalogueOptions
     QStringList marrArgs;
 };
 
+// The commands only read: they must not create the configuration folder the program would.
 TProgramFolders ProgramFolders()
 {
-    return DetectProgramFolders(QCoreApplication::applicationFilePath());
+    return ProbeProgramFolders(QCoreApplication::applicationFilePath());
 }
 
 // Takes "--db PATH" and "--lang NAME" out of the arguments. False (with a
@@ -277,7 +278,7 @@ int CliInfo(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         aobjStreams.mobjOut << '\n' << lstrLayout;
         return lintResult;
     } catch (const TKVLError& e) {
-        aobjStreams.mobjErr << "tessarine-cli: " << e.Message() << '\n';
+        aobjStreams.mobjErr << "tessarine-cli: " << CliOneLine(e.Message()) << '\n';
         return cintCliFailed;
     }
 }
@@ -295,7 +296,7 @@ int CliCatalogue(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
         return RunCatalogue(lobjOptions, lobjFolders, aobjStreams);
     } catch (const TKVLError& e) {
-        aobjStreams.mobjErr << "tessarine-cli: " << e.Message() << '\n';
+        aobjStreams.mobjErr << "tessarine-cli: " << CliOneLine(e.Message()) << '\n';
         return cintCliFailed;
     }
 }

@@ -44,6 +44,29 @@ bool CliCommandDraws(const QString& astrName)
     return false;
 }
 
+QString CliOneLine(const QString& astrMessage)
+{
+    const QString strText = QString(astrMessage).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    QString strLine;
+    strLine.reserve(strText.size());
+    for (const QChar chrChar : strText) {
+        const char16_t intCode = chrChar.unicode();
+        const bool blnBreaksOrControls =
+            chrChar.category() == QChar::Other_Control || intCode == 0x2028 || intCode == 0x2029;
+        if (intCode == u'\t' || !blnBreaksOrControls)
+            strLine += chrChar;
+        else if (intCode == u'\r')
+            strLine += QLatin1String("\\r");
+        else if (intCode == u'\n')
+            strLine += QLatin1String("\\n");
+        else if (intCode < 0x100)
+            strLine += QLatin1String("\\x") + QString::number(intCode, 16).toUpper().rightJustified(2, u'0');
+        else
+            strLine += QLatin1String("\\u") + QString::number(intCode, 16).toUpper().rightJustified(4, u'0');
+    }
+    return strLine;
+}
+
 void PrintCliUsage(QTextStream& aobjOut)
 {
     aobjOut << "tessarine-cli: the command-line companion of Tessarine.\n"

@@ -47,6 +47,11 @@ int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // Prints the usage text with every command of the table.
 void PrintCliUsage(QTextStream& aobjOut);
 
+// A message as one line of output, whatever texts from files it carries: the program's own CR LF
+// line breaks become blanks, and every other control or line-separating character is shown escaped
+// ("\r", "\n", "\x1B", "\u2028"), so that no file can forge lines or terminal sequences.
+QString CliOneLine(const QString& astrMessage);
+
 // --- Commands -------------------------------------------------------------------------------
 
 // check FILE: parses a data object text file and prints "ok" or the parser's error text.

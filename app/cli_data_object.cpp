@@ -25,13 +25,13 @@ bool LoadDataObject(const QString& astrPath, TKVLDataObject& aobjDocument, QText
     try {
         strText = ReadTextFile(astrPath);
     } catch (const TKVLError& e) {
-        aobjReadErrors << e.Message() << "\n";
+        aobjReadErrors << CliOneLine(e.Message()) << "\n";
         return false;
     }
     try {
         aobjDocument.Parse(strText);
     } catch (const TKVLParseError& e) {
-        aobjParseErrors << e.Message() << "\n";
+        aobjParseErrors << CliOneLine(e.Message()) << "\n";
         return false;
     }
     return true;

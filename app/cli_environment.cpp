@@ -1,5 +1,7 @@
 #include "app/cli_environment.h"
 
+#include "app/cli_commands.h"
+
 #include "app/startup.h"
 #include "foundation/text_file.h"
 #include "library/component_database.h"
@@ -11,7 +13,8 @@
 TStudyEnvironment::TStudyEnvironment(const QString& astrLanguage)
 {
     const QString strExe = QCoreApplication::applicationFilePath();
-    mobjFolders = DetectProgramFolders(strExe);
+    // Reading the study and the configuration creates no folder; a command writes only its output.
+    mobjFolders = ProbeProgramFolders(strExe);
     mobjSystemParameters.SetItemsText(SystemParametersText());
     if (QFileInfo(mobjFolders.mstrSysConfPath).isFile())
         mobjSystemParameters.SetItems(TextToLines(ReadTextFile(mobjFolders.mstrSysConfPath)));
@@ -45,6 +48,5 @@ TStudyEnvironment::~TStudyEnvironment() = default;
 void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
 {
     for (const QString& strNotice : aarrNotices)
-        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
-                << "\n";
+        aobjErr << "warning: " << CliOneLine(strNotice) << "\n";
 }

@@ -117,7 +117,7 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
                             << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
                             << objResult.mintEntities << " entities.\n";
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
@@ -136,7 +136,7 @@ int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         const int intWritten = WriteScaleTemplates(aarrArgs.at(0), objLang);
         aobjStreams.mobjOut << "Wrote " << intWritten << " templates.\n";
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;

@@ -115,7 +115,7 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
                 aobjStreams.mobjOut << "\n";
         }
     } catch (const TKVLError& lobjError) {
-        aobjStreams.mobjErr << lobjError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(lobjError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;

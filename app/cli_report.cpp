@@ -76,7 +76,7 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         objJob.Document().WritePdf(strPdf, objJob.DocumentBaseName());
         aobjStreams.mobjOut << strPdf << ": " << objJob.Document().PageCount() << " pages\n";
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;

@@ -84,7 +84,7 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     try {
         aobjStreams.mobjOut << ReadDocumentFile(aarrArgs.first());
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
@@ -113,7 +113,7 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
         WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;
@@ -149,7 +149,7 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         objHost.SetupChart();
         SavePng(objHost.RenderImage(recSize), strPng);
     } catch (const TKVLError& objError) {
-        aobjStreams.mobjErr << objError.Message() << "\n";
+        aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
     }
     return cintCliOk;

@@ -211,6 +211,22 @@ TProgramFolders DetectProgramFolders(const QString& astrExePath)
     return ResolveProgramFolders(astrExePath, SystemFolderEnvironment(strFolder));
 }
 
+TProgramFolders ProbeProgramFolders(const QString& astrExePath)
+{
+    TFolderEnvironment objEnv = SystemFolderEnvironment(QFileInfo(astrExePath).path());
+    objEnv.MakePath = [](const QString& astrPath) {
+        QFileInfo objFolder(astrPath);
+        while (!objFolder.exists()) {
+            const QString strParent = objFolder.absolutePath();
+            if (strParent == objFolder.absoluteFilePath())
+                return false;
+            objFolder = QFileInfo(strParent);
+        }
+        return objFolder.isDir() && objFolder.isWritable();
+    };
+    return ResolveProgramFolders(astrExePath, objEnv);
+}
+
 QString FolderLayoutText(const TProgramFolders& aobjFolders)
 {
     return AboutDiagnosticsText(BootModeName(aobjFolders.menmProgramBootMode), aobjFolders.mstrExePath,

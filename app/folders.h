@@ -100,6 +100,9 @@ TProgramFolders ResolveProgramFolders(const QString& astrExePath, const TFolderE
 TFolderEnvironment SystemFolderEnvironment(const QString& astrExeFolder);
 
 TProgramFolders DetectProgramFolders(const QString& astrExePath);
+// The same folders without creating any: a missing configuration folder counts as made when it
+// could be (its nearest existing parent is a writable folder). For commands that only read.
+TProgramFolders ProbeProgramFolders(const QString& astrExePath);
 
 // The folder layout as the about box's diagnostics message shows it.
 QString FolderLayoutText(const TProgramFolders& aobjFolders);

@@ -57,6 +57,19 @@ namespace {
 constexpr int cintMinClientWidth = 800;
 constexpr int cintMinClientHeight = 600;
 
+// A menu title with its access key: the key's letter marked where the title has it, otherwise
+// appended in brackets as Japanese menus show it ("ファイル(&F)"). A title that marks its own key
+// keeps it.
+QString WithAccessKey(const QString& astrTitle, QChar achrKey)
+{
+    if (astrTitle.contains(u'&'))
+        return astrTitle;
+    const qsizetype intAt = astrTitle.indexOf(achrKey, 0, Qt::CaseInsensitive);
+    if (intAt >= 0)
+        return QString(astrTitle).insert(intAt, u'&');
+    return astrTitle + QStringLiteral("(&%1)").arg(achrKey);
+}
+
 } // namespace
 
 TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
@@ -148,6 +161,10 @@ void TFormMain::MultiLangChanged()
     TranslateForm(this, *mobjMultiLang);
     for (QMenu* objPopup : {mobjPopupMenuChart, mobjPopupMenuDiagram})
         TranslateForm(objPopup, *mobjMultiLang);
+    // Alt and the letter open a menu whatever language its title is in.
+    for (const auto& [strName, chrKey] : {std::pair{"ActionMainMenuFile", u'F'}, std::pair{"ActionMainMenuOptions", u'O'},
+                                          std::pair{"ActionMainMenuHelp", u'H'}})
+        Action(strName)->setText(WithAccessKey(Action(strName)->text(), QChar(chrKey)));
     menuBar()->setUpdatesEnabled(true);
 
     mobjChart->Scene().SetAxisTitle(TChartAxisId::Left,
@@ -431,9 +448,14 @@ void TFormMain::SetComponentsPaneVisible(bool ablnVisible)
 
 void TFormMain::ShowHelp()
 {
-    if (mstrHelpPath.isEmpty())
+    if (QFileInfo(mstrHelpPath).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(mstrHelpPath)))
         return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(mstrHelpPath));
+    // Without a browser to start (or without the file) the user learns where the help is.
+    const QString strFile = mstrHelpPath.isEmpty()
+                                ? QDir(mobjFolders.mstrLangFolder).filePath(mobjMultiLang->Language())
+                                : QDir::toNativeSeparators(mstrHelpPath);
+    TFormMessageDialog::MessageDlg(MessageFormatOrPlain(*mobjMultiLang, "ErrorHelpNotOpened", {strFile}), mtError,
+                                   mbsOK, 0);
 }
 
 void TFormMain::ShowAbout()
@@ -472,7 +494,7 @@ bool TFormMain::FormCloseQuery()
     bool blnClose = true;
     if (IsDocumentModified()) {
         const int intResult =
-            TFormMessageDialog::MessageDlg(mobjMultiLang->MessageFormat("ConfirmSaveAndExit", {FileName()}),
+            TFormMessageDialog::MessageDlg(MessageFormatOrPlain(*mobjMultiLang, "ConfirmSaveAndExit", {FileName()}),
                                            mtConfirmation, mbsYesNoCancel, 0);
         if (intResult == mrYes) {
             if (mevtSaveDocument)

@@ -237,7 +237,10 @@ void TFormMain::BuildActions()
     Action("ActionMainMenuFile_FileNew")->setShortcut(QKeySequence::New);
     Action("ActionToolBarFileOpen")->setShortcut(QKeySequence::Open);
     Action("ActionMainMenuFile_FileSave")->setShortcut(QKeySequence::Save);
-    Action("ActionMainMenuFile_FileSaveAs")->setShortcut(QKeySequence::SaveAs);
+    // Save As and Exit have no standard key on every desktop; the usual ones are set outright. Exit's
+    // key sits on the action the File menu shows.
+    Action("ActionMainMenuFile_FileSaveAs")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Action("ActionToolBarExit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Action("ActionMainMenuFile_Print")->setShortcut(QKeySequence::Print);
     Action("ActionMainMenuHelp_ShowHelp")->setShortcut(QKeySequence::HelpContents);
     // Points and the debug copies exist only in their command-line modes.

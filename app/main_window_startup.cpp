@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/application.h"
 #include "app/glyphs.h"
 #include "app/main_window_studies.h"
 #include "app/message_dialog.h"
@@ -119,7 +120,7 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
     mstrAppTitle = mobjMultiLang->LabelText("ApplicationTitle");
     if (blnOptionsNotSaved)
         TFormMessageDialog::MessageDlg(
-            mobjMultiLang->MessageFormat("WarningUserOptionsNotSaved", {mobjFolders.mstrConfPath}), mtWarning,
+            MessageFormatOrPlain(*mobjMultiLang, "WarningUserOptionsNotSaved", {mobjFolders.mstrConfPath}), mtWarning,
             mbsOK, 0);
     UpdateUIState();
     UpdateStatusBar();
@@ -304,8 +305,8 @@ void TFormMain::CheckDatabase()
 void TFormMain::TimerInitTimer()
 {
     mobjTimerInit->stop();
-    // A language resource without its scale folder must not leave the window masked: the rest of
-    // the start runs, then the error is reported.
+    // A language resource without its scale folder must not leave the window masked, nor keep the
+    // study named on the command line from opening: the rest of the start runs first.
     QString strLanguageError;
     try {
         MultiLangChanged();
@@ -339,8 +340,10 @@ void TFormMain::TimerInitTimer()
         CloseSplash();
     UpdateUIState();
     UpdateStatusBar();
+    // A language without its scales costs printing and export, not the study the user named: the
+    // error is shown as any unhandled one, and the start goes on.
     if (!strLanguageError.isEmpty())
-        throw TKVLError(strLanguageError);
+        TApplication::ShowUncaughtError(strLanguageError);
     if (!mstrParamOpenFileName.isEmpty() && mevtOpenDocument)
         mevtOpenDocument(mstrParamOpenFileName);
 }

@@ -311,3 +311,16 @@ void TFormMessageDialog::LayoutControls()
         intLeft -= cintButtonPitch;
     }
 }
+
+QString MessageFormatOrPlain(const TKVLFmxLang& aobjLang, const QString& astrKey,
+                             const QVariantList& aarrArguments)
+{
+    try {
+        return aobjLang.MessageFormat(astrKey, aarrArguments);
+    } catch (const TKVLError&) {
+        QStringList arrLines{aobjLang.MessageText(astrKey)};
+        for (const QVariant& objArgument : aarrArguments)
+            arrLines << objArgument.toString();
+        return arrLines.join("\r\n");
+    }
+}

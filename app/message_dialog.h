@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QVariantList>
 
 class QLabel;
 class QPushButton;
@@ -68,6 +69,12 @@ enum TModalResult
     mrNo = 7,
     mrClose = 8
 };
+
+// A message whose language text does not format (a bad directive in the resource) still says what
+// it must: its text as it stands, then the values, one per line. For the questions and warnings that
+// must never fail, such as the one on the way out of the program.
+QString MessageFormatOrPlain(const TKVLFmxLang& aobjLang, const QString& astrKey,
+                             const QVariantList& aarrArguments);
 
 // The one dialog through which the program shows its own errors, warnings, information and
 // questions, so that caption, buttons and text all follow the user's language.

@@ -443,18 +443,30 @@ void TDiagramDocument::ResetDocument()
 void TDiagramDocument::OpenDocument(const QString& astrPath)
 {
     ResetDocument();
-    TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
-    try {
-        ParseDocumentText(ReadDocumentFile(astrPath), objOpen);
-    } catch (const TDocumentFileError& objError) {
-        objOpen.SetItems({});
-        objOpen.Data()->Clear();
-        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()));
-        return;
-    }
+    TKVLDataObject objStudy;
+    if (ReadStudyFile(astrPath, objStudy))
+        LoadStudy(astrPath, objStudy);
+}
 
+bool TDiagramDocument::ReadStudyFile(const QString& astrPath, TKVLDataObject& aobjStudy)
+{
+    try {
+        ParseDocumentText(ReadDocumentFile(astrPath), aobjStudy);
+        return true;
+    } catch (const TDocumentFileError& objError) {
+        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) + QLatin1String("\r\n") +
+                             QDir::toNativeSeparators(astrPath));
+        return false;
+    }
+}
+
+void TDiagramDocument::LoadStudy(const QString& astrPath, const TKVLDataObject& aobjStudy)
+{
+    ResetDocument();
     // The edited document is DocumentOpen's lines parsed again: a copy of the tree just parsed from
     // them is the same and spares a second parse of a large study.
+    TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
+    objOpen.Assign(aobjStudy);
     TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
     objEdit.Assign(objOpen);
     mobjWindow.SetFilePath(astrPath);
@@ -531,9 +543,13 @@ void TDiagramDocument::FileOpen()
     const QString strPath = mobjWindow.AskOpenFileName(FileDialogSetup(true));
     if (strPath.isEmpty())
         return;
+    // The file is checked before the current study is closed: one that is no study leaves it as it was.
+    TKVLDataObject objStudy;
+    if (!ReadStudyFile(strPath, objStudy))
+        return;
     if (!ConfirmSaveIfModified())
         return;
-    OpenDocument(strPath);
+    LoadStudy(strPath, objStudy);
     mobjWindow.UpdateUIState();
 }
 

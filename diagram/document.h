@@ -186,7 +186,8 @@ public:
 
     // Empties pane and chart and starts a new document from the template.
     void ResetDocument();
-    // Opens a document file; failures are shown to the user and leave a new empty document.
+    // Opens a document file; failures are shown to the user, naming the file, and leave a new empty
+    // document.
     void OpenDocument(const QString& astrPath);
     // Writes DocumentEdit to the path. Write errors propagate; DocumentOpen and the file path then
     // stay as they were.
@@ -211,6 +212,11 @@ public:
 
 private:
     TDocumentFileDialogSetup FileDialogSetup(bool ablnOpen) const;
+    // Reads and checks a study file into aobjStudy; false (after the message naming the file) when it
+    // is missing or no study this program opens.
+    bool ReadStudyFile(const QString& astrPath, TKVLDataObject& aobjStudy);
+    // Replaces the current document by a checked study and draws it.
+    void LoadStudy(const QString& astrPath, const TKVLDataObject& aobjStudy);
 
     ITSNDocumentWindow& mobjWindow;
 };

@@ -150,6 +150,38 @@ TEST_F(CliStudyTest, StudyCommandsRefuseFilesThatAreNoStudiesAndLeaveTheTargetAl
     }
 }
 
+TEST_F(CliStudyTest, TextsOfAStudyCannotForgeLinesOfOutput)
+{
+    // A raw CR and LF (escaped in the text, raw once parsed), an escape sequence and a line separator.
+    const QByteArray bytForged = R"(A\rwarning: forged\nB)" "\x1B[31mC\xE2\x80\xA8" "D";
+    const QByteArray bytUnknownClass = R"({"FormatNo": 1, "Components": [{"Data": {"Category": "ZZZ", "SubCategory": ")" +
+                                       bytForged + R"(", "ModelNo": "M1"}, "Properties": {}}]})";
+    const QByteArray bytUnknownModel = R"({"FormatNo": 1, "Components": [{"Data": {"Category": "MCCB", "ModelNo": ")" +
+                                       bytForged + R"("}, "Properties": {}}]})";
+    const struct
+    {
+        const char* mpszName;
+        QByteArray mbytText;
+        const char* mpszOption;
+        int mintCode;
+    } arrCases[] = {
+        {"notice", bytUnknownClass, "--draw", cintCliOk},
+        {"error", bytUnknownModel, "--catalogue", cintCliFailed},
+    };
+    for (const auto& objCase : arrCases) {
+        SCOPED_TRACE(objCase.mpszName);
+        const TCliRun objRun =
+            RunStudyCli({"pack", objCase.mpszOption, WriteFile("in.txt", objCase.mbytText), Path("out.tsnd")});
+        EXPECT_EQ(objRun.mintCode, objCase.mintCode);
+        EXPECT_EQ(objRun.mstrErr.count(u'\n'), 1) << objRun.mstrErr.toStdString();
+        EXPECT_TRUE(objRun.mstrErr.endsWith(u'\n'));
+        for (const char16_t chrRaw : {u'\r', u'\x1B', u'\u2028'})
+            EXPECT_FALSE(objRun.mstrErr.contains(QChar(chrRaw))) << int(chrRaw);
+        EXPECT_TRUE(objRun.mstrErr.contains(QStringLiteral(R"(A\rwarning: forged)"))) << objRun.mstrErr.toStdString();
+        EXPECT_TRUE(objRun.mstrErr.contains(QStringLiteral(R"(B\x1B[31mC\u2028D)"))) << objRun.mstrErr.toStdString();
+    }
+}
+
 // The example is packed from its readable text with the catalogue's data and curves, so opening it
 // computes exactly the curves it holds: the program shows it unmodified.
 TEST_F(CliStudyTest, ExampleStudyIsUpToDateWithItsTextAndOpensUnmodified)

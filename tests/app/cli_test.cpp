@@ -158,3 +158,39 @@ TEST_F(CliFiles, ExecutablePrintsCrLfBytes)
     ASSERT_TRUE(objProcess.waitForFinished(30000));
     EXPECT_EQ(objProcess.exitCode(), cintCliUsage);
 }
+
+TEST_F(CliFiles, CommandsThatOnlyReadWriteNothingBesideTheProgram)
+{
+    const QString strBuilt = QStringLiteral(TSN_BIN_DIR "/tessarine-cli");
+    if (!QFileInfo(strBuilt).isExecutable()) {
+        GTEST_SKIP() << "tessarine-cli is not built";
+    }
+    // A program folder of its own, laid out as the build tree is, without a "Conf" folder yet.
+    QTemporaryDir objProgramDir;
+    const QString strProgram = objProgramDir.filePath(QStringLiteral("tessarine-cli"));
+    ASSERT_TRUE(QFile::copy(strBuilt, strProgram));
+    for (const char* strFolder : {"Data", "Languages"}) {
+        ASSERT_TRUE(QFile::link(QStringLiteral(TSN_BIN_DIR "/") + strFolder, objProgramDir.filePath(strFolder)));
+    }
+    auto Listing = [&] {
+        return QDir(objProgramDir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(u' ').toStdString();
+    };
+    const std::string strBefore = Listing();
+    const QString strStudy = QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd");
+
+    const QStringList arrCommands[] = {
+        {QStringLiteral("info")},
+        {QStringLiteral("catalogue"), QStringLiteral("categories")},
+        {QStringLiteral("cat"), strStudy},
+        {QStringLiteral("render"), strStudy, QStringLiteral("--png"), mobjDir.filePath(QStringLiteral("s.png"))},
+    };
+    for (const QStringList& arrCommand : arrCommands) {
+        SCOPED_TRACE(arrCommand.first().toStdString());
+        QProcess objProcess;
+        objProcess.start(strProgram, arrCommand);
+        ASSERT_TRUE(objProcess.waitForFinished(60000));
+        EXPECT_EQ(objProcess.exitCode(), cintCliOk) << objProcess.readAllStandardError().toStdString();
+        EXPECT_EQ(Listing(), strBefore);
+    }
+    EXPECT_TRUE(QFileInfo::exists(mobjDir.filePath(QStringLiteral("s.png")))); // the one file asked for
+}

@@ -12,9 +12,16 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 
 #include <gtest/gtest.h>
+
+// Readable failure output for texts.
+static void PrintTo(const QString& astrText, std::ostream* aobjStream)
+{
+    *aobjStream << '"' << astrText.toStdString() << '"';
+}
 
 namespace {
 
@@ -69,10 +76,46 @@ TEST(MainWindowStudies, BrokenStudyShowsItsMessageAndLeavesANewDocument)
         shelltest::PressButton(aobjDialog, mrOk);
     });
     Start(objForm, objFolder, {strStudy});
-    EXPECT_EQ(strShown, objForm.MultiLang().MessageText("ErrorInvalidDataFile"));
+    EXPECT_EQ(strShown, objForm.MultiLang().MessageText("ErrorInvalidDataFile") + "\r\n" + strStudy);
     EXPECT_TRUE(objForm.FilePath().isEmpty());
     EXPECT_EQ(PaneCount(objForm), 0);
     EXPECT_FALSE(objForm.IsDocumentModified());
+}
+
+TEST(MainWindowStudies, OpeningAFileThatIsNoStudyKeepsTheCurrentOne)
+{
+    TProgramFolder objFolder;
+    const QString strStudy = objFolder.Root() + "/radial-feeder.tsnd";
+    ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", strStudy));
+    const QString strBroken = objFolder.Root() + "/broken.tsnd";
+    {
+        QFile objFile(strBroken);
+        ASSERT_TRUE(objFile.open(QIODevice::WriteOnly));
+        objFile.write("this is no study");
+    }
+    TFormMain objForm;
+    Start(objForm, objFolder, {strStudy});
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Edited`");
+
+    // The file is chosen, found to be no study and named; no save question comes before.
+    QStringList arrShown;
+    shelltest::AnswerNextDialog([&](QWidget* aobjFileDialog) {
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            arrShown << aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+            static_cast<QDialog*>(aobjDialog)->reject(); // OK of a message, Cancel of a question
+        });
+        auto* objFileDialog = qobject_cast<QFileDialog*>(aobjFileDialog);
+        ASSERT_NE(objFileDialog, nullptr);
+        objFileDialog->selectFile(strBroken);
+        static_cast<QDialog*>(objFileDialog)->accept();
+    });
+    objForm.Action("ActionToolBarFileOpen")->trigger();
+    shelltest::WaitFor([&] { return !arrShown.isEmpty(); }, 2000);
+    EXPECT_EQ(arrShown, QStringList{objForm.MultiLang().MessageText("ErrorInvalidDataFile") + "\r\n" + strBroken});
+    EXPECT_EQ(objForm.FilePath(), strStudy);
+    EXPECT_EQ(PaneCount(objForm), 5);
+    EXPECT_EQ(objForm.Chart().Scene().GroupCount(), 5);
+    EXPECT_EQ(objForm.DocumentEdit().ReadAsString("Caption"), "English=`Edited`");
 }
 
 TEST(MainWindowStudies, SaveAsWritesTheStudyAndNewAsksFirstWhenModified)

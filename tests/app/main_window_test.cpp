@@ -14,6 +14,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QTest>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -110,9 +114,12 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
     for (const char* strName : arrNames) {
         QAction* objAction = objForm.findChild<QAction*>(strName);
         ASSERT_NE(objAction, nullptr) << strName;
-        // Every text the window shows comes from the resource.
-        EXPECT_EQ(objAction->text(), objForm.MultiLang().UIText(QString("FormMain.") + strName)) << strName;
+        // Every text the window shows comes from the resource; menu titles add their access key.
+        EXPECT_EQ(QString(objAction->text()).remove(QRegularExpression("\\(&[A-Z]\\)$")),
+                  objForm.MultiLang().UIText(QString("FormMain.") + strName))
+            << strName;
     }
+    EXPECT_EQ(objForm.Action("ActionMainMenuFile")->text(), "ファイル(&F)");
     EXPECT_EQ(objForm.Action("ActionToolBarExit")->text(), "終了");
     EXPECT_EQ(objForm.findChild<QAbstractButton*>("ButtonModify")->text(), "変更");
     EXPECT_EQ(objForm.windowTitle(), "Tessarine - 無題");
@@ -198,6 +205,70 @@ TEST(MainWindow, SidePanesHideToStripsAndStayWithin480)
     EXPECT_EQ(objForm.findChild<QWidget*>("PanelRightPain")->width(), 480);
 }
 
+TEST(MainWindow, KeysAndAccessKeysReachTheirCommands)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    QApplication::setActiveWindow(&objForm);
+    ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.isActiveWindow(); }));
+    EXPECT_EQ(objForm.Action("ActionMainMenuFile")->text(), "&File");
+
+    // Alt+F opens the File menu.
+    QTest::keyClick(&objForm, Qt::Key_F, Qt::AltModifier);
+    EXPECT_TRUE(shelltest::WaitFor([&] {
+        return QApplication::activePopupWidget() == objForm.findChild<QMenu*>("MenuItemFile");
+    }, 2000));
+    if (QWidget* objPopup = QApplication::activePopupWidget())
+        objPopup->close();
+
+    // Ctrl+Shift+S asks where to save; Ctrl+Q asks whether to exit.
+    struct TCase
+    {
+        QKeyCombination mobjKey;
+        const char* mstrDialogClass;
+    };
+    for (const TCase& objCase : {TCase{Qt::CTRL | Qt::SHIFT | Qt::Key_S, "QFileDialog"},
+                                 TCase{Qt::CTRL | Qt::Key_Q, "TFormMessageDialog"}}) {
+        SCOPED_TRACE(objCase.mstrDialogClass);
+        QApplication::setActiveWindow(&objForm); // back from the previous dialog
+        ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.isActiveWindow(); }));
+        QString strShown;
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            strShown = aobjDialog->metaObject()->className();
+            static_cast<QDialog*>(aobjDialog)->reject();
+        });
+        QTest::keyClick(&objForm, objCase.mobjKey.key(), objCase.mobjKey.keyboardModifiers());
+        EXPECT_TRUE(shelltest::WaitFor([&] { return !strShown.isEmpty(); }, 2000));
+        EXPECT_EQ(strShown, objCase.mstrDialogClass);
+    }
+    EXPECT_TRUE(objForm.isVisible());
+}
+
+TEST(MainWindow, HelpThatCannotBeShownSaysSoAndNamesItsFile)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    const QString strHelp = objForm.HelpPath();
+    ASSERT_TRUE(QFile::exists(strHelp));
+    auto PressHelp = [&] {
+        QString strShown;
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            strShown = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+            shelltest::PressButton(aobjDialog, mrOk);
+        });
+        objForm.Action("ActionMainMenuHelp_ShowHelp")->trigger();
+        shelltest::WaitFor([&] { return !strShown.isEmpty(); }, 2000);
+        return strShown;
+    };
+    // The offscreen platform has no browser to start.
+    if (QGuiApplication::platformName() == "offscreen")
+        EXPECT_TRUE(PressHelp().contains(strHelp));
+    QFile::remove(strHelp);
+    EXPECT_TRUE(PressHelp().contains(strHelp));
+}
+
 TEST(MainWindow, ClosingWritesTheUserOptionsWithTheSelectedCategory)
 {
     TProgramFolder objFolder;
@@ -275,6 +346,31 @@ TEST(MainWindow, ModifiedDocumentAsksToSaveFirst)
     EXPECT_FALSE(objForm.isVisible());
 }
 
+TEST(MainWindow, BadFormatInTheSaveQuestionStillAsksAndStoresTheOptions)
+{
+    TProgramFolder objFolder;
+    const QString strLang = objFolder.mobjFolders.mstrLangFolder + "/English/English.lang";
+    const QString strText = ReadTextFile(strLang);
+    ASSERT_TRUE(strText.contains("The diagram \\\"%s\\\" has been changed.\\nDo you want to save the changes before"));
+    WriteTextFile(strLang, QString(strText).replace("The diagram \\\"%s\\\" has been changed.\\nDo you want to save the changes before",
+                                                    "The diagram %d has been changed.\\nDo you want to save the changes before"));
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    objForm.DocumentEdit().WriteAsString("Caption", "English=`Feeder 1`");
+
+    QString strAsked;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        strAsked = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+        shelltest::PressButton(aobjDialog, mrNo);
+    });
+    objForm.close();
+    EXPECT_FALSE(objForm.isVisible());
+    // The question still says what it asks, with the document's name.
+    EXPECT_TRUE(strAsked.contains("save the changes")) << strAsked.toStdString();
+    EXPECT_TRUE(strAsked.contains(objForm.FileName())) << strAsked.toStdString();
+    EXPECT_TRUE(QFile::exists(objFolder.mobjFolders.mstrConfPath));
+}
+
 TEST(MainWindow, CommandLineModesShowTheirControls)
 {
     TProgramFolder objFolder;
@@ -296,6 +392,27 @@ TEST(MainWindow, CommandLineModesShowTheirControls)
     EXPECT_TRUE(objDebug.Action("MenuItemChart_ItemPropertyData")->isVisible());
     EXPECT_FALSE(objDebug.Action("ActionDiagramItemShowPoints")->isVisible());
     EXPECT_FALSE(objDebug.findChild<QWidget*>("PanelSeparateBk")->isVisible());
+}
+
+TEST(MainWindow, StudyOnTheCommandLineOpensEvenWhenTheLanguageHasNoScaleFolder)
+{
+    TProgramFolder objFolder;
+    QDir(objFolder.mobjFolders.mstrLangFolder + "/English/Scale").removeRecursively();
+    static QStringList arrShown;
+    arrShown.clear();
+    auto* objPrevious = TApplication::mevtShowError;
+    TApplication::mevtShowError = [](const QString& astrMessage) {
+        arrShown << astrMessage;
+    };
+    TFormMain objForm;
+    QString strOpened;
+    objForm.mevtOpenDocument = [&](const QString& astrPath) {
+        strOpened = astrPath;
+    };
+    Start(objForm, objFolder, {"plant.tsnd"});
+    TApplication::mevtShowError = objPrevious;
+    EXPECT_EQ(strOpened, objFolder.Root() + "/Documents/plant.tsnd");
+    EXPECT_EQ(arrShown, QStringList{objForm.MultiLang().MessageText("ErrorScaleFolderNotFound")});
 }
 
 TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)

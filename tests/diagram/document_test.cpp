@@ -438,7 +438,8 @@ TEST_F(DocumentTest, OpeningAFileThatIsNoStudyShowsItsMessageAndLeavesANewDocume
         if (QByteArray(objCase.mpszName) != "missing")
             WriteBytes(strPath, objCase.mbytContent);
         mobjDocument->OpenDocument(strPath);
-        EXPECT_EQ(mobjWindow->marrErrors, QStringList{mobjLang->MessageText(objCase.mpszKey)});
+        // The message names the file.
+        EXPECT_EQ(mobjWindow->marrErrors, QStringList{mobjLang->MessageText(objCase.mpszKey) + "\r\n" + strPath});
         ExpectNewEmptyDocument();
     }
 }
