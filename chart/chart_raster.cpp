@@ -300,6 +300,47 @@ void PutRunsFor(bool ablnClamped, uchar* aarrBits, qsizetype aintStride, int ain
     }
 }
 
+// The runs of a smooth line: as PutRuns, but aintStart is the low edge of the
+// stroke across the line (pixel k spans [k, k + 1)), and the pixels at either
+// side of a run get the ink by the share of them it covers.
+template <bool AlongX>
+void PutSmoothRuns(uchar* aarrBits, qsizetype aintStride, int aintFirst, int aintLast, std::int64_t aintStart,
+                   std::int64_t aintStep, std::int64_t aintLength, int aintMinorMin, int aintMinorEnd,
+                   const TChartInk& aobjInk)
+{
+    for (int m = aintFirst; m <= aintLast; ++m, aintStart += aintStep) {
+        auto Pixel = [&](int k) -> std::uint32_t& {
+            return AlongX ? *reinterpret_cast<std::uint32_t*>(aarrBits + k * aintStride +
+                                                              m * qsizetype(sizeof(std::uint32_t)))
+                          : reinterpret_cast<std::uint32_t*>(aarrBits + m * aintStride)[k];
+        };
+        // Coverage in 256ths, put as 255ths.
+        auto Put = [&](int k, std::uint32_t aintCover) {
+            if (k < aintMinorMin || k >= aintMinorEnd || aintCover == 0)
+                return;
+            if (aintCover >= 256)
+                aobjInk.Put(Pixel(k));
+            else
+                aobjInk.PutCovered(Pixel(k), aintCover - (aintCover >> 8));
+        };
+        const std::int64_t lintEnd = aintStart + aintLength;
+        const int lintLow = static_cast<int>(aintStart >> 32);
+        const int lintHigh = static_cast<int>(lintEnd >> 32);
+        const std::uint32_t lintLowPart = static_cast<std::uint32_t>(aintStart) >> 24;
+        const std::uint32_t lintHighPart = static_cast<std::uint32_t>(lintEnd) >> 24;
+        if (lintLow == lintHigh) {
+            Put(lintLow, lintHighPart - lintLowPart);
+            continue;
+        }
+        Put(lintLow, 256 - lintLowPart);
+        const int lintFullFrom = std::max(lintLow + 1, aintMinorMin);
+        const int lintFullTo = std::min(lintHigh, aintMinorEnd);
+        for (int k = lintFullFrom; k < lintFullTo; ++k)
+            aobjInk.Put(Pixel(k));
+        Put(lintHigh, lintHighPart);
+    }
+}
+
 // Which way a segment runs: its major axis and direction along it.
 struct TCourse
 {
@@ -693,6 +734,17 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
         aintFrom = lintClippedFrom;
         const std::int64_t lintStart = Fixed(adblStart * cdblOne);
         const std::int64_t lintStep = Fixed(adblStep * cdblOne);
+        if (arecPen.mblnSmooth) {
+            // The run start is the first covered pixel centre; a smooth run starts at the stroke's edge.
+            const std::int64_t lintEdge = lintStart + (std::int64_t(1) << 31);
+            if (ablnAlongX)
+                PutSmoothRuns<true>(marrBits, mintStride, aintFrom, aintTo, lintEdge, lintStep, lintLength,
+                                    lintMinorMin, lintMinorEnd, lobjInk);
+            else
+                PutSmoothRuns<false>(marrBits, mintStride, aintFrom, aintTo, lintEdge, lintStep, lintLength,
+                                     lintMinorMin, lintMinorEnd, lobjInk);
+            return;
+        }
         if (ablnAlongX)
             PutRunsFor<true>(lblnClamped, marrBits, mintStride, aintFrom, aintTo, lintStart, lintStep,
                              lintLength, lintMinorMin, lintMinorEnd, lobjInk);
@@ -721,12 +773,6 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
         }
     };
 
-    if (!arecPen.mobjDash && arecPen.mblnSmooth) {
-        const int lintBegin = std::max(lintFirst, lintMajorMin), lintEnd = std::min(lintLast, lintMajorMax);
-        for (int m = lintBegin; m <= lintEnd; ++m)
-            SmoothStep(m);
-        return;
-    }
     if (!arecPen.mobjDash) {
         const int lintMiddleFirst = std::max(lintFirst, lintLinearFirst);
         const int lintMiddleLast = std::min(lintLast, lintLinearLast);
