@@ -13,7 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -182,6 +186,76 @@ QString FormatChartValue(double adblValue)
         lstrText.prepend(QLatin1Char('-'));
     return lstrText;
 }
+
+// ---- the second drawing thread --------------------------------------------------------
+
+// Runs one job at a time for the scene's painting thread, which waits for it.
+class TChartScene::TWorker
+{
+public:
+    TWorker() : mobjThread([this] { Loop(); }) {}
+    ~TWorker()
+    {
+        {
+            const std::lock_guard lobjLock(mobjMutex);
+            mblnStop = true;
+        }
+        mobjWake.notify_one();
+        mobjThread.join();
+    }
+    TWorker(const TWorker&) = delete;
+    TWorker& operator=(const TWorker&) = delete;
+
+    void Start(std::function<void()> aevtJob)
+    {
+        {
+            const std::lock_guard lobjLock(mobjMutex);
+            mevtJob = std::move(aevtJob);
+            mblnDone = false;
+        }
+        mobjWake.notify_one();
+    }
+    // Waits for the job; a failure of the job is raised here, on the painting thread.
+    void Wait()
+    {
+        std::unique_lock lobjLock(mobjMutex);
+        mobjWake.wait(lobjLock, [this] { return mblnDone; });
+        if (std::exception_ptr lobjError = std::exchange(mobjError, nullptr))
+            std::rethrow_exception(lobjError);
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lobjLock(mobjMutex);
+        for (;;) {
+            mobjWake.wait(lobjLock, [this] { return mblnStop || mevtJob; });
+            if (mblnStop)
+                return;
+            std::function<void()> levtJob = std::move(mevtJob);
+            mevtJob = nullptr;
+            lobjLock.unlock();
+            std::exception_ptr lobjError;
+            try {
+                levtJob();
+            } catch (...) {
+                lobjError = std::current_exception();
+            }
+            lobjLock.lock();
+            mobjError = lobjError;
+            mblnDone = true;
+            mobjWake.notify_all();
+        }
+    }
+
+    std::mutex mobjMutex;
+    std::condition_variable mobjWake;
+    std::function<void()> mevtJob;
+    std::exception_ptr mobjError;
+    bool mblnDone = true;
+    bool mblnStop = false;
+    std::thread mobjThread; // last: it starts once the rest is ready
+};
 
 // ---- TChartScene: groups and settings ----------------------------------------------
 
@@ -531,9 +605,16 @@ bool TChartScene::DrawPlotInBands(QPainter& aobjPainter, const TChartFrame& aobj
             lobjRaster->SetClip(aobjFrame.PlotRect());
         DrawPlot(lobjPainter, aobjFrame, lobjRaster ? &*lobjRaster : nullptr, aobjScratch);
     };
-    std::thread lobjLower([&] { DrawRows(lintSplit, lrecPlot.bottom() + 1, mobjBandScratch); });
-    DrawRows(lrecPlot.top(), lintSplit, mobjScratch);
-    lobjLower.join();
+    if (!mobjWorker)
+        mobjWorker = std::make_unique<TWorker>();
+    mobjWorker->Start([&] { DrawRows(lintSplit, lrecPlot.bottom() + 1, mobjBandScratch); });
+    try {
+        DrawRows(lrecPlot.top(), lintSplit, mobjScratch);
+    } catch (...) {
+        mobjWorker->Wait(); // the other half uses this frame's data
+        throw;
+    }
+    mobjWorker->Wait();
     return true;
 }
 

@@ -208,4 +208,8 @@ private:
     // Reused between paints so a repaint allocates nothing per point; one per drawing thread.
     mutable TScratch mobjScratch;
     mutable TScratch mobjBandScratch;
+    // The second drawing thread, started on the first paint that uses it and kept: a thread started
+    // for each paint would cost its start and a fresh heap every time.
+    class TWorker;
+    mutable std::unique_ptr<TWorker> mobjWorker;
 };
