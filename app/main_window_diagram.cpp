@@ -195,12 +195,14 @@ void TFormMain::AppendDiagramItem(int aintIndex, const QString& astrCategory, co
 {
     mobjDiagramPane->AppendDiagramItem(aintIndex, astrCategory, astrSubCategory, astrSymbol,
                                        astrComponentTitle, astrCaption, ablnVisible);
+    mobjChart->Invalidate(); // the labels over the chart name the items; a text tool has no curve
 }
 
 void TFormMain::UpdateDiagramItem(int aintIndex, const QString& astrSymbol, const QString& astrComponentTitle,
                                   const QString& astrCaption)
 {
     mobjDiagramPane->UpdateDiagramItem(aintIndex, astrSymbol, astrComponentTitle, astrCaption);
+    mobjChart->Invalidate();
 }
 
 int TFormMain::SelectedIndex() const

@@ -1,6 +1,10 @@
 // Full repaints of a busy chart: 200 groups (600 series of 100 points each) at
-// 1920 x 1080 into an image, as the window does after every change.
+// 1920 x 1080 into an image, as the window does after every change, with and
+// without the label pass over it, aliased and smooth.
 #include "chart/chart_scene.h"
+#include "chart/rect_area_map.h"
+#include "diagram/chart_labels.h"
+#include "foundation/data_object.h"
 
 #include <QApplication>
 #include <QImage>
@@ -53,6 +57,43 @@ void FillBusyChart(TChartScene& aobjScene, int aintGroups)
     }
 }
 
+// A document of one breaker per group, each linked to its group as the curve
+// framework links them, so the label pass finds every curve and names it.
+struct TLabelledChart
+{
+    TChartScene mobjScene;
+    TKVLDataObject mobjDocument;
+    TRectAreaMap mobjMap;
+    std::vector<TCurveLabel> marrLabels;
+    TChartLabelInput mrecInput;
+
+    explicit TLabelledChart(bool ablnLabels)
+    {
+        mobjScene.SetTitle(QStringLiteral("Coordination study"));
+        FillBusyChart(mobjScene, 200);
+        QString lstrComponents;
+        for (int g = 0; g < 200; ++g)
+            lstrComponents += QStringLiteral("%1{\"Data\": {\"Category\": \"MCCB\", \"ModelNo\": \"KM-%2\"}, "
+                                             "\"Properties\": {\"Caption\": \"English=`Feeder %2`\", "
+                                             "\"Curves\": {\"@\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}}}}")
+                                  .arg(g ? QStringLiteral(", ") : QString())
+                                  .arg(g + 1);
+        mobjDocument.Parse(QStringLiteral("{\"Components\": [%1]}").arg(lstrComponents));
+        TKVLDataObjectArray* lobjComponents = mobjDocument.Data()->GetArray(QStringLiteral("Components"));
+        for (int g = 0; g < 200; ++g)
+            lobjComponents->GetValue(g)->AsDictionary()->Find(QStringLiteral("Properties.Curves.@"))->SetObjectReference(
+                mobjScene.Group(g));
+        mrecInput.mobjComponents = lobjComponents;
+        mrecInput.mfntLabel = mobjScene.LegendFont();
+        mrecInput.mrecViewBoxA = mobjScene.AxisRange(TChartAxisId::Bottom);
+        mrecInput.mrecViewBoxS = mobjScene.AxisRange(TChartAxisId::Left);
+        if (ablnLabels)
+            mobjScene.SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+                DrawChartLabels(aobjPainter, aobjFrame, mrecInput, mobjMap, marrLabels);
+            });
+    }
+};
+
 void BM_ChartFullRepaint(benchmark::State& aobjState)
 {
     TChartScene lobjScene;
@@ -69,6 +110,44 @@ void BM_ChartFullRepaint(benchmark::State& aobjState)
     aobjState.SetLabel(aobjState.range(0) ? "antialiased" : "aliased");
 }
 BENCHMARK(BM_ChartFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The window's repaint: chart and label pass, 200 labels. Arg: antialiased.
+void BM_ChartFullRepaintWithLabels(benchmark::State& aobjState)
+{
+    TLabelledChart lobjChart(true);
+    lobjChart.mobjScene.SetAntialiased(aobjState.range(0) != 0);
+    QImage lobjImage(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : aobjState) {
+        QPainter lobjPainter(&lobjImage);
+        lobjChart.mobjScene.Render(lobjPainter, QRectF(0, 0, 1920, 1080), 1.0, true);
+        lobjPainter.end();
+        benchmark::DoNotOptimize(lobjImage.constBits());
+    }
+    aobjState.counters["labels"] = double(lobjChart.marrLabels.size());
+    aobjState.SetLabel(aobjState.range(0) ? "antialiased" : "aliased");
+}
+BENCHMARK(BM_ChartFullRepaintWithLabels)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
+
+// The label pass alone over a drawn chart: 200 curve labels placed and drawn.
+void BM_ChartLabelPass(benchmark::State& aobjState)
+{
+    TLabelledChart lobjChart(false);
+    QImage lobjImage(1920, 1080, QImage::Format_ARGB32_Premultiplied);
+    QPainter lobjPainter(&lobjImage);
+    const TChartFrame lobjFrame = lobjChart.mobjScene.Render(lobjPainter, QRectF(0, 0, 1920, 1080), 1.0, true);
+    for (auto _ : aobjState) {
+        DrawChartLabels(lobjPainter, lobjFrame, lobjChart.mrecInput, lobjChart.mobjMap, lobjChart.marrLabels);
+        benchmark::DoNotOptimize(lobjImage.constBits());
+    }
+    aobjState.counters["labels"] = double(lobjChart.marrLabels.size());
+}
+BENCHMARK(BM_ChartLabelPass)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // A hover hit-test over the same chart (must stay far below a frame).
 void BM_ChartHitTest(benchmark::State& aobjState)

@@ -50,6 +50,12 @@ public:
     {
         aintPixel = mintInverseAlpha == 0 ? mintSource : mintSource + ByteMul(aintPixel, mintInverseAlpha);
     }
+    // The ink over a pixel it covers only partly (aintCoverage of 255).
+    void PutCovered(std::uint32_t& aintPixel, std::uint32_t aintCoverage) const
+    {
+        const std::uint32_t lintSource = ByteMul(mintSource, aintCoverage);
+        aintPixel = lintSource + ByteMul(aintPixel, 255u - (lintSource >> 24));
+    }
 };
 
 // QPen's dash patterns, in units of the pen width, walked along a path.
@@ -294,6 +300,47 @@ void PutRunsFor(bool ablnClamped, uchar* aarrBits, qsizetype aintStride, int ain
     }
 }
 
+// The runs of a smooth line: as PutRuns, but aintStart is the low edge of the
+// stroke across the line (pixel k spans [k, k + 1)), and the pixels at either
+// side of a run get the ink by the share of them it covers.
+template <bool AlongX>
+void PutSmoothRuns(uchar* aarrBits, qsizetype aintStride, int aintFirst, int aintLast, std::int64_t aintStart,
+                   std::int64_t aintStep, std::int64_t aintLength, int aintMinorMin, int aintMinorEnd,
+                   const TChartInk& aobjInk)
+{
+    for (int m = aintFirst; m <= aintLast; ++m, aintStart += aintStep) {
+        auto Pixel = [&](int k) -> std::uint32_t& {
+            return AlongX ? *reinterpret_cast<std::uint32_t*>(aarrBits + k * aintStride +
+                                                              m * qsizetype(sizeof(std::uint32_t)))
+                          : reinterpret_cast<std::uint32_t*>(aarrBits + m * aintStride)[k];
+        };
+        // Coverage in 256ths, put as 255ths.
+        auto Put = [&](int k, std::uint32_t aintCover) {
+            if (k < aintMinorMin || k >= aintMinorEnd || aintCover == 0)
+                return;
+            if (aintCover >= 256)
+                aobjInk.Put(Pixel(k));
+            else
+                aobjInk.PutCovered(Pixel(k), aintCover - (aintCover >> 8));
+        };
+        const std::int64_t lintEnd = aintStart + aintLength;
+        const int lintLow = static_cast<int>(aintStart >> 32);
+        const int lintHigh = static_cast<int>(lintEnd >> 32);
+        const std::uint32_t lintLowPart = static_cast<std::uint32_t>(aintStart) >> 24;
+        const std::uint32_t lintHighPart = static_cast<std::uint32_t>(lintEnd) >> 24;
+        if (lintLow == lintHigh) {
+            Put(lintLow, lintHighPart - lintLowPart);
+            continue;
+        }
+        Put(lintLow, 256 - lintLowPart);
+        const int lintFullFrom = std::max(lintLow + 1, aintMinorMin);
+        const int lintFullTo = std::min(lintHigh, aintMinorEnd);
+        for (int k = lintFullFrom; k < lintFullTo; ++k)
+            aobjInk.Put(Pixel(k));
+        Put(lintHigh, lintHighPart);
+    }
+}
+
 // Which way a segment runs: its major axis and direction along it.
 struct TCourse
 {
@@ -380,76 +427,82 @@ void TChartRaster::SetClip(const QRectF& arecLogical)
                    .intersected(QRect(QPoint(0, 0), mrecSize));
 }
 
-void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor)
+// One polygon being filled row by row: its edges, sorted by their top, and
+// those that cross the current row, kept in x order.
+class TChartRaster::TPolygonScan
 {
-    const TChartInk lobjInk(aclrColor);
-    if (aintCount < 3 || lobjInk.Invisible() || mrecClip.isEmpty())
-        return;
-    struct TEdge
+public:
+    // False when nothing of the polygon lies inside the clip.
+    bool Prepare(const TChartRaster& aobjRaster, const QPointF* aarrPoints, std::size_t aintCount,
+                 const QColor& aclrColor)
     {
-        double mdblY0, mdblY1, mdblX0, mdblSlope;
-    };
-    // A point that is not a number has no place in the outline: the polygon closes over the others.
-    marrMapped.clear();
-    for (std::size_t i = 0; i < aintCount; ++i)
-        if (const QPointF lrecPoint = Map(aarrPoints[i]); IsFinite(lrecPoint))
-            marrMapped.push_back(lrecPoint);
-    if (marrMapped.size() < 3)
-        return;
-    std::vector<TEdge> larrEdges;
-    larrEdges.reserve(marrMapped.size());
-    double ldblTop = INFINITY, ldblBottom = -INFINITY;
-    QPointF lrecPrev = marrMapped.back();
-    for (const QPointF& lrecCur : marrMapped) {
-        if (lrecCur.y() != lrecPrev.y()) {
-            const bool lblnDown = lrecPrev.y() < lrecCur.y();
-            const QPointF& lrecA = lblnDown ? lrecPrev : lrecCur;
-            const QPointF& lrecB = lblnDown ? lrecCur : lrecPrev;
-            larrEdges.push_back(
-                {lrecA.y(), lrecB.y(), lrecA.x(), (lrecB.x() - lrecA.x()) / (lrecB.y() - lrecA.y())});
-            ldblTop = std::min(ldblTop, lrecA.y());
-            ldblBottom = std::max(ldblBottom, lrecB.y());
+        mobjInk = TChartInk(aclrColor);
+        const QRect& lrecClip = aobjRaster.mrecClip;
+        if (aintCount < 3 || mobjInk.Invisible() || lrecClip.isEmpty())
+            return false;
+        // A point that is not a number has no place in the outline: the polygon closes over the others.
+        std::vector<QPointF> larrMapped;
+        larrMapped.reserve(aintCount);
+        for (std::size_t i = 0; i < aintCount; ++i)
+            if (const QPointF lrecPoint = aobjRaster.Map(aarrPoints[i]); IsFinite(lrecPoint))
+                larrMapped.push_back(lrecPoint);
+        if (larrMapped.size() < 3)
+            return false;
+        marrEdges.clear();
+        marrEdges.reserve(larrMapped.size());
+        double ldblTop = INFINITY, ldblBottom = -INFINITY;
+        QPointF lrecPrev = larrMapped.back();
+        for (const QPointF& lrecCur : larrMapped) {
+            if (lrecCur.y() != lrecPrev.y()) {
+                const bool lblnDown = lrecPrev.y() < lrecCur.y();
+                const QPointF& lrecA = lblnDown ? lrecPrev : lrecCur;
+                const QPointF& lrecB = lblnDown ? lrecCur : lrecPrev;
+                marrEdges.push_back(
+                    {lrecA.y(), lrecB.y(), lrecA.x(), (lrecB.x() - lrecA.x()) / (lrecB.y() - lrecA.y())});
+                ldblTop = std::min(ldblTop, lrecA.y());
+                ldblBottom = std::max(ldblBottom, lrecB.y());
+            }
+            lrecPrev = lrecCur;
         }
-        lrecPrev = lrecCur;
+        if (marrEdges.empty() || !(ldblBottom > lrecClip.top()) || !(ldblTop < lrecClip.bottom() + 1.0))
+            return false;
+        std::sort(marrEdges.begin(), marrEdges.end(),
+                  [](const TEdge& a, const TEdge& b) { return a.mdblY0 < b.mdblY0; });
+        // Rows whose centres lie within the polygon's height and the clip; each
+        // edge covers the rows whose centres lie in [top, bottom).
+        mintFirstRow = Ceil(std::max(ldblTop - 0.5, static_cast<double>(lrecClip.top())));
+        mintEndRow = Ceil(std::min(ldblBottom - 0.5, lrecClip.bottom() + 1.0));
+        mdblClipLeft = lrecClip.left();
+        mdblClipEnd = lrecClip.right() + 1.0;
+        // Never more active edges than edges, so the storage is sized once.
+        marrActive.resize(marrEdges.size());
+        mintActive = 0;
+        mintNext = 0;
+        return mintFirstRow < mintEndRow;
     }
-    if (larrEdges.empty() || !(ldblBottom > mrecClip.top()) || !(ldblTop < mrecClip.bottom() + 1.0))
-        return;
-    std::sort(larrEdges.begin(), larrEdges.end(),
-              [](const TEdge& a, const TEdge& b) { return a.mdblY0 < b.mdblY0; });
+    int FirstRow() const { return mintFirstRow; }
+    int EndRow() const { return mintEndRow; }
 
-    // Rows whose centres lie within the polygon's height and the clip; each
-    // edge covers the rows whose centres lie in [top, bottom).
-    const int lintFirstRow = Ceil(std::max(ldblTop - 0.5, static_cast<double>(mrecClip.top())));
-    const int lintEndRow = Ceil(std::min(ldblBottom - 0.5, mrecClip.bottom() + 1.0)); // exclusive
-    const double ldblClipLeft = mrecClip.left();
-    const double ldblClipEnd = mrecClip.right() + 1.0;
-    // Active edges with their crossing of the current row, kept in x order;
-    // never more than all the edges, so the storage is sized once.
-    struct TActive
+    // Fills row y; rows come in increasing order from FirstRow.
+    void Row(int y, std::uint32_t* aarrRow)
     {
-        double mdblX, mdblSlope, mdblY1;
-    };
-    std::vector<TActive> larrStorage(larrEdges.size());
-    TActive* larrActive = larrStorage.data();
-    std::size_t lintActive = 0;
-    std::size_t lintNext = 0;
-    for (int y = lintFirstRow; y < lintEndRow; ++y) {
         const double ldblY = y + 0.5;
+        TActive* larrActive = marrActive.data();
         // Drop the edges that ended, keeping the order of the rest.
         std::size_t lintKept = 0;
-        for (std::size_t k = 0; k < lintActive; ++k)
+        for (std::size_t k = 0; k < mintActive; ++k)
             if (larrActive[k].mdblY1 > ldblY)
                 larrActive[lintKept++] = larrActive[k];
-        lintActive = lintKept;
-        while (lintNext < larrEdges.size() && larrEdges[lintNext].mdblY0 <= ldblY) {
-            const TEdge& lrecEdge = larrEdges[lintNext++];
+        mintActive = lintKept;
+        while (mintNext < marrEdges.size() && marrEdges[mintNext].mdblY0 <= ldblY) {
+            const TEdge& lrecEdge = marrEdges[mintNext++];
             if (lrecEdge.mdblY1 > ldblY)
-                larrActive[lintActive++] = {lrecEdge.mdblX0 + (ldblY - lrecEdge.mdblY0) * lrecEdge.mdblSlope,
+                larrActive[mintActive++] = {lrecEdge.mdblX0 + (ldblY - lrecEdge.mdblY0) * lrecEdge.mdblSlope,
                                             lrecEdge.mdblSlope, lrecEdge.mdblY1};
         }
         // Sorted from the row before but for crossings and new edges:
         // insertion sort is linear here.
-        for (std::size_t k = 1; k < lintActive; ++k) {
+        for (std::size_t k = 1; k < mintActive; ++k) {
             if (!(larrActive[k - 1].mdblX > larrActive[k].mdblX))
                 continue;
             const TActive lrecEdge = larrActive[k];
@@ -458,24 +511,89 @@ void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount,
                 larrActive[j] = larrActive[j - 1];
             larrActive[j] = lrecEdge;
         }
-        auto* larrRow = reinterpret_cast<std::uint32_t*>(marrBits + y * mintStride);
-        for (std::size_t k = 0; k + 1 < lintActive; k += 2) {
-            const double ldblLeft = std::max(larrActive[k].mdblX - 0.5, ldblClipLeft);
-            const double ldblRight = std::min(larrActive[k + 1].mdblX - 0.5, ldblClipEnd);
+        for (std::size_t k = 0; k + 1 < mintActive; k += 2) {
+            const double ldblLeft = std::max(larrActive[k].mdblX - 0.5, mdblClipLeft);
+            const double ldblRight = std::min(larrActive[k + 1].mdblX - 0.5, mdblClipEnd);
             if (ldblRight > ldblLeft) {
                 const int lintX0 = Ceil(ldblLeft);
                 const int lintX1 = Ceil(ldblRight);
                 if (lintX1 > lintX0)
-                    PutSpan(larrRow + lintX0, lintX1 - lintX0, lobjInk);
+                    PutSpan(aarrRow + lintX0, lintX1 - lintX0, mobjInk);
             }
         }
-        for (std::size_t k = 0; k < lintActive; ++k)
+        for (std::size_t k = 0; k < mintActive; ++k)
             larrActive[k].mdblX += larrActive[k].mdblSlope;
+    }
+
+private:
+    struct TEdge
+    {
+        double mdblY0, mdblY1, mdblX0, mdblSlope;
+    };
+    struct TActive
+    {
+        double mdblX, mdblSlope, mdblY1;
+    };
+    TChartInk mobjInk{QColor(Qt::transparent)};
+    std::vector<TEdge> marrEdges;
+    std::vector<TActive> marrActive;
+    std::size_t mintActive = 0;
+    std::size_t mintNext = 0;
+    int mintFirstRow = 0;
+    int mintEndRow = 0;
+    double mdblClipLeft = 0.0;
+    double mdblClipEnd = 0.0;
+};
+
+void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor)
+{
+    TPolygonScan lobjScan;
+    if (!lobjScan.Prepare(*this, aarrPoints, aintCount, aclrColor))
+        return;
+    for (int y = lobjScan.FirstRow(); y < lobjScan.EndRow(); ++y)
+        lobjScan.Row(y, reinterpret_cast<std::uint32_t*>(marrBits + y * mintStride));
+}
+
+void TChartRaster::FillPolygons(const std::vector<TPolygon>& aarrPolygons)
+{
+    // Row by row through all of them, so each row of the image is fetched once rather than once for
+    // every polygon that crosses it; within a row the polygons go in list order, so every pixel gets
+    // its inks in the same order as one polygon after another would give it.
+    std::vector<TPolygonScan> larrScans(aarrPolygons.size());
+    std::vector<std::size_t> larrByTop;
+    for (std::size_t i = 0; i < aarrPolygons.size(); ++i)
+        if (larrScans[i].Prepare(*this, aarrPolygons[i].marrPoints.data(), aarrPolygons[i].marrPoints.size(),
+                                 aarrPolygons[i].mclrColor))
+            larrByTop.push_back(i);
+    if (larrByTop.empty())
+        return;
+    std::stable_sort(larrByTop.begin(), larrByTop.end(), [&](std::size_t a, std::size_t b) {
+        return larrScans[a].FirstRow() < larrScans[b].FirstRow();
+    });
+    std::vector<std::size_t> larrLive; // in list order
+    std::size_t lintNext = 0;
+    int lintEnd = 0;
+    for (const std::size_t i : larrByTop)
+        lintEnd = std::max(lintEnd, larrScans[i].EndRow());
+    for (int y = larrScans[larrByTop.front()].FirstRow(); y < lintEnd; ++y) {
+        while (lintNext < larrByTop.size() && larrScans[larrByTop[lintNext]].FirstRow() <= y) {
+            const std::size_t lintIndex = larrByTop[lintNext++];
+            larrLive.insert(std::upper_bound(larrLive.begin(), larrLive.end(), lintIndex), lintIndex);
+        }
+        auto* larrRow = reinterpret_cast<std::uint32_t*>(marrBits + y * mintStride);
+        std::size_t lintKept = 0;
+        for (const std::size_t lintIndex : larrLive) {
+            if (y >= larrScans[lintIndex].EndRow())
+                continue;
+            larrScans[lintIndex].Row(y, larrRow);
+            larrLive[lintKept++] = lintIndex;
+        }
+        larrLive.resize(lintKept);
     }
 }
 
 void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor,
-                                double adblWidth, Qt::PenStyle aenmStyle)
+                                double adblWidth, Qt::PenStyle aenmStyle, bool ablnSmooth)
 {
     const TChartInk lobjInk(aclrColor);
     if (aintCount < 2 || aenmStyle == Qt::NoPen || lobjInk.Invisible() || mrecClip.isEmpty())
@@ -491,7 +609,7 @@ void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount
     for (std::size_t i = 0; i < aintCount; ++i)
         marrMapped[i] = Map(aarrPoints[i]);
 
-    TSegmentPen lrecPen{ldblWidth, &lobjInk, lobjDash.Solid() ? nullptr : &lobjDash};
+    TSegmentPen lrecPen{ldblWidth, &lobjInk, lobjDash.Solid() ? nullptr : &lobjDash, ablnSmooth};
     double ldblTravel = 0.0; // distance along the path, for the dashes
     TCourse lrecPrevious;
     std::size_t lintNext = 1; // end of the next segment that has a length
@@ -570,7 +688,10 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
     const double ldblSlope = ClampSafe((ldblMinorAtHigh - ldblMinorAtLow) / (ldblHigh - ldblLow), -1.0, 1.0);
     // Across the major axis a run wide enough to keep the stroke's width on
     // slopes; a hairline is one pixel.
-    const double ldblHalfRun = lblnThin ? 0.5 : ldblWidth * std::sqrt(1.0 + ldblSlope * ldblSlope) / 2;
+    // A smooth hairline is a stroke one pixel wide, so it keeps its weight on slopes too.
+    const double ldblHalfRun = lblnThin && !arecPen.mblnSmooth
+                                   ? 0.5
+                                   : ldblWidth * std::sqrt(1.0 + ldblSlope * ldblSlope) / 2;
     const double ldblCap = ldblWidth / 2;
     const int lintMajorMin = ablnAlongX ? mrecClip.left() : mrecClip.top();
     const int lintMajorMax = ablnAlongX ? mrecClip.right() : mrecClip.bottom();
@@ -613,12 +734,43 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
         aintFrom = lintClippedFrom;
         const std::int64_t lintStart = Fixed(adblStart * cdblOne);
         const std::int64_t lintStep = Fixed(adblStep * cdblOne);
+        if (arecPen.mblnSmooth) {
+            // The run start is the first covered pixel centre; a smooth run starts at the stroke's edge.
+            const std::int64_t lintEdge = lintStart + (std::int64_t(1) << 31);
+            if (ablnAlongX)
+                PutSmoothRuns<true>(marrBits, mintStride, aintFrom, aintTo, lintEdge, lintStep, lintLength,
+                                    lintMinorMin, lintMinorEnd, lobjInk);
+            else
+                PutSmoothRuns<false>(marrBits, mintStride, aintFrom, aintTo, lintEdge, lintStep, lintLength,
+                                     lintMinorMin, lintMinorEnd, lobjInk);
+            return;
+        }
         if (ablnAlongX)
             PutRunsFor<true>(lblnClamped, marrBits, mintStride, aintFrom, aintTo, lintStart, lintStep,
                              lintLength, lintMinorMin, lintMinorEnd, lobjInk);
         else
             PutRunsFor<false>(lblnClamped, marrBits, mintStride, aintFrom, aintTo, lintStart, lintStep,
                               lintLength, lintMinorMin, lintMinorEnd, lobjInk);
+    };
+
+    // A smooth step: each pixel across the run gets the ink by the share of it the stroke covers.
+    auto SmoothStep = [&](int aintMajor) {
+        const double ldblLow = RunStart(aintMajor) + 0.5;
+        const double ldblHigh = ldblLow + 2.0 * ldblHalfRun;
+        const int lintFrom = std::max(Floor(ldblLow), lintMinorMin);
+        const int lintTo = std::min(Ceil(ldblHigh), lintMinorEnd);
+        for (int i = lintFrom; i < lintTo; ++i) {
+            const double ldblCover = std::min(i + 1.0, ldblHigh) - std::max(double(i), ldblLow);
+            if (ldblCover <= 0.0)
+                continue;
+            auto& lintPixel = ablnAlongX ? *reinterpret_cast<std::uint32_t*>(
+                                               marrBits + i * mintStride + aintMajor * qsizetype(sizeof(std::uint32_t)))
+                                         : reinterpret_cast<std::uint32_t*>(marrBits + aintMajor * mintStride)[i];
+            if (ldblCover >= 1.0)
+                lobjInk.Put(lintPixel);
+            else
+                lobjInk.PutCovered(lintPixel, static_cast<std::uint32_t>(ldblCover * 255.0 + 0.5));
+        }
     };
 
     if (!arecPen.mobjDash) {
@@ -646,7 +798,9 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
     int m = lblnForward ? lintBegin : lintEnd;
     lobjDash.Seek(adblDistance + std::max(0.0, (m + 0.5 - ldblMajorFrom) * lintDirection) * ldblStepLength);
     for (int lintSteps = lintEnd - lintBegin + 1; lintSteps > 0; --lintSteps, m += lintDirection) {
-        if (lobjDash.On()) {
+        if (lobjDash.On() && arecPen.mblnSmooth) {
+            SmoothStep(m);
+        } else if (lobjDash.On()) {
             const double ldblStart = RunStart(m);
             const int lintFrom = std::max(Ceil(ldblStart), lintMinorMin);
             const int lintTo = std::min(Ceil(ldblStart + 2.0 * ldblHalfRun), lintMinorEnd);

@@ -34,12 +34,23 @@ public:
 
     // Odd-even fill of a closed polygon; pixels whose centres lie inside.
     void FillPolygon(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor);
+    // Many polygons, each filled as FillPolygon would, one after another, but
+    // walked row by row together: the same picture for less memory traffic.
+    struct TPolygon
+    {
+        std::vector<QPointF> marrPoints;
+        QColor mclrColor;
+    };
+    void FillPolygons(const std::vector<TPolygon>& aarrPolygons);
     // A polyline with square caps; adblWidth in logical pixels (0 = one device
-    // pixel); dashes follow QPen's patterns in units of the width.
+    // pixel); dashes follow QPen's patterns in units of the width. A smooth
+    // line weighs each pixel by how much of it the stroke covers across the
+    // line, so slopes show no stairs.
     void DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount, const QColor& aclrColor,
-                      double adblWidth, Qt::PenStyle aenmStyle = Qt::SolidLine);
+                      double adblWidth, Qt::PenStyle aenmStyle = Qt::SolidLine, bool ablnSmooth = false);
 
 private:
+    class TPolygonScan;
     TChartRaster(uchar* aarrBits, qsizetype aintStride, QSize arecSize, double adblSx, double adblSy,
                  double adblDx, double adblDy);
     // How one polyline is stroked.
@@ -48,6 +59,7 @@ private:
         double mdblWidth; // device pixels, at least 1
         const TChartInk* mobjInk;
         TChartDash* mobjDash; // null for a solid line
+        bool mblnSmooth;
     };
     void DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX, bool ablnCapFrom, bool ablnCapTo,
                      double adblDistance, const TSegmentPen& arecPen);

@@ -13,6 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -181,6 +186,76 @@ QString FormatChartValue(double adblValue)
         lstrText.prepend(QLatin1Char('-'));
     return lstrText;
 }
+
+// ---- the second drawing thread --------------------------------------------------------
+
+// Runs one job at a time for the scene's painting thread, which waits for it.
+class TChartScene::TWorker
+{
+public:
+    TWorker() : mobjThread([this] { Loop(); }) {}
+    ~TWorker()
+    {
+        {
+            const std::lock_guard lobjLock(mobjMutex);
+            mblnStop = true;
+        }
+        mobjWake.notify_one();
+        mobjThread.join();
+    }
+    TWorker(const TWorker&) = delete;
+    TWorker& operator=(const TWorker&) = delete;
+
+    void Start(std::function<void()> aevtJob)
+    {
+        {
+            const std::lock_guard lobjLock(mobjMutex);
+            mevtJob = std::move(aevtJob);
+            mblnDone = false;
+        }
+        mobjWake.notify_one();
+    }
+    // Waits for the job; a failure of the job is raised here, on the painting thread.
+    void Wait()
+    {
+        std::unique_lock lobjLock(mobjMutex);
+        mobjWake.wait(lobjLock, [this] { return mblnDone; });
+        if (std::exception_ptr lobjError = std::exchange(mobjError, nullptr))
+            std::rethrow_exception(lobjError);
+    }
+
+private:
+    void Loop()
+    {
+        std::unique_lock lobjLock(mobjMutex);
+        for (;;) {
+            mobjWake.wait(lobjLock, [this] { return mblnStop || mevtJob; });
+            if (mblnStop)
+                return;
+            std::function<void()> levtJob = std::move(mevtJob);
+            mevtJob = nullptr;
+            lobjLock.unlock();
+            std::exception_ptr lobjError;
+            try {
+                levtJob();
+            } catch (...) {
+                lobjError = std::current_exception();
+            }
+            lobjLock.lock();
+            mobjError = lobjError;
+            mblnDone = true;
+            mobjWake.notify_all();
+        }
+    }
+
+    std::mutex mobjMutex;
+    std::condition_variable mobjWake;
+    std::function<void()> mevtJob;
+    std::exception_ptr mobjError;
+    bool mblnDone = true;
+    bool mblnStop = false;
+    std::thread mobjThread; // last: it starts once the rest is ready
+};
 
 // ---- TChartScene: groups and settings ----------------------------------------------
 
@@ -446,7 +521,7 @@ TChartFrame TChartScene::Render(QPainter& aobjPainter, const QRectF& arecTarget,
     aobjPainter.scale(adblScale, adblScale);
     const TChartFrame lobjFrame = Layout(arecTarget, adblScale, ablnScreen);
     std::optional<TChartRaster> lobjRaster;
-    if (!mblnAntialiased && !lblnCallerClip)
+    if (!lblnCallerClip)
         lobjRaster = TChartRaster::For(aobjPainter);
     TChartRaster* lobjFast = lobjRaster ? &*lobjRaster : nullptr;
     if (lobjFast)
@@ -458,16 +533,10 @@ TChartFrame TChartScene::Render(QPainter& aobjPainter, const QRectF& arecTarget,
     DrawGrid(aobjPainter, lobjFrame, lobjFast);
     DrawAxes(aobjPainter, lobjFrame);
     DrawTitle(aobjPainter, lobjFrame);
-    {
+    if (!lobjFast || !DrawPlotInBands(aobjPainter, lobjFrame)) {
         TPainterGuard lobjClip(aobjPainter);
         aobjPainter.setClipRect(lobjFrame.PlotRect());
-        aobjPainter.setRenderHint(QPainter::Antialiasing, mblnAntialiased);
-        DrawFills(aobjPainter, lobjFrame, lobjFast);
-        if (mevtBeforeSeries) {
-            TPainterGuard lobjHook(aobjPainter);
-            mevtBeforeSeries(aobjPainter, lobjFrame);
-        }
-        DrawSeries(aobjPainter, lobjFrame, lobjFast);
+        DrawPlot(aobjPainter, lobjFrame, lobjFast, mobjScratch);
     }
     DrawLegend(aobjPainter, lobjFrame);
     if (mevtAfterDraw) {
@@ -486,6 +555,67 @@ QImage TChartScene::RenderImage(const QSize& arecSize, double adblScale) const
     QPainter lobjPainter(&lobjImage);
     Render(lobjPainter, QRectF(QPointF(0, 0), QSizeF(arecSize)), adblScale);
     return lobjImage;
+}
+
+void TChartScene::DrawPlot(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                           TScratch& aobjScratch) const
+{
+    aobjPainter.setRenderHint(QPainter::Antialiasing, mblnAntialiased);
+    DrawFills(aobjPainter, aobjFrame, aobjRaster, aobjScratch);
+    if (mevtBeforeSeries) {
+        TPainterGuard lobjHook(aobjPainter);
+        mevtBeforeSeries(aobjPainter, aobjFrame);
+    }
+    DrawSeries(aobjPainter, aobjFrame, aobjRaster, aobjScratch);
+}
+
+bool TChartScene::DrawPlotInBands(QPainter& aobjPainter, const TChartFrame& aobjFrame) const
+{
+    // A hook is the caller's code: it runs once, on the caller's thread.
+    if (!mblnParallel || mevtBeforeSeries || std::thread::hardware_concurrency() < 2)
+        return false;
+    QPaintDevice* lobjDevice = aobjPainter.device();
+    if (!lobjDevice || lobjDevice->devType() != QInternal::Image)
+        return false;
+    auto* lobjImage = static_cast<QImage*>(lobjDevice);
+    const QTransform lobjTransform = aobjPainter.deviceTransform();
+    const QRect lrecPlot = lobjTransform.mapRect(aobjFrame.PlotRect()).toAlignedRect().intersected(lobjImage->rect());
+    // Small pictures are not worth a thread.
+    if (lrecPlot.height() < 128 || lrecPlot.width() < 64)
+        return false;
+    // Both halves read the series' cached bounds: fill the caches before they start.
+    for (const auto& lobjGroup : marrGroups)
+        for (qsizetype i = 0; i < lobjGroup->Count(); ++i)
+            lobjGroup->Series(i)->Bounds();
+
+    // Each half paints through an image of its own rows over the same pixels, so the two never touch
+    // the same memory, and QPainter's fallbacks (translucent lines, the selection halo) work in both.
+    const int lintSplit = lrecPlot.top() + lrecPlot.height() / 2;
+    auto DrawRows = [&](int aintFirst, int aintEnd, TScratch& aobjScratch) {
+        // The painter already holds the image's only copy of its pixels: reading the pointer without
+        // detaching writes where it paints.
+        auto* larrBits = const_cast<uchar*>(lobjImage->constBits());
+        QImage lobjRows(larrBits + qsizetype(aintFirst) * lobjImage->bytesPerLine(), lobjImage->width(),
+                        aintEnd - aintFirst, lobjImage->bytesPerLine(), lobjImage->format());
+        QPainter lobjPainter(&lobjRows);
+        lobjPainter.setTransform(lobjTransform * QTransform::fromTranslate(0, -aintFirst));
+        lobjPainter.setClipRect(aobjFrame.PlotRect());
+        std::optional<TChartRaster> lobjRaster = TChartRaster::For(lobjPainter);
+        if (lobjRaster)
+            lobjRaster->SetClip(aobjFrame.PlotRect());
+        DrawPlot(lobjPainter, aobjFrame, lobjRaster ? &*lobjRaster : nullptr, aobjScratch);
+    };
+    if (!mobjWorker)
+        mobjWorker = std::make_unique<TWorker>();
+    mobjWorker->Start([&] { DrawRows(lintSplit, lrecPlot.bottom() + 1, mobjBandScratch); });
+    try {
+        DrawRows(lrecPlot.top(), lintSplit, mobjScratch);
+    } catch (...) {
+        mobjWorker->Wait(); // the other half uses this frame's data
+        throw;
+    }
+    mobjWorker->Wait();
+    return true;
 }
 
 void TChartScene::DrawGrid(QPainter& aobjPainter, const TChartFrame& aobjFrame,
@@ -624,11 +754,13 @@ void TChartScene::DrawTitle(QPainter& aobjPainter, const TChartFrame& aobjFrame)
     aobjPainter.drawText(aobjFrame.mrecTitle, Qt::AlignCenter | Qt::TextSingleLine, mstrTitle);
 }
 
-void TChartScene::DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame,
-                            TChartRaster* aobjRaster) const
+void TChartScene::DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                            TScratch& aobjScratch) const
 {
+    std::vector<QPointF>& marrPixels = aobjScratch.marrPixels;
     const QRectF lrecSafe =
         aobjFrame.PlotRect().adjusted(-cdblSafeReach, -cdblSafeReach, cdblSafeReach, cdblSafeReach);
+    std::vector<TChartRaster::TPolygon> larrPolygons;
     aobjPainter.setPen(Qt::NoPen);
     for (const auto& lobjGroup : marrGroups) {
         if (!lobjGroup->Visible() || lobjGroup->FillMode() == TChartFillMode::None)
@@ -643,13 +775,18 @@ void TChartScene::DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame,
         }
         if (larrUnits.size() <= 2)
             continue;
+        if (aobjRaster) {
+            // Gathered and filled together below.
+            TChartRaster::TPolygon& lrecPolygon = larrPolygons.emplace_back();
+            lrecPolygon.mclrColor = lclrFill;
+            lrecPolygon.marrPoints.resize(static_cast<size_t>(larrUnits.size()));
+            for (qsizetype i = 0; i < larrUnits.size(); ++i)
+                lrecPolygon.marrPoints[static_cast<size_t>(i)] = aobjFrame.UnitsToPixel(larrUnits.at(i));
+            continue;
+        }
         marrPixels.resize(static_cast<size_t>(larrUnits.size()));
         for (qsizetype i = 0; i < larrUnits.size(); ++i)
             marrPixels[static_cast<size_t>(i)] = aobjFrame.UnitsToPixel(larrUnits.at(i));
-        if (aobjRaster) {
-            aobjRaster->FillPolygon(marrPixels.data(), marrPixels.size(), lclrFill);
-            continue;
-        }
         bool lblnSafe = true;
         for (const QPointF& lrecPixel : marrPixels)
             if (!lrecSafe.contains(lrecPixel)) {
@@ -666,12 +803,16 @@ void TChartScene::DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame,
                                         Qt::OddEvenFill);
         }
     }
+    if (aobjRaster)
+        aobjRaster->FillPolygons(larrPolygons);
     aobjPainter.setBrush(Qt::NoBrush);
 }
 
-void TChartScene::DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame,
-                             TChartRaster* aobjRaster) const
+void TChartScene::DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                             TScratch& aobjScratch) const
 {
+    std::vector<QPointF>& marrPixels = aobjScratch.marrPixels;
+    std::vector<QPointF>& marrClipped = aobjScratch.marrClipped;
     const QRectF& lrecPlot = aobjFrame.PlotRect();
     const QRectF lrecSafe = lrecPlot.adjusted(-cdblSafeReach, -cdblSafeReach, cdblSafeReach, cdblSafeReach);
     const double ldblKx = aobjFrame.Kx(), ldblKy = aobjFrame.Ky();
@@ -696,7 +837,8 @@ void TChartScene::DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame
         for (size_t i = 0; i < lintCount; ++i)
             lrecOut[i] = QPointF(ldblKx * lrecIn[i].x() + ldblBx, ldblKy * lrecIn[i].y() + ldblBy);
         if (aobjRaster && aobjPen.color().alpha() == 255) {
-            aobjRaster->DrawPolyline(lrecOut, lintCount, aobjPen.color(), aobjPen.widthF(), aobjPen.style());
+            aobjRaster->DrawPolyline(lrecOut, lintCount, aobjPen.color(), aobjPen.widthF(), aobjPen.style(),
+                                     mblnAntialiased);
             return;
         }
         aobjPainter.setPen(aobjPen);

@@ -120,6 +120,10 @@ public:
     void SetLegendVisible(bool ablnVisible);
     bool Antialiased() const { return mblnAntialiased; }
     void SetAntialiased(bool ablnAntialiased);
+    // Whether a large picture's plot is drawn on two threads, half the rows each (the picture is the
+    // same either way).
+    bool Parallel() const { return mblnParallel; }
+    void SetParallel(bool ablnParallel) { mblnParallel = ablnParallel; }
 
     // ---- hooks ----
     // Runs after the band fills and before the series lines, clipped to the plot.
@@ -153,8 +157,22 @@ private:
     void DrawGrid(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster) const;
     void DrawAxes(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
     void DrawTitle(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
-    void DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster) const;
-    void DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster) const;
+    // Point buffers of one drawing thread, reused between paints.
+    struct TScratch
+    {
+        std::vector<QPointF> marrPixels;
+        std::vector<QPointF> marrClipped;
+    };
+    // What lies inside the plot: the band fills, the before-series hook and the series lines.
+    void DrawPlot(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                  TScratch& aobjScratch) const;
+    // The same on two threads, each writing only its own rows of the image; false when the painter's
+    // device is not an image the raster can write, or the hook must run on this thread alone.
+    bool DrawPlotInBands(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
+    void DrawFills(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                   TScratch& aobjScratch) const;
+    void DrawSeries(QPainter& aobjPainter, const TChartFrame& aobjFrame, TChartRaster* aobjRaster,
+                    TScratch& aobjScratch) const;
     void DrawLegend(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
     TChartHit HitSeries(const TChartFrame& aobjFrame, QPointF arecPos, double adblTolerance) const;
     TChartAxisExtents AxisExtents() const;
@@ -174,6 +192,7 @@ private:
     QFont mfntLegend;
     bool mblnLegendVisible = false;
     bool mblnAntialiased = false;
+    bool mblnParallel = true;
     TPaintHook mevtBeforeSeries;
     TPaintHook mevtAfterDraw;
     TChangeHandler mevtChanged;
@@ -186,7 +205,11 @@ private:
         TChartAxisExtents mrecExtents;
     };
     mutable TExtentsCache mrecExtentsCache;
-    // Reused between paints so a repaint allocates nothing per point.
-    mutable std::vector<QPointF> marrPixels;
-    mutable std::vector<QPointF> marrClipped;
+    // Reused between paints so a repaint allocates nothing per point; one per drawing thread.
+    mutable TScratch mobjScratch;
+    mutable TScratch mobjBandScratch;
+    // The second drawing thread, started on the first paint that uses it and kept: a thread started
+    // for each paint would cost its start and a fresh heap every time.
+    class TWorker;
+    mutable std::unique_ptr<TWorker> mobjWorker;
 };

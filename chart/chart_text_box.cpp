@@ -1,18 +1,83 @@
 #include "chart/chart_text_box.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Labels are redrawn with the same few texts on every paint; shaping a text is most of what drawing it
+// costs, so each line is laid out once per font and kept. The pass runs on one thread at a time, but a
+// cache per thread keeps any other thread safe.
+class TTextCache
+{
+public:
+    const QStaticText& Line(const QFont& afntFont, const QString& astrLine)
+    {
+        if (mobjLines.size() > cintLimit)
+            mobjLines.clear();
+        const QString lstrKey = FontKey(afntFont) + QChar(0x1F) + astrLine;
+        auto lobjIter = mobjLines.find(lstrKey);
+        if (lobjIter == mobjLines.end()) {
+            QStaticText lobjText(astrLine);
+            lobjText.setTextFormat(Qt::PlainText);
+            lobjText.setPerformanceHint(QStaticText::AggressiveCaching);
+            lobjText.prepare(QTransform(), afntFont);
+            lobjIter = mobjLines.insert(lstrKey, lobjText);
+        }
+        return *lobjIter;
+    }
+    double LineHeight(const QFont& afntFont)
+    {
+        const QString& lstrKey = FontKey(afntFont);
+        auto lobjIter = mobjHeights.find(lstrKey);
+        if (lobjIter == mobjHeights.end())
+            lobjIter = mobjHeights.insert(lstrKey, QFontMetricsF(afntFont).height());
+        return *lobjIter;
+    }
+
+private:
+    // QFont::key() writes the whole description out, numbers and all; a pass uses two or three fonts,
+    // so their keys are kept.
+    const QString& FontKey(const QFont& afntFont)
+    {
+        for (const auto& [lfntFont, lstrKey] : marrKeys)
+            if (lfntFont == afntFont)
+                return lstrKey;
+        if (marrKeys.size() >= 16)
+            marrKeys.clear();
+        marrKeys.emplace_back(afntFont, afntFont.key());
+        return marrKeys.back().second;
+    }
+
+    static constexpr qsizetype cintLimit = 8192;
+    std::vector<std::pair<QFont, QString>> marrKeys;
+    QHash<QString, QStaticText> mobjLines;
+    QHash<QString, double> mobjHeights;
+};
+
+TTextCache& TextCache()
+{
+    thread_local TTextCache lobjCache;
+    return lobjCache;
+}
+
+} // namespace
 
 QSizeF MeasureChartText(const QFont& afntFont, const QStringList& aarrLines, double adblLineSpacing)
 {
-    const QFontMetricsF lobjMetrics(afntFont);
+    TTextCache& lobjCache = TextCache();
+    const double ldblLine = lobjCache.LineHeight(afntFont);
     double ldblWidth = 0.0;
     double ldblHeight = 0.0;
     for (qsizetype i = 0; i < aarrLines.size(); ++i) {
-        ldblWidth = std::max(ldblWidth, lobjMetrics.horizontalAdvance(aarrLines.at(i)));
-        ldblHeight += lobjMetrics.height() + (i > 1 ? adblLineSpacing : 0.0);
+        ldblWidth = std::max(ldblWidth, lobjCache.Line(afntFont, aarrLines.at(i)).size().width());
+        ldblHeight += ldblLine + (i > 1 ? adblLineSpacing : 0.0);
     }
     return {ldblWidth, ldblHeight};
 }
@@ -22,7 +87,8 @@ void DrawChartTextBox(QPainter& aobjPainter, const QRectF& arecBox, const TChart
 {
     if (arecStyle.mclrBack.alpha() != 0)
         aobjPainter.fillRect(arecBox, arecStyle.mclrBack);
-    const QFontMetricsF lobjMetrics(arecStyle.mfntFont);
+    TTextCache& lobjCache = TextCache();
+    const double ldblLineHeight = lobjCache.LineHeight(arecStyle.mfntFont);
     const QSizeF lrecBlock = MeasureChartText(arecStyle.mfntFont, aarrLines, arecStyle.mdblLineSpacing);
     const QMarginsF& lrecPad = arecStyle.mrecPadding;
     double ldblY = arecBox.top() + lrecPad.top();
@@ -35,17 +101,17 @@ void DrawChartTextBox(QPainter& aobjPainter, const QRectF& arecBox, const TChart
     for (qsizetype i = 0; i < aarrLines.size(); ++i) {
         if (i > 1)
             ldblY += arecStyle.mdblLineSpacing;
-        const QString& lstrLine = aarrLines.at(i);
+        const QStaticText& lobjLine = lobjCache.Line(arecStyle.mfntFont, aarrLines.at(i));
         double ldblX = arecBox.left() + lrecPad.left();
         if (arecStyle.menmHorz & (Qt::AlignHCenter | Qt::AlignRight)) {
-            const double ldblLine = lobjMetrics.horizontalAdvance(lstrLine);
+            const double ldblLine = lobjLine.size().width();
             ldblX = arecStyle.menmHorz & Qt::AlignRight
                         ? arecBox.right() - lrecPad.right() - ldblLine
                         : ldblX + ((arecBox.width() - lrecPad.left() - lrecPad.right()) - ldblLine) / 2;
         }
-        if (!lstrLine.isEmpty())
-            aobjPainter.drawText(QPointF(ldblX, ldblY + lobjMetrics.ascent()), lstrLine);
-        ldblY += lobjMetrics.height();
+        if (!aarrLines.at(i).isEmpty())
+            aobjPainter.drawStaticText(QPointF(ldblX, ldblY), lobjLine);
+        ldblY += ldblLineHeight;
     }
     if (arecStyle.mobjFrame.style() != Qt::NoPen) {
         aobjPainter.setPen(arecStyle.mobjFrame);

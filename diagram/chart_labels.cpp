@@ -13,7 +13,6 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <cmath>
 #include <optional>
@@ -28,6 +27,14 @@ constexpr int cintMapRows = 60;
 const QPointF crecLabelOffset(5.0, 2.0);
 const QMarginsF crecLabelPadding(2.0, 1.0, 2.0, 1.0);
 const QColor cclrSelectedBack = QColor::fromRgba(0x80FFFFFFu);
+
+// Lines at any of the line breaks a text may hold.
+QStringList SplitLines(QString astrText)
+{
+    astrText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    astrText.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return astrText.split(QLatin1Char('\n'));
+}
 
 // Restores the painter however the pass ends.
 class TPainterState
@@ -123,7 +130,7 @@ private:
         QString lstrText = Localised(p.ReadAsString(QStringLiteral("Text")));
         if (lstrText.isEmpty())
             lstrText = QStringLiteral(" ");
-        const QStringList larrLines = lstrText.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+        const QStringList larrLines = SplitLines(lstrText);
         const TPointFArray larrPosition =
             TKVLPointFHelper::XYArrayFromString(p.ReadAsString(QStringLiteral("Position")));
         if (larrPosition.isEmpty())
@@ -263,11 +270,11 @@ private:
             }
             const QString lstrCaption = Localised(p.ReadAsString(QStringLiteral("Caption")));
             if (!lstrCaption.isEmpty())
-                larrLines << lstrCaption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+                larrLines << SplitLines(lstrCaption);
         }
         const QString lstrDescription = Localised(p.ReadAsString(QStringLiteral("Description")));
         if (!lstrDescription.isEmpty())
-            larrLines << lstrDescription.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+            larrLines << SplitLines(lstrDescription);
         return larrLines;
     }
 

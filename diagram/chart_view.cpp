@@ -64,6 +64,8 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
     connect(mobjTimerChartPopupMenu, &QTimer::timeout, this, &TChartView::TimerChartPopupMenuTimer);
 
     aobjChart.Scene().SetTitle(QStringLiteral(" "));
+    // Curves are drawn smooth: the raster weighs their edge pixels by coverage at little cost.
+    aobjChart.Scene().SetAntialiased(true);
     aobjChart.SetZoomEnabled(true);
     aobjChart.SetAllowScroll([this](TChartAxisId aenmAxis, double adblMin, double adblMax) {
         return ChartAllowScroll(aenmAxis, adblMin, adblMax);

@@ -69,6 +69,7 @@ void TTSNDocumentHost::SetupChart()
     mobjScene.SetAxisRange(TChartAxisId::Left, recSeconds);
     mrecViewBoxA = recAmperes;
     mrecViewBoxS = recSeconds;
+    mobjScene.SetAntialiased(true); // smooth curves, as the window draws them
     mobjScene.SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
         TChartLabelInput recInput;
         recInput.mobjComponents = DocumentComponents();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -271,4 +272,49 @@ TEST(ChartRaster, NonFiniteAndFarPointsStayInsideTheClip)
             }
         }
     }
+}
+
+// A smooth line weighs pixels by coverage: across a slope its ink adds up to the stroke's cross-section,
+// centred on the line, with partly covered pixels at its sides.
+TEST(ChartRaster, SmoothLinesCarryTheirWeightAcrossTheLine)
+{
+    for (const double ldblWidth : {0.0, 2.0, 5.0}) {
+        TCanvas lobjCanvas;
+        const QPointF larrLine[] = {{1.0, 3.0}, {19.0, 12.0}}; // slope 1/2
+        lobjCanvas.mobjRaster->DrawPolyline(larrLine, 2, Qt::black, ldblWidth, Qt::SolidLine, true);
+        const double ldblCross = std::max(1.0, ldblWidth) * std::sqrt(1.0 + 0.25);
+        for (int x = 4; x < 16; ++x) {
+            double ldblInk = 0.0, ldblMoment = 0.0;
+            bool lblnPartial = false;
+            for (int y = 0; y < 20; ++y) {
+                const double ldblShare = (255 - qRed(lobjCanvas.mobjImage.pixel(x, y))) / 255.0;
+                ldblInk += ldblShare;
+                ldblMoment += ldblShare * (y + 0.5);
+                lblnPartial = lblnPartial || (ldblShare > 0.05 && ldblShare < 0.95);
+            }
+            EXPECT_NEAR(ldblInk, ldblCross, 0.03) << "width " << ldblWidth << " column " << x;
+            EXPECT_NEAR(ldblMoment / ldblInk, 3.0 + (x + 0.5 - 1.0) / 2.0, 0.05) << "width " << ldblWidth;
+            EXPECT_TRUE(lblnPartial);
+        }
+    }
+}
+
+// Polygons filled together row by row give exactly the picture of filling them one after another,
+// overlaps and their order included.
+TEST(ChartRaster, PolygonsFilledTogetherMatchOneAfterAnother)
+{
+    std::vector<TChartRaster::TPolygon> larrPolygons = {
+        {{{1, 1}, {15, 3}, {9, 18}}, QColor(200, 0, 0, 40)},
+        {{{4, 0}, {19, 6}, {17, 19}, {2, 12}}, QColor(0, 0, 200, 90)},
+        {{{0, 10}, {10, 10}, {10, 19.5}}, QColor(0, 150, 0)},
+        {{{6, 2}, {8, 2}}, QColor(Qt::black)}, // no area
+        {{{3, 4}, {16, 5}, {3, 6}, {16, 15}, {5, 17}}, QColor(90, 90, 0, 128)},
+    };
+    TCanvas lobjTogether, lobjInTurn;
+    lobjTogether.mobjRaster->FillPolygons(larrPolygons);
+    for (const auto& lrecPolygon : larrPolygons)
+        lobjInTurn.mobjRaster->FillPolygon(lrecPolygon.marrPoints.data(), lrecPolygon.marrPoints.size(),
+                                           lrecPolygon.mclrColor);
+    EXPECT_GT(lobjTogether.CountPainted(), 150);
+    EXPECT_EQ(lobjTogether.mobjImage, lobjInTurn.mobjImage);
 }

@@ -380,6 +380,36 @@ TEST(ChartRender, PointsThatAreNotFiniteAreLeftOut)
     EXPECT_TRUE(IsReddish(lobjImage.pixel(lrecMid.toPoint())));
 }
 
+// A large picture's plot is drawn in two halves on two threads: the picture must not show the seam.
+TEST(ChartRender, TwoThreadsDrawTheSamePictureAsOne)
+{
+    TChartScene lobjScene;
+    for (int g = 0; g < 12; ++g) {
+        TChartSeriesGroup* lobjGroup = lobjScene.AddGroup();
+        lobjGroup->SetHighlighted(g == 3); // the halo goes through QPainter in each half
+        for (const double ldblScale : {0.8, 1.0, 1.25}) {
+            TChartSeries* lobjSeries = lobjGroup->AddSeries();
+            lobjSeries->SetColor(g % 4 == 1 ? QColor(0, 0, 200, 128) : cclrRed);
+            lobjSeries->SetWidth(1 + g % 3);
+            lobjSeries->SetStyle(g % 5 == 2 ? Qt::DashLine : Qt::SolidLine);
+            const double ldblA = (g + 1) * 7.0 * ldblScale;
+            lobjSeries->SetValues({{ldblA, 5000}, {ldblA * 3, 10}, {ldblA * 3, 0.1}, {ldblA * 300, 0.05}});
+        }
+    }
+    for (const bool lblnSmooth : {false, true}) {
+        lobjScene.SetAntialiased(lblnSmooth);
+        QImage larrImages[2];
+        for (int k = 0; k < 2; ++k) {
+            lobjScene.SetParallel(k == 1);
+            larrImages[k] = QImage(1000, 700, QImage::Format_ARGB32_Premultiplied);
+            larrImages[k].fill(Qt::white);
+            QPainter lobjPainter(&larrImages[k]);
+            lobjScene.Render(lobjPainter, QRectF(0, 0, 1000, 700), 1.0, true);
+        }
+        EXPECT_EQ(larrImages[0], larrImages[1]) << (lblnSmooth ? "smooth" : "aliased");
+    }
+}
+
 TEST(ChartRender, DirectAndPainterPathsDrawTheSamePicture)
 {
     TChartScene lobjScene;

@@ -137,16 +137,16 @@ private:
 // Centre across the line of the painted pixels at one step along the major axis; NaN when none.
 double RunCentre(const QImage& aobjImage, bool ablnAlongX, int aintStep)
 {
+    // Weighted by the ink, so smooth lines' partly covered pixels count by their share.
     double ldblSum = 0.0;
-    int lintCount = 0;
+    double ldblInk = 0.0;
     for (int k = 0; k < cintSize; ++k) {
         const QRgb lintPixel = ablnAlongX ? aobjImage.pixel(aintStep, k) : aobjImage.pixel(k, aintStep);
-        if (lintPixel != qRgb(255, 255, 255)) {
-            ldblSum += k;
-            ++lintCount;
-        }
+        const double ldblShare = (255 - qRed(lintPixel)) / 255.0;
+        ldblSum += k * ldblShare;
+        ldblInk += ldblShare;
     }
-    return lintCount ? ldblSum / lintCount : std::numeric_limits<double>::quiet_NaN();
+    return ldblInk > 0.0 ? ldblSum / ldblInk : std::numeric_limits<double>::quiet_NaN();
 }
 
 } // namespace
@@ -170,11 +170,17 @@ TEST(ChartRasterFuzz, NothingLandsOutsideTheClip)
         const std::vector<QPointF> larrPoints = lobjRandom.Polyline();
         const double ldblWidth = lobjRandom.Width();
         const Qt::PenStyle lenmStyle = lobjRandom.Style();
-        if (lobjRandom.Pick(3) == 0)
+        const int lintShape = lobjRandom.Pick(4);
+        if (lintShape == 0) {
             lobjRaster->FillPolygon(larrPoints.data(), larrPoints.size(), lobjRandom.Colour());
-        else
+        } else if (lintShape == 1) {
+            std::vector<TChartRaster::TPolygon> larrPolygons{{larrPoints, lobjRandom.Colour()}};
+            for (int k = lobjRandom.Pick(3); k > 0; --k)
+                larrPolygons.push_back({lobjRandom.Polyline(), lobjRandom.Colour()});
+            lobjRaster->FillPolygons(larrPolygons);
+        } else
             lobjRaster->DrawPolyline(larrPoints.data(), larrPoints.size(), lobjRandom.Colour(), ldblWidth,
-                                     lenmStyle);
+                                     lenmStyle, lobjRandom.Pick(2) == 0);
         lobjPainter.end();
         const std::optional<QPoint> lrecStray = lobjCanvas.StrayPixel(lrecClip);
         ASSERT_FALSE(lrecStray.has_value()) << "round " << lintRound << ": pixel " << lrecStray->x() << ","
@@ -196,6 +202,7 @@ TEST(ChartRasterFuzz, LinesEnteringOverTheLeftOrTopEdgeMatchQPainter)
         const QPointF lrecTo(lobjRandom.Uniform(30.0, 54.0), lobjRandom.Uniform(30.0, 54.0));
         static constexpr double carrWidths[] = {0.0, 1.0, 2.0, 3.0, 6.0};
         const double ldblWidth = carrWidths[lobjRandom.Pick(std::size(carrWidths))];
+        const bool lblnSmooth = lobjRandom.Pick(2) == 0;
 
         QImage lobjOurs(cintSize, cintSize, QImage::Format_ARGB32_Premultiplied);
         lobjOurs.fill(Qt::white);
@@ -203,14 +210,16 @@ TEST(ChartRasterFuzz, LinesEnteringOverTheLeftOrTopEdgeMatchQPainter)
         auto lobjRaster = TChartRaster::For(lobjPainter);
         lobjRaster->SetClip(lrecClip);
         const QPointF larrLine[] = {lrecFrom, lrecTo};
-        lobjRaster->DrawPolyline(larrLine, 2, Qt::black, ldblWidth);
+        lobjRaster->DrawPolyline(larrLine, 2, Qt::black, ldblWidth, Qt::SolidLine, lblnSmooth);
         lobjPainter.end();
 
         QImage lobjTheirs(cintSize, cintSize, QImage::Format_ARGB32_Premultiplied);
         lobjTheirs.fill(Qt::white);
         lobjPainter.begin(&lobjTheirs);
         lobjPainter.setClipRect(lrecClip);
-        lobjPainter.setPen(QPen(Qt::black, ldblWidth, Qt::SolidLine, Qt::SquareCap));
+        lobjPainter.setRenderHint(QPainter::Antialiasing, lblnSmooth);
+        lobjPainter.setPen(QPen(Qt::black, lblnSmooth ? std::max(1.0, ldblWidth) : ldblWidth, Qt::SolidLine,
+                                Qt::SquareCap));
         lobjPainter.drawLine(lrecFrom, lrecTo);
         lobjPainter.end();
 
