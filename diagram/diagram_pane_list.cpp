@@ -3,6 +3,7 @@
 #include "diagram/diagram_pane_symbols.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -226,6 +227,16 @@ void TListBoxDiagram::mouseDoubleClickEvent(QMouseEvent* aobjEvent)
     setCurrentRow(lintRow);
     emit ItemDoubleClicked(lintRow);
     aobjEvent->accept();
+}
+
+void TListBoxDiagram::keyPressEvent(QKeyEvent* aobjEvent)
+{
+    if (aobjEvent->matches(QKeySequence::Delete) || aobjEvent->key() == Qt::Key_Delete) {
+        emit DeletePressed();
+        aobjEvent->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(aobjEvent);
 }
 
 void TListBoxDiagram::leaveEvent(QEvent* aobjEvent)

@@ -75,6 +75,8 @@ signals:
     void ItemDoubleClicked(int aintRow);
     // A right-button release over an item without modifier keys.
     void ContextMenuAt(const QPoint& arecGlobalPos);
+    // The Delete key was pressed in the list.
+    void DeletePressed();
 
 protected:
     void mousePressEvent(QMouseEvent* aobjEvent) override;
@@ -82,6 +84,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* aobjEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* aobjEvent) override;
     void leaveEvent(QEvent* aobjEvent) override;
+    void keyPressEvent(QKeyEvent* aobjEvent) override;
     void paintEvent(QPaintEvent* aobjEvent) override;
 
 private:
