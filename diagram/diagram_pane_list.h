@@ -49,6 +49,11 @@ public:
     {
         return false;
     }
+    // Titles and captions are cut to the pane's width; the tooltip shows them whole.
+    bool helpEvent(QHelpEvent* aobjEvent, QAbstractItemView* aobjView, const QStyleOptionViewItem& aobjOption,
+                   const QModelIndex& aobjIndex) override;
+    // The item's whole title and caption, then its update notice (the item's own tooltip) if any.
+    static QString ItemToolTip(const QModelIndex& aobjIndex);
 };
 
 class TListBoxDiagram : public QListWidget

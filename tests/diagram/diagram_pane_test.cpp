@@ -525,3 +525,15 @@ TEST_F(DiagramPaneTest, DeleteKeyRemovesTheSelectedItemAfterTheQuestion)
     EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "C", "D", "E"}));
     EXPECT_TRUE(mobjHost.PaneMatchesDocument());
 }
+
+TEST_F(DiagramPaneTest, TooltipShowsTheWholeTitleCaptionAndNotice)
+{
+    const QString lstrLong(200, u'W');
+    mobjHost.AddDevice(QStringLiteral("MCCB"), lstrLong, 100.0);
+    QListWidgetItem* lobjItem = mobjHost.mobjList.item(0);
+    const QModelIndex lobjIndex = mobjHost.mobjList.model()->index(0, 0);
+    EXPECT_EQ(TDiagramItemDelegate::ItemToolTip(lobjIndex), lstrLong + "\nFeeder " + lstrLong);
+    lobjItem->setToolTip(QStringLiteral("Curve corrected"));
+    EXPECT_EQ(TDiagramItemDelegate::ItemToolTip(lobjIndex),
+              lstrLong + "\nFeeder " + lstrLong + "\n\nCurve corrected");
+}
