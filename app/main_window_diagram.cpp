@@ -94,6 +94,7 @@ void TFormMain::SetupDiagramAndChart()
     mobjChartView->SetSeparateCheckBox(findChild<QCheckBox*>("CheckBoxSeparate"));
     mobjChartView->SetLegendAction(Action("ActionChartVisibleLegend"));
     mobjChartView->SetPopupMenu(mobjPopupMenuChart);
+    connect(mobjDiagramPane, &TDiagramPane::DiagramChanged, mobjChartView, &TChartView::RefreshItemReadOut);
 
     BindAction("ActionDiagramItemProperties", [this] { mobjDiagramPane->OpenProperties(); });
     BindAction("ActionDiagramItemRemove", [this] { mobjDiagramPane->RemoveSelected(); });

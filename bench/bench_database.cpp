@@ -6,6 +6,7 @@
 #include "library/sqlite_db.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -75,12 +76,19 @@ public:
             lobjInsert.Step();
         }
         lobjTransaction.Commit();
+        // A copy as older compilers left catalogues, without the browser's listing; the catalogue itself
+        // gets it as the compiler writes it.
+        mstrUnorderedPath = mobjDir.filePath(QStringLiteral("Unordered.db"));
+        QFile::copy(mstrPath, mstrUnorderedPath);
+        TApplicationDataModule::BuildBrowserOrder(lobjDb);
     }
     const QString& Path() const { return mstrPath; }
+    const QString& UnorderedPath() const { return mstrUnorderedPath; }
 
 private:
     QTemporaryDir mobjDir;
     QString mstrPath;
+    QString mstrUnorderedPath;
 };
 
 const TCatalogue& Catalogue()
@@ -91,9 +99,9 @@ const TCatalogue& Catalogue()
 
 void RunQuery(benchmark::State& aobjState, const QString& astrModel, const QString& astrFrame,
               const QString& astrMaker, bool ablnDiscontinued, TComponentsSortOrder aenmSort,
-              const QString& astrCategory = QStringLiteral("MCCB"))
+              const QString& astrCategory = QStringLiteral("MCCB"), bool ablnOrdered = true)
 {
-    const TApplicationDataModule lobjModule(Catalogue().Path());
+    const TApplicationDataModule lobjModule(ablnOrdered ? Catalogue().Path() : Catalogue().UnorderedPath());
     std::vector<TTSNComponentListItem> larrItems;
     for (auto _ : aobjState) {
         lobjModule.QueryComponents(larrItems, astrCategory, astrModel, astrFrame, astrMaker, ablnDiscontinued,
@@ -106,6 +114,11 @@ void RunQuery(benchmark::State& aobjState, const QString& astrModel, const QStri
 void BM_QueryComponents_NoFilter(benchmark::State& aobjState)
 {
     RunQuery(aobjState, {}, {}, {}, true, tsqSortOrder_ModelNo);
+}
+// The same on a catalogue without the precomputed listing: every row translated and sorted.
+void BM_QueryComponents_NoFilterUnordered(benchmark::State& aobjState)
+{
+    RunQuery(aobjState, {}, {}, {}, true, tsqSortOrder_ModelNo, QStringLiteral("MCCB"), false);
 }
 void BM_QueryComponents_NoFilterFrameSort(benchmark::State& aobjState)
 {
@@ -181,6 +194,7 @@ void BM_GetComponentInfo(benchmark::State& aobjState)
 } // namespace
 
 BENCHMARK(BM_QueryComponents_NoFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueryComponents_NoFilterUnordered)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryComponents_NoFilterFrameSort)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryComponents_Discontinued)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_QueryComponents_Model)->Unit(benchmark::kMillisecond);

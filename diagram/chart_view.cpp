@@ -364,6 +364,8 @@ void TChartView::ClearChart()
     mobjChart->ClearGroups();
     mobjChart->UndoAllZoom();
     marrCurveLabels.clear();
+    mobjReadOutEntry = nullptr;
+    SetStatus(mobjLabelSeriesComponent, QString());
     SetCaption(QString());
     if (mobjButtonUndoZoom)
         mobjButtonUndoZoom->hide();
@@ -529,19 +531,19 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
         SetStatus(mobjLabelPositionSecond, QString());
     }
     Qt::CursorShape lenmCursor = Qt::ArrowCursor;
-    QString lstrComponent;
+    int lintItem = -1;
     switch (arecHover.mrecHit.menmPart) {
     case TChartPart::Series:
         lenmCursor = Qt::PointingHandCursor;
-        lstrComponent = ItemReadOut(FindComponentIndexOfSeries(arecHover.mrecHit.mobjSeries));
+        lintItem = FindComponentIndexOfSeries(arecHover.mrecHit.mobjSeries);
         break;
     case TChartPart::Title:
         lenmCursor = Qt::PointingHandCursor;
         break;
     case TChartPart::PlotArea:
-        if (const int lintItem = LabelItemAt(arecHover.mrecPos); lintItem != -1) {
+        lintItem = LabelItemAt(arecHover.mrecPos);
+        if (lintItem != -1) {
             lenmCursor = Qt::PointingHandCursor;
-            lstrComponent = ItemReadOut(lintItem);
         } else {
             lenmCursor = Qt::CrossCursor;
         }
@@ -551,7 +553,26 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
     }
     if (mobjChart->cursor().shape() != lenmCursor)
         mobjChart->setCursor(lenmCursor);
-    SetStatus(mobjLabelSeriesComponent, lstrComponent);
+    const TKVLDataObjectArray* lobjComponents = Components();
+    mobjReadOutEntry = lobjComponents && lintItem >= 0 && lintItem < lobjComponents->GetCount()
+                           ? lobjComponents->GetValue(lintItem)
+                           : nullptr;
+    SetStatus(mobjLabelSeriesComponent, ItemReadOut(lintItem));
+}
+
+void TChartView::RefreshItemReadOut()
+{
+    if (mobjReadOutEntry == nullptr)
+        return;
+    int lintItem = -1;
+    if (const TKVLDataObjectArray* lobjComponents = Components()) {
+        for (int i = 0; i < lobjComponents->GetCount() && lintItem < 0; ++i)
+            if (lobjComponents->GetValue(i) == mobjReadOutEntry)
+                lintItem = i;
+    }
+    if (lintItem < 0)
+        mobjReadOutEntry = nullptr;
+    SetStatus(mobjLabelSeriesComponent, ItemReadOut(lintItem));
 }
 
 void TChartView::ChartMouseLeave()

@@ -122,6 +122,9 @@ public:
     void ToggleCurveLabels();
     // The selected component's data object text to the clipboard.
     void CopySelectedData();
+    // After the diagram changed: the item read-out of the status bar follows its component to its new
+    // position, and is emptied when the component was removed.
+    void RefreshItemReadOut();
 
     // Closing or renewing the document: every group goes (the last first), the zoom is undone, the
     // labels are forgotten and the title is blank.
@@ -204,4 +207,7 @@ private:
     TChartHit mrecClickPart;
     bool mblnClickZoomed = false;
     int mintClickItemIndex = -1;
+    // The entry of Components the item read-out shows (null for none). Only compared, never read: the
+    // entry may have been removed since.
+    const void* mobjReadOutEntry = nullptr;
 };

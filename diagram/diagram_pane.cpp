@@ -58,6 +58,8 @@ TDiagramPane::TDiagramPane(TListBoxDiagram& aobjList, ITSNComponentHost& aobjHos
     });
     connect(&aobjList, &TListBoxDiagram::VisibilityClicked, this, &TDiagramPane::ToggleVisibility);
     connect(&aobjList, &TListBoxDiagram::ItemDropped, this, &TDiagramPane::DropItem);
+    // Delete removes the selected item, after the same question as the Remove command.
+    connect(&aobjList, &TListBoxDiagram::DeletePressed, this, &TDiagramPane::RemoveSelected);
     connect(&aobjList, &TListBoxDiagram::ItemDoubleClicked, this,
             [this] { mobjTimerDiagramItemDblClicked->start(); });
 }

@@ -3,6 +3,9 @@
 #include "diagram/diagram_pane_symbols.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -37,6 +40,31 @@ TDiagramItemLayout TDiagramItemLayout::Of(const QRect& arecItem)
 
 // ---------------------------------------------------------------------------------------------------
 // TDiagramItemDelegate
+
+QString TDiagramItemDelegate::ItemToolTip(const QModelIndex& aobjIndex)
+{
+    QString lstrText = aobjIndex.data(Qt::DisplayRole).toString();
+    const QString lstrCaption = aobjIndex.data(cintSubTextRole).toString();
+    if (!lstrCaption.isEmpty())
+        lstrText += u'\n' + lstrCaption;
+    const QString lstrNotice = aobjIndex.data(Qt::ToolTipRole).toString();
+    if (!lstrNotice.isEmpty())
+        lstrText += QStringLiteral("\n\n") + lstrNotice;
+    return lstrText;
+}
+
+bool TDiagramItemDelegate::helpEvent(QHelpEvent* aobjEvent, QAbstractItemView* aobjView,
+                                     const QStyleOptionViewItem& aobjOption, const QModelIndex& aobjIndex)
+{
+    if (aobjEvent == nullptr || aobjEvent->type() != QEvent::ToolTip || !aobjIndex.isValid())
+        return QStyledItemDelegate::helpEvent(aobjEvent, aobjView, aobjOption, aobjIndex);
+    const QString lstrText = ItemToolTip(aobjIndex);
+    if (lstrText.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(aobjEvent->globalPos(), lstrText, aobjView->viewport(), aobjOption.rect);
+    return true;
+}
 
 QSize TDiagramItemDelegate::sizeHint(const QStyleOptionViewItem& aobjOption,
                                      const QModelIndex& aobjIndex) const
@@ -226,6 +254,16 @@ void TListBoxDiagram::mouseDoubleClickEvent(QMouseEvent* aobjEvent)
     setCurrentRow(lintRow);
     emit ItemDoubleClicked(lintRow);
     aobjEvent->accept();
+}
+
+void TListBoxDiagram::keyPressEvent(QKeyEvent* aobjEvent)
+{
+    if (aobjEvent->matches(QKeySequence::Delete) || aobjEvent->key() == Qt::Key_Delete) {
+        emit DeletePressed();
+        aobjEvent->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(aobjEvent);
 }
 
 void TListBoxDiagram::leaveEvent(QEvent* aobjEvent)

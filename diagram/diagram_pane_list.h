@@ -49,6 +49,11 @@ public:
     {
         return false;
     }
+    // Titles and captions are cut to the pane's width; the tooltip shows them whole.
+    bool helpEvent(QHelpEvent* aobjEvent, QAbstractItemView* aobjView, const QStyleOptionViewItem& aobjOption,
+                   const QModelIndex& aobjIndex) override;
+    // The item's whole title and caption, then its update notice (the item's own tooltip) if any.
+    static QString ItemToolTip(const QModelIndex& aobjIndex);
 };
 
 class TListBoxDiagram : public QListWidget
@@ -75,6 +80,8 @@ signals:
     void ItemDoubleClicked(int aintRow);
     // A right-button release over an item without modifier keys.
     void ContextMenuAt(const QPoint& arecGlobalPos);
+    // The Delete key was pressed in the list.
+    void DeletePressed();
 
 protected:
     void mousePressEvent(QMouseEvent* aobjEvent) override;
@@ -82,6 +89,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* aobjEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* aobjEvent) override;
     void leaveEvent(QEvent* aobjEvent) override;
+    void keyPressEvent(QKeyEvent* aobjEvent) override;
     void paintEvent(QPaintEvent* aobjEvent) override;
 
 private:

@@ -12,6 +12,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -287,17 +288,22 @@ void TFormProperty::CreateVisibleCurvesGroup(const QRect& arecGeometry)
 {
     mobjGroupBoxVisibleCurves =
         AddGroup(this, u"GroupBoxVisibleCurves"_qs, u"Visible Curves"_qs, arecGeometry);
-    // "Centre" is the longest of the three words.
-    const int lintWidth = arecGeometry.width() - 20;
-    const int lintMin = lintWidth * 30 / 100;
-    const int lintCenter = lintWidth * 36 / 100;
-    mobjCheckBoxVisibleCurveMin = AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveMin"_qs,
-                                              u"Min"_qs, QRect(10, 26, lintMin, 24));
-    mobjCheckBoxVisibleCurveCenter = AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveCenter"_qs,
-                                                 u"Center"_qs, QRect(10 + lintMin, 26, lintCenter, 24));
+    // Each box is as wide as its translated text needs, the room left over goes between them: fixed
+    // shares let a longer word ("Centre") run into the next box.
+    mobjCheckBoxVisibleCurveMin =
+        AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveMin"_qs, u"Min"_qs, QRect());
+    mobjCheckBoxVisibleCurveCenter =
+        AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveCenter"_qs, u"Center"_qs, QRect());
     mobjCheckBoxVisibleCurveMax =
-        AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveMax"_qs, u"Max"_qs,
-                    QRect(10 + lintMin + lintCenter, 26, lintWidth - lintMin - lintCenter, 24));
+        AddCheckBox(mobjGroupBoxVisibleCurves, u"CheckBoxVisibleCurveMax"_qs, u"Max"_qs, QRect());
+    auto* lobjLayout = new QHBoxLayout(mobjGroupBoxVisibleCurves); // owned by the group
+    lobjLayout->setContentsMargins(8, 2, 8, 2);
+    lobjLayout->setSpacing(4);
+    lobjLayout->addWidget(mobjCheckBoxVisibleCurveMin);
+    lobjLayout->addStretch();
+    lobjLayout->addWidget(mobjCheckBoxVisibleCurveCenter);
+    lobjLayout->addStretch();
+    lobjLayout->addWidget(mobjCheckBoxVisibleCurveMax);
 }
 
 void TFormProperty::CreateButtonBar(int aintLineTop)
@@ -402,9 +408,12 @@ void TFormProperty::LoadCommonSettings()
         mobjEditManufacturer->setText(lobjLang.LocaleText(lobjData->ReadAsString(u"Manufacturer"_qs)));
         mobjEditSpecification->setText(lobjLang.LocaleText(lobjData->ReadAsString(u"Specification"_qs)));
         mobjEditCharacteristics->setText(lobjLang.LocaleText(lobjData->ReadAsString(u"Characteristics"_qs)));
+        // Catalogue texts are often longer than their boxes: the tooltip shows them whole.
         for (QLineEdit* lobjEdit : {mobjEditModelNo, mobjEditModelName, mobjEditManufacturer,
-                                    mobjEditSpecification, mobjEditCharacteristics})
+                                    mobjEditSpecification, mobjEditCharacteristics}) {
             lobjEdit->setCursorPosition(0);
+            lobjEdit->setToolTip(lobjEdit->text());
+        }
         const bool lblnDiscontinued = lobjData->ReadAsInteger(u"Discontinued"_qs) != 0;
         mobjLabelDiscontinued->setText(lblnDiscontinued ? LabelText(u"Discontinued"_qs) : QString());
         mobjLabelDiscontinued->setVisible(lblnDiscontinued);

@@ -164,6 +164,14 @@ QString RowName(const TTSNComponentInfo& aobjInfo)
         .arg(aobjInfo.mstrCategory, aobjInfo.mstrModelNo);
 }
 
+void RegisterLocalText(TSQLiteConnection& aobjDb)
+{
+    aobjDb.RegisterUtf8Function(QStringLiteral("LocalText"), 3,
+                                [](std::span<const std::string_view> aarrArgs, std::string& astrBuffer) {
+                                    return LocalTextUtf8(aarrArgs[0], aarrArgs[1], aarrArgs[2], astrBuffer);
+                                });
+}
+
 } // namespace
 
 // ------------------------------------------------------------------- zlib
@@ -269,11 +277,7 @@ std::unique_ptr<TSQLiteConnection> TApplicationDataModule::Open() const
     // Room for the browser's sort of a whole large category in memory; with
     // the default the sorter spills to a temporary file.
     lobjConnection->Execute(QStringLiteral("PRAGMA cache_size = -32768; PRAGMA temp_store = MEMORY"));
-    lobjConnection->RegisterUtf8Function(
-        QStringLiteral("LocalText"), 3,
-        [](std::span<const std::string_view> aarrArgs, std::string& astrBuffer) {
-            return LocalTextUtf8(aarrArgs[0], aarrArgs[1], aarrArgs[2], astrBuffer);
-        });
+    RegisterLocalText(*lobjConnection);
     return lobjConnection;
 }
 
@@ -386,66 +390,182 @@ QString TApplicationDataModule::ModelFilterPattern(const QString& astrModelNo)
     return lstrPattern + u'%';
 }
 
-int TApplicationDataModule::QueryComponents(std::vector<TTSNComponentListItem>& aarrItems,
-                                            const QString& astrCategory, const QString& astrModelNo,
-                                            const QString& astrFrameCurrent, const QString& astrManufacturer,
-                                            bool ablnDiscontinued, TComponentsSortOrder aenmSortOrder) const
-{
-    aarrItems.clear();
-    // The maker's models first, the second named manufacturer next, all
-    // others last. Every filter is a bound parameter; LIKE is
-    // case-insensitive like the browser's filter, and "\" escapes the
-    // metacharacters of texts that must match literally.
-    QString lstrSql = QStringLiteral(
-        "SELECT F_ID, F_ModelNo, C_ModelType FROM ("
-        "SELECT F_ID, F_Category, F_ModelNo, F_FrameCurrent, F_Manufacturer, F_Discontinued, "
-        "LocalText(F_ModelType, :P_Language, F_ModelNo) AS C_ModelType, "
-        "CASE WHEN F_Manufacturer LIKE '%Korvane Electric%' THEN 1 "
-        "WHEN F_Manufacturer LIKE '%Aldmark%' THEN 2 ELSE 3 END AS C_Order, "
-        "CAST(TRIM(F_FrameCurrent, '|') AS REAL) AS F_Frame "
-        "FROM M_Components WHERE F_Deprecated = 0 AND F_Category = :P_Category COLLATE NOCASE) "
-        "WHERE 1");
-    if (!astrModelNo.isEmpty()) {
-        lstrSql += QStringLiteral(" AND C_ModelType LIKE :P_ModelNo ESCAPE '\\'");
-    }
-    if (!astrFrameCurrent.isEmpty()) {
-        lstrSql += QStringLiteral(" AND F_FrameCurrent LIKE :P_FrameCurrent ESCAPE '\\'");
-    }
-    if (!astrManufacturer.isEmpty()) {
-        lstrSql += QStringLiteral(" AND F_Manufacturer LIKE :P_Manufacturer ESCAPE '\\'");
-    }
-    if (!ablnDiscontinued) {
-        lstrSql += QStringLiteral(" AND F_Discontinued = 0");
-    }
-    lstrSql += aenmSortOrder == tsqSortOrder_Frame
-                   ? QStringLiteral(" ORDER BY F_Category, F_Frame, C_Order, C_ModelType")
-                   : QStringLiteral(" ORDER BY F_Category, C_Order, C_ModelType");
+namespace {
 
-    const auto lobjConnection = Open();
-    TSQLiteStatement lobjQuery = lobjConnection->Prepare(lstrSql);
-    lobjQuery.BindText(QStringLiteral("P_Language"), mstrLanguage);
-    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
-    if (!astrModelNo.isEmpty()) {
-        lobjQuery.BindText(QStringLiteral("P_ModelNo"), ModelFilterPattern(astrModelNo));
+// The rows the browser lists with the columns it filters and sorts by: the maker's models first, the
+// second named manufacturer next, all others last; C_ModelType is the model type in the language bound
+// to :P_Language.
+const QString cstrBrowserRows =
+    QStringLiteral("SELECT F_ID, F_Category, F_ModelNo, F_FrameCurrent, F_Manufacturer, F_Discontinued, "
+                   "LocalText(F_ModelType, :P_Language, F_ModelNo) AS C_ModelType, "
+                   "CASE WHEN F_Manufacturer LIKE '%Korvane Electric%' THEN 1 "
+                   "WHEN F_Manufacturer LIKE '%Aldmark%' THEN 2 ELSE 3 END AS C_Order, "
+                   "CAST(TRIM(F_FrameCurrent, '|') AS REAL) AS F_Frame "
+                   "FROM M_Components WHERE F_Deprecated = 0");
+
+// The listing's language for every language that no model type names: a language name ends at the
+// first "=" of its entry, so none is "=" and LocalText gives every text's fallback for it.
+const QString cstrOtherLanguages = QStringLiteral("=");
+
+// The browser's filters as SQL and their bound values. Every filter is a bound parameter; LIKE is
+// case-insensitive like the browser's filter, and "\" escapes the metacharacters of texts that must
+// match literally.
+struct TBrowserFilter
+{
+    QString mstrModelNo;
+    QString mstrFrameCurrent;
+    QString mstrManufacturer;
+    bool mblnDiscontinued = false;
+
+    QString Sql(const QString& astrModelTextColumn) const
+    {
+        QString lstrSql;
+        if (!mstrModelNo.isEmpty())
+            lstrSql += QStringLiteral(" AND %1 LIKE :P_ModelNo ESCAPE '\\'").arg(astrModelTextColumn);
+        if (!mstrFrameCurrent.isEmpty())
+            lstrSql += QStringLiteral(" AND F_FrameCurrent LIKE :P_FrameCurrent ESCAPE '\\'");
+        if (!mstrManufacturer.isEmpty())
+            lstrSql += QStringLiteral(" AND F_Manufacturer LIKE :P_Manufacturer ESCAPE '\\'");
+        if (!mblnDiscontinued)
+            lstrSql += QStringLiteral(" AND F_Discontinued = 0");
+        return lstrSql;
     }
-    if (!astrFrameCurrent.isEmpty()) {
-        lobjQuery.BindText(QStringLiteral("P_FrameCurrent"),
-                           QStringLiteral("%|") + EscapeLike(astrFrameCurrent) + QStringLiteral("|%"));
+    void Bind(TSQLiteStatement& aobjQuery) const
+    {
+        if (!mstrModelNo.isEmpty())
+            aobjQuery.BindText(QStringLiteral("P_ModelNo"),
+                               TApplicationDataModule::ModelFilterPattern(mstrModelNo));
+        if (!mstrFrameCurrent.isEmpty())
+            aobjQuery.BindText(QStringLiteral("P_FrameCurrent"),
+                               QStringLiteral("%|") + EscapeLike(mstrFrameCurrent) + QStringLiteral("|%"));
+        if (!mstrManufacturer.isEmpty())
+            aobjQuery.BindText(QStringLiteral("P_Manufacturer"), u'%' + EscapeLike(mstrManufacturer) + u'%');
     }
-    if (!astrManufacturer.isEmpty()) {
-        lobjQuery.BindText(QStringLiteral("P_Manufacturer"), u'%' + EscapeLike(astrManufacturer) + u'%');
-    }
-    while (lobjQuery.Step()) {
+};
+
+// Reads the rows of a listing query (F_ID, F_ModelNo, model text) into list items.
+int ReadListItems(TSQLiteStatement& aobjQuery, std::vector<TTSNComponentListItem>& aarrItems)
+{
+    while (aobjQuery.Step()) {
         TTSNComponentListItem lobjItem;
-        lobjItem.mintID = lobjQuery.ColumnInteger(0);
-        lobjItem.mstrModelNo = lobjQuery.ColumnText(1);
-        lobjItem.mstrText = lobjQuery.ColumnText(2);
+        lobjItem.mintID = aobjQuery.ColumnInteger(0);
+        lobjItem.mstrModelNo = aobjQuery.ColumnText(1);
+        lobjItem.mstrText = aobjQuery.ColumnText(2);
         if (lobjItem.mstrText.isEmpty()) {
             lobjItem.mstrText = lobjItem.mstrModelNo;
         }
         aarrItems.push_back(std::move(lobjItem));
     }
     return int(aarrItems.size());
+}
+
+} // namespace
+
+int TApplicationDataModule::QueryComponents(std::vector<TTSNComponentListItem>& aarrItems,
+                                            const QString& astrCategory, const QString& astrModelNo,
+                                            const QString& astrFrameCurrent, const QString& astrManufacturer,
+                                            bool ablnDiscontinued, TComponentsSortOrder aenmSortOrder) const
+{
+    aarrItems.clear();
+    const auto lobjConnection = Open();
+    if (QueryBrowserOrder(*lobjConnection, aarrItems, astrCategory, astrModelNo, astrFrameCurrent,
+                          astrManufacturer, ablnDiscontinued, aenmSortOrder)) {
+        return int(aarrItems.size());
+    }
+    // A catalogue without the listing: every row of the category is translated and sorted here.
+    const TBrowserFilter lobjFilter{astrModelNo, astrFrameCurrent, astrManufacturer, ablnDiscontinued};
+    const QString lstrSql = QStringLiteral("SELECT F_ID, F_ModelNo, C_ModelType FROM (") + cstrBrowserRows +
+                            QStringLiteral(" AND F_Category = :P_Category COLLATE NOCASE) WHERE 1") +
+                            lobjFilter.Sql(QStringLiteral("C_ModelType")) +
+                            (aenmSortOrder == tsqSortOrder_Frame
+                                 ? QStringLiteral(" ORDER BY F_Category, F_Frame, C_Order, C_ModelType")
+                                 : QStringLiteral(" ORDER BY F_Category, C_Order, C_ModelType"));
+    TSQLiteStatement lobjQuery = lobjConnection->Prepare(lstrSql);
+    lobjQuery.BindText(QStringLiteral("P_Language"), mstrLanguage);
+    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+    lobjFilter.Bind(lobjQuery);
+    return ReadListItems(lobjQuery, aarrItems);
+}
+
+bool TApplicationDataModule::QueryBrowserOrder(TSQLiteConnection& aobjDb,
+                                               std::vector<TTSNComponentListItem>& aarrItems,
+                                               const QString& astrCategory, const QString& astrModelNo,
+                                               const QString& astrFrameCurrent,
+                                               const QString& astrManufacturer, bool ablnDiscontinued,
+                                               TComponentsSortOrder aenmSortOrder) const
+{
+    TSQLiteStatement lobjTable = aobjDb.Prepare(
+        QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'M_BrowserOrder'"));
+    if (!lobjTable.Step()) {
+        return false;
+    }
+    TSQLiteStatement lobjLanguage =
+        aobjDb.Prepare(QStringLiteral("SELECT 1 FROM M_BrowserOrder WHERE F_Language = :P_Language LIMIT 1"));
+    lobjLanguage.BindText(QStringLiteral("P_Language"), mstrLanguage);
+    const QString lstrLanguage = lobjLanguage.Step() ? mstrLanguage : cstrOtherLanguages;
+
+    const TBrowserFilter lobjFilter{astrModelNo, astrFrameCurrent, astrManufacturer, ablnDiscontinued};
+    TSQLiteStatement lobjQuery =
+        aobjDb.Prepare(QStringLiteral("SELECT F_ID, F_ModelNo, F_ModelText FROM M_BrowserOrder "
+                                      "WHERE F_Language = :P_Language AND F_Category = :P_Category") +
+                       lobjFilter.Sql(QStringLiteral("F_ModelText")) +
+                       (aenmSortOrder == tsqSortOrder_Frame ? QStringLiteral(" ORDER BY F_FrameRank")
+                                                            : QStringLiteral(" ORDER BY F_ModelRank")));
+    lobjQuery.BindText(QStringLiteral("P_Language"), lstrLanguage);
+    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+    lobjFilter.Bind(lobjQuery);
+    ReadListItems(lobjQuery, aarrItems);
+    return true;
+}
+
+void TApplicationDataModule::BuildBrowserOrder(TSQLiteConnection& aobjDb)
+{
+    RegisterLocalText(aobjDb);
+    // Every language a model type names (an entry "Name=`text`"; a quoted entry or one without a name
+    // answers the empty language), and all other languages at once.
+    QStringList larrLanguages;
+    TSQLiteStatement lobjTypes = aobjDb.Prepare(
+        QStringLiteral("SELECT DISTINCT F_ModelType FROM M_Components WHERE F_Deprecated = 0"));
+    while (lobjTypes.Step()) {
+        const QString lstrText = lobjTypes.ColumnText(0);
+        if (lstrText.isEmpty()) {
+            continue;
+        }
+        for (const QString& lstrEntry : lstrText.split(u'\t')) {
+            const qsizetype lintEqual = lstrEntry.indexOf(u'=');
+            const QString lstrName =
+                lstrEntry.startsWith(u'`') || lintEqual < 0 ? QString() : lstrEntry.left(lintEqual);
+            if (!larrLanguages.contains(lstrName)) {
+                larrLanguages.append(lstrName);
+            }
+        }
+    }
+    larrLanguages.append(cstrOtherLanguages);
+
+    // Without rowid the rows lie in listing order; the frame index covers every column the browser
+    // reads, so neither order visits the table a second time.
+    aobjDb.Execute(QStringLiteral(
+        "DROP TABLE IF EXISTS M_BrowserOrder;\n"
+        "CREATE TABLE M_BrowserOrder (F_Language TEXT NOT NULL, F_Category TEXT NOT NULL COLLATE NOCASE, "
+        "F_ModelRank INTEGER NOT NULL, F_FrameRank INTEGER NOT NULL, F_ID INTEGER NOT NULL, "
+        "F_ModelNo TEXT NOT NULL, F_ModelText TEXT NOT NULL, F_Manufacturer TEXT NOT NULL, "
+        "F_FrameCurrent TEXT NOT NULL, F_Discontinued INTEGER NOT NULL, "
+        "PRIMARY KEY (F_Language, F_Category, F_ModelRank)) WITHOUT ROWID;\n"));
+    TSQLiteStatement lobjInsert = aobjDb.Prepare(
+        QStringLiteral(
+            "INSERT INTO M_BrowserOrder SELECT :P_Language, F_Category, "
+            "ROW_NUMBER() OVER (ORDER BY F_Category, C_Order, C_ModelType, F_ID), "
+            "ROW_NUMBER() OVER (ORDER BY F_Category, F_Frame, C_Order, C_ModelType, F_ID), "
+            "F_ID, F_ModelNo, C_ModelType, F_Manufacturer, F_FrameCurrent, F_Discontinued FROM (") +
+        cstrBrowserRows + u')');
+    for (const QString& lstrLanguage : larrLanguages) {
+        lobjInsert.Reset();
+        lobjInsert.BindText(QStringLiteral("P_Language"), lstrLanguage);
+        lobjInsert.Step();
+    }
+    aobjDb.Execute(QStringLiteral(
+        "CREATE INDEX I_BrowserOrder_Frame ON M_BrowserOrder (F_Language, F_Category, F_FrameRank, F_ID, "
+        "F_ModelNo, F_ModelText, F_Manufacturer, F_FrameCurrent, F_Discontinued);"));
 }
 
 QString TApplicationDataModule::SchemaSql()

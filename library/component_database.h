@@ -152,9 +152,20 @@ public:
     // The tables and indexes of a catalogue as the catalogue compiler writes
     // them; the indexes keep the browser query fast on large catalogues.
     static QString SchemaSql();
+    // Writes the browser's listing into the catalogue, ranked in both sort
+    // orders for every language the model types name (and for all other
+    // languages at once), so that listing a category reads it in order instead
+    // of translating and sorting every row. The catalogue compiler calls it
+    // once the rows are in; a catalogue without it is listed the slow way.
+    static void BuildBrowserOrder(TSQLiteConnection& aobjDb);
 
 private:
     std::unique_ptr<TSQLiteConnection> Open() const;
+    // The browser query on the precomputed listing; false when the catalogue has none.
+    bool QueryBrowserOrder(TSQLiteConnection& aobjDb, std::vector<TTSNComponentListItem>& aarrItems,
+                           const QString& astrCategory, const QString& astrModelNo,
+                           const QString& astrFrameCurrent, const QString& astrManufacturer,
+                           bool ablnDiscontinued, TComponentsSortOrder aenmSortOrder) const;
     std::unique_ptr<TTSNComponentInfo> ReadInfo(TSQLiteStatement& aobjQuery, bool ablnCompressed) const;
 
     QString mstrDatabasePath;

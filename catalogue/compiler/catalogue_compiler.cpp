@@ -697,6 +697,7 @@ private:
                 lobjInsert.BindBlob(QStringLiteral("F_Data"), lobjRow.mbytData);
                 lobjInsert.Step();
             }
+            TApplicationDataModule::BuildBrowserOrder(lobjDb);
             lobjTransaction.Commit();
         }
         std::error_code lobjError;

@@ -62,9 +62,10 @@ TFormPropertyThermalMagnetic::TFormPropertyThermalMagnetic(TTSNComponentClass& a
     const int lintFullWidth = cintDesignWidth - 2 * cintMargin;
     CreateInfoGroup(QRect(cintMargin, cintInfoTop, cintColumnWidth, cintInfoHeight));
     CreateCaptionGroup(QRect(cintRightColumn, cintInfoTop, cintColumnWidth, cintInfoHeight));
-    CreateTransformationGroup(QRect(cintMargin, cintRowTop, 260, cintRowHeight));
-    CreateCurveColorGroup(QRect(284, cintRowTop, 188, cintRowHeight));
-    CreateVisibleCurvesGroup(QRect(480, cintRowTop, 184, cintRowHeight));
+    // The voltages need the least room of the three; the curve check boxes the most.
+    CreateTransformationGroup(QRect(cintMargin, cintRowTop, 244, cintRowHeight));
+    CreateCurveColorGroup(QRect(268, cintRowTop, 184, cintRowHeight));
+    CreateVisibleCurvesGroup(QRect(460, cintRowTop, 204, cintRowHeight));
 
     mobjGroupBoxRatedCurrent = new QGroupBox(u"Rated Current [A]"_qs, this); // owned by the form
     mobjGroupBoxRatedCurrent->setObjectName(u"GroupBoxRatedCurrent"_qs);

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -620,4 +621,33 @@ TEST_F(ThermalMagneticDialogTest, TranslatedByFormName)
         EXPECT_EQ(lobjForm.ColorButtonCurveColor()->Color(), 0xFF800080u);
     });
     EXPECT_EQ(lobjClass->Append(), cintModalResultCancel);
+}
+
+TEST_F(ThermalMagneticDialogTest, CurveBoxesKeepTheirTextsAndLongCatalogueTextsHaveTooltips)
+{
+    const QString lstrLong =
+        u"Long-time inverse, short-time definite, instantaneous at 10 In; tolerance +-20 %"_qs;
+    QString lstrData = FixedData();
+    lstrData.replace(u"English=`Standard`"_qs, u"English=`"_qs + lstrLong + u"`"_qs);
+    for (const QString& lstrLanguage : {u"English"_qs, u"Japanese"_qs}) {
+        TPropertyTestHost lobjHost(lstrLanguage);
+        TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstance(lobjHost, Info(lstrData));
+        TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
+            EXPECT_EQ(aobjForm.EditCharacteristics()->toolTip(), lstrLong);
+            const QCheckBox* larrBoxes[] = {aobjForm.CheckBoxVisibleCurveMin(),
+                                            aobjForm.CheckBoxVisibleCurveCenter(),
+                                            aobjForm.CheckBoxVisibleCurveMax()};
+            larrBoxes[0]->parentWidget()->layout()->activate();
+            for (int i = 0; i < 3; ++i) {
+                const QCheckBox* lobjBox = larrBoxes[i];
+                EXPECT_GE(lobjBox->width(), lobjBox->sizeHint().width()) << lobjBox->text().toStdString();
+                EXPECT_LE(lobjBox->geometry().right(), lobjBox->parentWidget()->contentsRect().right());
+                if (i > 0)
+                    EXPECT_LT(larrBoxes[i - 1]->geometry().right(), lobjBox->geometry().left())
+                        << lobjBox->text().toStdString();
+            }
+            aobjForm.ButtonCancel()->click();
+        });
+        EXPECT_EQ(lobjClass->Append(), cintModalResultCancel);
+    }
 }

@@ -319,6 +319,31 @@ TEST_F(ChartViewTest, HoverShowsThePositionAndTheItemWithoutRepainting)
     EXPECT_EQ(mobjView.ClickPart().menmPart, TChartPart::None);
 }
 
+TEST_F(ChartViewTest, ItemReadOutFollowsItsComponentAndGoesWithIt)
+{
+    AddThree();
+    QObject::connect(&mobjHost.mobjPane, &TDiagramPane::DiagramChanged, &mobjView,
+                     &TChartView::RefreshItemReadOut);
+    mobjHost.mobjChart.repaint();
+    Hover(OnCurve(1));
+    ASSERT_EQ(mobjComponent.text().toStdString(), "#2: Medium");
+
+    mobjHost.mobjPane.SelectItem(1);
+    mobjHost.mobjPane.MoveUp();
+    Settle({&mobjHost.mobjPane, &mobjView});
+    EXPECT_EQ(mobjComponent.text().toStdString(), "#1: Medium");
+
+    mobjHost.mobjPane.RemoveSelected();
+    Settle({&mobjHost.mobjPane, &mobjView});
+    EXPECT_EQ(mobjComponent.text(), QString());
+
+    // Closing the study empties it too.
+    Hover(OnCurve(1));
+    ASSERT_FALSE(mobjComponent.text().isEmpty());
+    mobjView.ClearChart();
+    EXPECT_EQ(mobjComponent.text(), QString());
+}
+
 TEST_F(ChartViewTest, ZoomAndUndoZoom)
 {
     AddThree();

@@ -4,6 +4,7 @@
 #include "diagram/diagram_pane_symbols.h"
 #include "diagram/document.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -506,4 +507,33 @@ TEST_F(DiagramPaneTest, EntriesThatAreNoObjectsGetAnItemThatEveryCommandHandlesS
     mobjPane.RemoveSelected();
     EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "B"}));
     EXPECT_TRUE(mobjHost.PaneMatchesDocument());
+}
+
+TEST_F(DiagramPaneTest, DeleteKeyRemovesTheSelectedItemAfterTheQuestion)
+{
+    AddFive();
+    Check(3);
+    mobjPane.SelectItem(1);
+    for (const bool lblnAnswer : {false, true}) {
+        mobjHost.mblnConfirmAnswer = lblnAnswer;
+        QKeyEvent lobjKey(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(&mobjHost.mobjList, &lobjKey);
+    }
+    // The selected item, not the checked one, with the question of the Remove command.
+    ASSERT_EQ(mobjHost.marrConfirmed.size(), 2);
+    EXPECT_TRUE(mobjHost.marrConfirmed[0].contains(u"#2: B"));
+    EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "C", "D", "E"}));
+    EXPECT_TRUE(mobjHost.PaneMatchesDocument());
+}
+
+TEST_F(DiagramPaneTest, TooltipShowsTheWholeTitleCaptionAndNotice)
+{
+    const QString lstrLong(200, u'W');
+    mobjHost.AddDevice(QStringLiteral("MCCB"), lstrLong, 100.0);
+    QListWidgetItem* lobjItem = mobjHost.mobjList.item(0);
+    const QModelIndex lobjIndex = mobjHost.mobjList.model()->index(0, 0);
+    EXPECT_EQ(TDiagramItemDelegate::ItemToolTip(lobjIndex), lstrLong + "\nFeeder " + lstrLong);
+    lobjItem->setToolTip(QStringLiteral("Curve corrected"));
+    EXPECT_EQ(TDiagramItemDelegate::ItemToolTip(lobjIndex),
+              lstrLong + "\nFeeder " + lstrLong + "\n\nCurve corrected");
 }

@@ -91,6 +91,17 @@ protected:
         }
     }
     static void TearDownTestSuite() { mobjDir.reset(); }
+    // The same catalogue with the browser's listing written in, as the catalogue compiler leaves it.
+    static QString OrderedPath()
+    {
+        const QString lstrPath = mobjDir->filePath(QStringLiteral("Ordered.db"));
+        if (!QFile::exists(lstrPath)) {
+            QFile::copy(mstrPath, lstrPath);
+            TSQLiteConnection lobjDb(lstrPath, TSQLiteConnection::TOpenMode::ReadWrite);
+            TApplicationDataModule::BuildBrowserOrder(lobjDb);
+        }
+        return lstrPath;
+    }
 
     static TApplicationDataModule Module(const QString& astrLanguage = QStringLiteral("English"))
     {
@@ -264,17 +275,20 @@ class QueryComponentsTest : public ComponentDatabaseTest, public ::testing::With
 TEST_P(QueryComponentsTest, ListsTheFilteredRowsInOrder)
 {
     const TQueryCase& lobjCase = GetParam();
-    std::vector<TTSNComponentListItem> larrItems;
-    const int lintCount =
-        Module(lobjCase.mstrLanguage)
-            .QueryComponents(larrItems, lobjCase.mstrCategory, lobjCase.mstrModel, lobjCase.mstrFrame,
-                             lobjCase.mstrMaker, lobjCase.mblnDiscontinued, lobjCase.menmSort);
-    QStringList larrTexts;
-    for (const TTSNComponentListItem& lobjItem : larrItems) {
-        larrTexts.append(lobjItem.mstrText);
+    // Catalogues with and without the precomputed listing answer alike.
+    for (const QString& lstrPath : {mstrPath, OrderedPath()}) {
+        std::vector<TTSNComponentListItem> larrItems;
+        const int lintCount = TApplicationDataModule(lstrPath, lobjCase.mstrLanguage)
+                                  .QueryComponents(larrItems, lobjCase.mstrCategory, lobjCase.mstrModel,
+                                                   lobjCase.mstrFrame, lobjCase.mstrMaker,
+                                                   lobjCase.mblnDiscontinued, lobjCase.menmSort);
+        QStringList larrTexts;
+        for (const TTSNComponentListItem& lobjItem : larrItems) {
+            larrTexts.append(lobjItem.mstrText);
+        }
+        EXPECT_EQ(lintCount, larrItems.size()) << lstrPath.toStdString();
+        EXPECT_EQ(larrTexts, lobjCase.marrTexts) << lstrPath.toStdString();
     }
-    EXPECT_EQ(lintCount, larrItems.size());
-    EXPECT_EQ(larrTexts, lobjCase.marrTexts);
 }
 
 const auto ModelNo = tsqSortOrder_ModelNo;
@@ -303,6 +317,27 @@ INSTANTIATE_TEST_SUITE_P(
             false,
             Frame,
             "English",
+            {"ZK30", "C\\D", "NOTYPE", "O'Neil", "50%OFF", "12xxA", "12A", "AXB", "A_B", "500", "123"}},
+        TQueryCase{
+            "all_in_japanese",
+            "MCCB",
+            "",
+            "",
+            "",
+            false,
+            ModelNo,
+            "Japanese",
+            {"12A-J", "50%OFF", "500", "ZK30", "12xxA", "123", "AXB", "A_B", "C\\D", "NOTYPE", "O'Neil"}},
+        // A language no model type names: every text falls back to its first entry.
+        TQueryCase{
+            "all_by_frame_in_another_language",
+            "MCCB",
+            "",
+            "",
+            "",
+            false,
+            Frame,
+            "Chinese",
             {"ZK30", "C\\D", "NOTYPE", "O'Neil", "50%OFF", "12xxA", "12A", "AXB", "A_B", "500", "123"}},
         TQueryCase{"discontinued_shown",
                    "MCCB",
