@@ -24,21 +24,6 @@ std::unique_ptr<TKVLDataObjectDictionary> ParseDictionary(const QString& astrTex
         static_cast<TKVLDataObjectDictionary*>(lobjCopy.release()));
 }
 
-const TKVLDataObjectDictionary& RequireDictionary(const TKVLDataObjectDictionary& aobjComponent,
-                                                  const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
-TKVLDataObjectDictionary& RequireDictionary(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
-{
-    const TKVLDataObjectDictionary& lobjDictionary =
-        RequireDictionary(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey);
-    return const_cast<TKVLDataObjectDictionary&>(lobjDictionary);
-}
 
 int ReadInt(const TKVLDataObjectDictionary& aobjData, const QString& astrKey)
 {
@@ -63,6 +48,22 @@ void RemoveSeries(TKVLDataObjectItem& aobjKey)
 }
 
 } // namespace
+
+const TKVLDataObjectDictionary& RequireDictionary(const TKVLDataObjectDictionary& aobjComponent,
+                                                  const QString& astrKey)
+{
+    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
+    if (lobjDictionary == nullptr)
+        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
+    return *lobjDictionary;
+}
+
+TKVLDataObjectDictionary& RequireDictionary(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
+{
+    const TKVLDataObjectDictionary& lobjDictionary =
+        RequireDictionary(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey);
+    return const_cast<TKVLDataObjectDictionary&>(lobjDictionary);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // TTSNComponentClass

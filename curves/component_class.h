@@ -93,6 +93,11 @@ struct TTSNDrawContext
     TChartFillMode menmFillMode = TChartFillMode::Band;
 };
 
+// The "Data" or "Properties" dictionary of a component object; a TKVLError names the missing entry.
+const TKVLDataObjectDictionary& RequireDictionary(const TKVLDataObjectDictionary& aobjComponent,
+                                                  const QString& astrKey);
+TKVLDataObjectDictionary& RequireDictionary(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey);
+
 class TTSNComponentClass
 {
 public:

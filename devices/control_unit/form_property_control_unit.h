@@ -55,8 +55,8 @@ private:
     // ---- building ----
     QGroupBox* AddGroup(const QString& astrName, const QString& astrTitle, const QRect& arecGeometry);
     QLabel* AddRowLabel(QGroupBox* aobjGroup, int aintRow, const QString& astrName, const QString& astrText);
-    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting, const QString& astrLabel,
-                        const QString& astrUnit);
+    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
+                        const QString& astrLabel, const QString& astrUnit);
     QLineEdit* AddDisplay(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting);
     TNumberBox* AddNumberBox(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
                              const QString& astrLabel);

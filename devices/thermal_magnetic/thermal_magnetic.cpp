@@ -19,15 +19,6 @@ const QString cstrDefaultProperty =
     "\"RatedCurrent\": \"\", \"InstantaneousTripValue\": \"\", "
     "\"Curves\": {\"@\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}}}"_qs;
 
-const TKVLDataObjectDictionary& DictionaryOf(const TKVLDataObjectDictionary& aobjComponent,
-                                             const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
 QString ModelTypeOf(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjData)
 {
     const QString lstrModelType = aobjLang.LocaleText(aobjData.ReadAsString(u"ModelType"_qs));
@@ -45,8 +36,8 @@ TTSNComponentClassThermalMagnetic::TTSNComponentClassThermalMagnetic(ITSNCompone
 
 QString TTSNComponentClassThermalMagnetic::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
     const QString lstrName = ModelTypeOf(Host().MultiLang(), lobjData);
     const QString lstrRated = lobjProperties.ReadAsString(u"RatedCurrent"_qs);
     if (lobjData.Exists(cstrDefaultInstantaneous))
@@ -158,8 +149,8 @@ void TTSNComponentClassThermalMagnetic::Draw(TKVLDataObjectDictionary& aobjCompo
 void TTSNComponentClassThermalMagnetic::Print(const TKVLDataObjectDictionary& aobjComponent,
                                               TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
     QString lstrSettings = SettingText(u"Report.Label.RatedCurrent"_qs,
                                        lobjProperties.ReadAsString(u"RatedCurrent"_qs) + u"A"_qs);
     if (lobjData.Exists(cstrDefaultInstantaneous))
