@@ -3,6 +3,10 @@
 #include "curves/component_class.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/transformer/transformer.h"
+#include "devices/relay_dial/relay_dial.h"
+#include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/tools/tools.h"
 
 // One line per family: a new family is its folder under devices/ plus its lines here.
 void RegisterDeviceFamilies()
@@ -19,4 +23,13 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassCtrlUnit5P_630_6300AF>(u"TTSNComponentClassCtrlUnit5P_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6_630_6300AF>(u"TTSNComponentClassCtrlUnit6_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6P_630_6300AF>(u"TTSNComponentClassCtrlUnit6P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassTransformer>(u"TTSNComponentClassTransformer"_qs);
+    Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
+    Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
+    Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);
+    Factory::Register<TTSNComponentClassTools_Line>(u"TTSNComponentClassTools_Line"_qs);
+    Factory::Register<TTSNComponentClassTools_CrossMark>(u"TTSNComponentClassTools_CrossMark"_qs);
+    Factory::Register<TTSNComponentClassTools_CircleMark>(u"TTSNComponentClassTools_CircleMark"_qs);
+    Factory::Register<TTSNComponentClassTools_Text>(u"TTSNComponentClassTools_Text"_qs);
+    Factory::Register<TTSNComponentClassTools_CustomCurve>(u"TTSNComponentClassTools_CustomCurve"_qs);
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace CatalogueGenerator;
+
 // IEC 60947-2 electronic releases as the project's notes give them: long-time pick-up within
 // 1.05-1.20 x Ir, short-time and ground-fault pick-ups within +/-10 %, instantaneous releases within
 // +/-20 %; the setting ranges such units offer.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace CatalogueGenerator {
+
 void Fail(const QString& astrKey, const QString& astrReason)
 {
     throw TCatalogueParameterError(astrKey, astrReason);
@@ -162,3 +164,5 @@ void AppendPoint(TPointFArray& aarrCurve, const QPointF& aobjPoint)
     }
     aarrCurve.append(aobjPoint);
 }
+
+} // namespace CatalogueGenerator

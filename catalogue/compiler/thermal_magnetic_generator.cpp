@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace CatalogueGenerator;
+
 
 // Instantaneous band edges sit this factor inside the standard's limits: two
 // decimals of chart units are a factor of 1.0005 in current, so an edge put
@@ -75,7 +77,6 @@ constexpr double cdblMaxReleaseTolerance = 20.0;
 constexpr double cdblDefaultClearingTime = 0.01;
 
 const QStringList cobjEdgeKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
-
 
 QString Seconds(double adblSeconds)
 {
@@ -361,6 +362,7 @@ void CheckInstantaneous(const TCharacteristic& aobjCharacteristic, double adblSe
 }
 
 // ---------------------------------------------------------------------------
+// Curves.
 
 // One band edge for a rating: the thermal curve from the top of the plot down
 // to where it meets the instantaneous release, then the release's drop to the

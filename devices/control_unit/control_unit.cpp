@@ -21,19 +21,6 @@ QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
     return aobjData.ReadAsString(u"ModelNo"_qs);
 }
 
-// A setting read as a number; an old or hand-edited study may hold anything there.
-double SettingNumber(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
-{
-    const QString lstrText = aobjProperties.ReadAsString(astrKey);
-    try {
-        return StrToFloat(lstrText.trimmed());
-    } catch (const TKVLConvertError&) {
-        throw TKVLConvertError(u"The setting "_qs + astrKey + u" (\""_qs + lstrText +
-                               u"\") is not a number. Open the component's settings and choose a listed "
-                               u"value."_qs);
-    }
-}
-
 // Currents go into logarithms and ratios: zero or a negative value would put the curve at infinity.
 double RequirePositive(double adblValue, const QString& astrWhat)
 {
@@ -156,7 +143,7 @@ TCtrlUnitValues TTSNComponentClassCtrlUnit::Values(const TKVLDataObjectDictionar
         return aobjProperties.ReadAsString(astrKey);
     };
     auto lfncNumber = [&](const QString& astrKey) {
-        return SettingNumber(aobjProperties, astrKey);
+        return ReadSettingNumber(aobjProperties, astrKey);
     };
     const bool lblnUnit2 = t.menmKind == TCtrlUnitKind::Unit2;
 
@@ -229,8 +216,8 @@ QString TTSNComponentClassCtrlUnit::CharacteristicLabel(const QString& astrCode)
 
 QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& p = RequireDictionary(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrName = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
     if (lstrName.isEmpty())
         lstrName = ModelNameOf(lobjData);
@@ -327,7 +314,7 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
     const double ldblEntryIr =
         RequirePositive(StrToFloat(lobjEntry->ReadAsString(u"Ir"_qs)), u"The catalogue curve's Ir"_qs);
     const double ldblEntryTr = t.HasTr() ? StrToFloat(lobjEntry->ReadAsString(u"tr"_qs)) : 0.0;
-    const double ldblTr = t.HasTr() ? SettingNumber(aobjProperties, u"tr"_qs) : 0.0;
+    const double ldblTr = t.HasTr() ? ReadSettingNumber(aobjProperties, u"tr"_qs) : 0.0;
     if (t.HasTr() && !(ldblTr > 0.0 && ldblEntryTr > 0.0))
         throw TKVLError(
             u"The long-time delay tr must be a positive time; check the component's settings."_qs);
@@ -346,14 +333,14 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
     }
 
     // The definite-time elements built from the settings and the accuracy data. The delay goes through
-    // SettingNumber first, so that a delay that is not a number is named in the message.
+    // ReadSettingNumber first, so that a delay that is not a number is named in the message.
     const QString lstrIn = aobjProperties.ReadAsString(u"In"_qs);
     TDefiniteTimeElement lrecSTD;
     if (t.HasBuiltSTD()) {
-        const TKVLDataObjectDictionary& lobjSTD = RequireDictionary(aobjData, u"STD"_qs);
+        const TKVLDataObjectDictionary& lobjSTD = ComponentPart(aobjData, u"STD"_qs);
         const bool lblnIsdOld =
             t.HasGF() && !t.mblnLargeFrame && aobjData.GetDictionary(u"Isd"_qs) != nullptr;
-        SettingNumber(aobjProperties, u"tsd"_qs);
+        ReadSettingNumber(aobjProperties, u"tsd"_qs);
         lrecSTD = DefiniteTimeElementFromData(
             lobjSTD, u"Isd"_qs, u"tsd"_qs, v.mdblIsd, aobjProperties.ReadAsString(u"tsd"_qs), v.mblnTsdI2t,
             v.mdblIr * I2tNumber(lobjSTD, lblnIsdOld, lstrIn, u"STD"_qs), u"Short time"_qs);
@@ -361,8 +348,8 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
     TDefiniteTimeElement lrecGF;
     const bool lblnGF = t.HasGF() && !v.mblnIgOff;
     if (lblnGF) {
-        const TKVLDataObjectDictionary& lobjGF = RequireDictionary(aobjData, u"GF"_qs);
-        SettingNumber(aobjProperties, u"tg"_qs);
+        const TKVLDataObjectDictionary& lobjGF = ComponentPart(aobjData, u"GF"_qs);
+        ReadSettingNumber(aobjProperties, u"tg"_qs);
         lrecGF = DefiniteTimeElementFromData(
             lobjGF, u"Ig"_qs, u"tg"_qs, v.mdblIg, aobjProperties.ReadAsString(u"tg"_qs), v.mblnTgI2t,
             I2tNumber(lobjGF, !t.mblnLargeFrame, lstrIn, u"GF"_qs), u"Ground fault"_qs);
@@ -422,8 +409,8 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
 
 void TTSNComponentClassCtrlUnit::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& p = RequireDictionary(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     const TCtrlUnitValues v = Values(lobjData, p);
     const TCtrlUnitTraits& t = mrecTraits;
     const TKVLFmxLang& lobjLang = Host().MultiLang();

@@ -243,7 +243,7 @@ TEST_F(ControlUnitTest, SettingsThatCannotBeDrawnGiveAClearMessage)
         {u"KA-16C6"_qs, u"tg"_qs, u"0.8"_qs, u"The setting tg \"0.8\" is not offered"_qs},
         {u"KA-16C5P"_qs, u"IDMTL"_qs, u"XI"_qs, u"The operate characteristic \"XI\""_qs},
         {u"KE-630S6"_qs, u"In"_qs, u"500"_qs, u"The setting In \"500\" is not offered"_qs},
-        {u"KA-16C6"_qs, u"Ir"_qs, u"x"_qs, u"The setting Ir (\"x\") is not a number"_qs},
+        {u"KA-16C6"_qs, u"Ir"_qs, u"x"_qs, u"The setting \"Ir\": \"x\" is not valid"_qs},
         {u"KA-16C6"_qs, u"In"_qs, u"0"_qs, u"The rated current In must be a positive current"_qs},
         {u"KE-400S5"_qs, u"IrAdjust"_qs, u"0"_qs, u"The long-time pick-up Ir must be a positive current"_qs},
         {u"KA-16C5"_qs, u"tr"_qs, u"0"_qs, u"The long-time delay tr must be a positive time"_qs},
