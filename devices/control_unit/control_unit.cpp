@@ -1,6 +1,7 @@
 #include "devices/control_unit/control_unit.h"
 
 #include "curves/chart_coordinates.h"
+#include "curves/voltage_levels.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
 #include "foundation/data_object.h"
@@ -398,7 +399,7 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
             lrecElements.marrGF = GroundFaultCurve(lobjCoordinates, lrecGF, k);
         for (TPointFArray* lobjCurve :
              {&lrecElements.marrLTD, &lrecElements.marrSTD, &lrecElements.marrINST, &lrecElements.marrGF})
-            ApplyTransformerStep(*lobjCurve, ldblDecade, arecVoltage);
+            ShiftCurveToBaseVoltage(*lobjCurve, ldblDecade, arecVoltage);
         StoreSolidStateElements(*lobjCurves, k, lobjCoordinates, Host().SeparateCurve(),
                                 std::move(lrecElements));
     }

@@ -204,14 +204,6 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
     return larrCurve;
 }
 
-void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage)
-{
-    if (arecVoltage.mintTransformerCount > 0 &&
-        arecVoltage.mintSecondaryVoltage != arecVoltage.mintBaseVoltage)
-        ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage,
-                            arecVoltage.mintSecondaryVoltage);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
 

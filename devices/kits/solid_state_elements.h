@@ -108,9 +108,6 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
                                  const TCatalogueCurvePlacement& arecPlacement, double adblCurrentFrom,
                                  double adblCurrentTo, double adblTimeFrom = 0.0, double adblTimeTo = 0.0);
 
-// Below a transformer whose secondary differs from the base voltage, the curve moves to the base.
-void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage);
-
 // The element curves of one curve key; an empty curve is an element that is absent or off.
 struct TSolidStateElements
 {

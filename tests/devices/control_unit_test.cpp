@@ -430,3 +430,24 @@ TEST_F(ControlUnitDialogTest, AStoredSettingOutsideItsListWaitsForAChoice)
     EXPECT_EQ(mobjClass->Modify(u), cintModalResultOk);
     EXPECT_EQ(Setting(u"tsd"_qs), u"0.3");
 }
+
+TEST_F(ControlUnitTest, BelowATransformerEveryElementMovesToTheBaseVoltage)
+{
+    mobjHost.mblnSeparateCurve = true;
+    TKVLDataObjectDictionary& lobjAt400 = Add(u"KA-16C6"_qs);
+    mobjHost.mrecVoltage = {6600, 6600, 400, 1};
+    TKVLDataObjectDictionary& lobjAt6600 = Add(u"KA-16C6"_qs);
+    const double ldblShift = -Coordinates().DecadeSize() * std::log10(6600.0 / 400.0);
+    for (const QString& lstrPart : {u"LTD"_qs, u"STD"_qs, u"INST"_qs, u"GF"_qs}) {
+        const TPointFArray larrLow = Curve(lobjAt400, lstrPart, u"Max"_qs);
+        const TPointFArray larrHigh = Curve(lobjAt6600, lstrPart, u"Max"_qs);
+        ASSERT_EQ(larrLow.size(), larrHigh.size()) << lstrPart.toStdString();
+        for (qsizetype i = 0; i < larrLow.size(); ++i) {
+            // The flat tails end at a fixed distance from their corner, so the plot edge may cut one.
+            if (i + 1 == larrLow.size() && lstrPart != u"LTD")
+                continue;
+            EXPECT_NEAR(larrHigh[i].x() - larrLow[i].x(), ldblShift, 0.011) << lstrPart.toStdString() << i;
+            EXPECT_NEAR(larrHigh[i].y(), larrLow[i].y(), 0.006) << lstrPart.toStdString() << i;
+        }
+    }
+}
