@@ -235,6 +235,15 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
     };
     QStringList larrSegments{Args(u"In:%sA"_qs, {s(u"In"_qs)})};
     const QString lstrIi = v.mblnIiOff ? u"Ii:OFF"_qs : Args(u"Ii:%s(x In)=%sA"_qs, {s(u"Ii"_qs), v.mstrIi});
+    auto lfncGroundFault = [&](const QString& astrFormat, const QString& astrSetting) {
+        if (!t.HasGF())
+            return;
+        if (v.mblnIgOff)
+            larrSegments << u"Ig:OFF"_qs;
+        else
+            larrSegments << Args(astrFormat, {s(astrSetting), v.mstrIg})
+                         << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
+    };
     if (!t.mblnLargeFrame) {
         if (t.menmKind == TCtrlUnitKind::Unit2) {
             larrSegments << Args(u"Io:%s"_qs, {s(u"Io"_qs)})
@@ -246,13 +255,7 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
                          << Args(u"tr:%ss"_qs, {s(u"tr"_qs)})
                          << Args(u"Isd:%s(x Ir)=%sA"_qs, {v.mstrIsdMultiple, v.mstrIsd})
                          << Args(u"tsd:%ss(I²t:%s)"_qs, {s(u"tsd"_qs), OnOff(v.mblnTsdI2t)}) << lstrIi;
-            if (t.HasGF()) {
-                if (v.mblnIgOff)
-                    larrSegments << u"Ig:OFF"_qs;
-                else
-                    larrSegments << Args(u"Ig:%s(x In)=%sA"_qs, {s(u"Ig"_qs), v.mstrIg})
-                                 << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
-            }
+            lfncGroundFault(u"Ig:%s(x In)=%sA"_qs, u"Ig"_qs);
         }
     } else {
         if (t.mblnIDMTL)
@@ -266,13 +269,7 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
         larrSegments << Args(u"Isd:%s(x Ir)=%sA"_qs, {s(u"Isd"_qs), v.mstrIsd});
         if (t.menmKind != TCtrlUnitKind::Unit2)
             larrSegments << Args(u"tsd:%ss(I²t:%s)"_qs, {s(u"tsd"_qs), OnOff(v.mblnTsdI2t)}) << lstrIi;
-        if (t.HasGF()) {
-            if (v.mblnIgOff)
-                larrSegments << u"Ig:OFF"_qs;
-            else
-                larrSegments << Args(u"Ig:%s=%sA"_qs, {s(u"IgDial"_qs), v.mstrIg})
-                             << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
-        }
+        lfncGroundFault(u"Ig:%s=%sA"_qs, u"IgDial"_qs);
     }
     return lstrName + u" ["_qs + larrSegments.join(u", "_qs) + u"]"_qs;
 }

@@ -473,6 +473,22 @@ void TFormPropertyCtrlUnit::ApplyI2tRule(QComboBox* aobjDelay, QCheckBox* aobjI2
         aobjI2t->setChecked(true);
 }
 
+TLockedSetting TFormPropertyCtrlUnit::FillLockableList(const QString& astrKey, QCheckBox* aobjLock)
+{
+    // "OFF" is offered through the lock box, never as an item; a default of "OFF" selects the first
+    // value with the lock on.
+    const QStringList larrItems = CatalogueList(astrKey);
+    const QString lstrDefault = mobjComponent->GetDictionary(u"Data"_qs)->Exists(u"Default"_qs + astrKey)
+                                    ? Catalogue(u"Default"_qs + astrKey)
+                                    : LastNumericItem(larrItems);
+    const TLockedSetting lrecSetting =
+        ResolveLockedSetting(Stored(astrKey), lstrDefault, WithoutSpecial(larrItems));
+    FillCombo(u"ComboBox"_qs + astrKey, WithoutSpecial(larrItems), lrecSetting.mstrValue);
+    if (aobjLock)
+        aobjLock->setVisible(ContainsSpecialSettingText(larrItems));
+    return lrecSetting;
+}
+
 void TFormPropertyCtrlUnit::LoadSettings()
 {
     const TCtrlUnitTraits& t = mrecTraits;
@@ -564,14 +580,8 @@ void TFormPropertyCtrlUnit::LoadSettings()
 
     // Lockable elements: the catalogue default "OFF" selects the first value with the lock on.
     if (t.HasIi()) {
-        const QStringList larrIi = CatalogueList(u"Ii"_qs);
-        const QString lstrDefault =
-            lobjData.Exists(u"DefaultIi"_qs) ? Catalogue(u"DefaultIi"_qs) : LastNumericItem(larrIi);
-        const TLockedSetting lrecIi =
-            ResolveLockedSetting(Stored(u"Ii"_qs), lstrDefault, WithoutSpecial(larrIi));
-        FillCombo(u"ComboBoxIi"_qs, WithoutSpecial(larrIi), lrecIi.mstrValue);
+        const TLockedSetting lrecIi = FillLockableList(u"Ii"_qs, mobjCheckBoxIiOff);
         if (mobjCheckBoxIiOff) {
-            mobjCheckBoxIiOff->setVisible(ContainsSpecialSettingText(larrIi));
             mobjCheckBoxIiOff->setChecked(
                 lrecIi.mblnLocked ||
                 mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(u"IiOff"_qs, false));
@@ -583,13 +593,7 @@ void TFormPropertyCtrlUnit::LoadSettings()
         if (t.mblnLargeFrame) {
             FillGroundFaultDials(lfncInitial(u"IgDial"_qs, Catalogue(u"DefaultIg"_qs)));
         } else {
-            const QStringList larrIg = CatalogueList(u"Ig"_qs);
-            const QString lstrDefault =
-                lobjData.Exists(u"DefaultIg"_qs) ? Catalogue(u"DefaultIg"_qs) : LastNumericItem(larrIg);
-            const TLockedSetting lrecIg =
-                ResolveLockedSetting(Stored(u"Ig"_qs), lstrDefault, WithoutSpecial(larrIg));
-            FillCombo(u"ComboBoxIg"_qs, WithoutSpecial(larrIg), lrecIg.mstrValue);
-            mobjCheckBoxIgOff->setVisible(ContainsSpecialSettingText(larrIg));
+            FillLockableList(u"Ig"_qs, mobjCheckBoxIgOff);
             double ldblIn = 0.0, ldblIg = 0.0;
             QString lstrAdjust = Stored(u"IgAdjust"_qs);
             if (lstrAdjust.isEmpty() && TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn) &&

@@ -73,6 +73,8 @@ private:
                    const QStringList& aarrData = {});
     QString Selected(const QString& astrCombo) const;
     QString SelectedCode(const QString& astrCombo) const;
+    // Fills a list that may hold "OFF" and shows its lock box only then.
+    TLockedSetting FillLockableList(const QString& astrKey, QCheckBox* aobjLock);
     void FillIsdAdjust(const QString& astrSelect);
     void FillIrAdjustRange(const QString& astrValue);
     void FillIgAdjustRange(const QString& astrValue);
