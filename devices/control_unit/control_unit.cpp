@@ -2,6 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/voltage_levels.h"
+#include "devices/control_unit/control_unit_texts.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
 #include "foundation/data_object.h"
@@ -28,11 +29,6 @@ double RequirePositive(double adblValue, const QString& astrWhat)
     if (!(adblValue > 0.0) || !std::isfinite(adblValue))
         throw TKVLError(astrWhat + u" must be a positive current; check the component's settings."_qs);
     return adblValue;
-}
-
-QString Fixed(const char* astrFormat, double adblValue)
-{
-    return TKVLStringHelper::Format(QString::fromLatin1(astrFormat), {adblValue});
 }
 
 // The I²t current of a definite-time element: a number text, or an object keyed by the In text.
@@ -68,6 +64,8 @@ QString OnOff(bool ablnOn)
 }
 
 } // namespace
+
+using ControlUnitTexts::Fixed;
 
 // ---------------------------------------------------------------------------------------------------
 // Traits
