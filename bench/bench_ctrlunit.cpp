@@ -28,7 +28,8 @@ void DrawControlUnit(benchmark::State& aobjState, bool ablnSeparate)
         aobjState.SkipWithError("KA-16C6 is not in the catalogue");
         return;
     }
-    const std::unique_ptr<TTSNComponentInfo> lobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
+    const std::unique_ptr<TTSNComponentInfo> lobjInfo =
+        lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
     TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstance(lobjHost, *lobjInfo);
     TKVLDataObject lobjHolder;
     lobjHolder.Parse(u"{\"Data\": "_qs + lobjInfo->mstrData + u", \"Properties\": "_qs +
@@ -36,9 +37,10 @@ void DrawControlUnit(benchmark::State& aobjState, bool ablnSeparate)
     lobjHost.Components().Add(lobjHolder.Data()->Clone());
     TKVLDataObjectDictionary& lobjUnit = *lobjHost.Components().GetValue(0)->AsDictionary();
     const QList<std::pair<QString, QString>> larrSettings = {
-        {u"In"_qs, u"1600"_qs}, {u"IrPlug"_qs, u"Standard"_qs}, {u"Ir"_qs, u"0.8"_qs},  {u"tr"_qs, u"12"_qs},
-        {u"Isd"_qs, u"4"_qs},   {u"tsd"_qs, u"0.3"_qs},          {u"tsdI2t"_qs, u"ON"_qs}, {u"Ii"_qs, u"10"_qs},
-        {u"IgDial"_qs, u"C"_qs}, {u"Ig"_qs, u"640"_qs},          {u"tg"_qs, u"0.2"_qs},    {u"tgI2t"_qs, u"ON"_qs}};
+        {u"In"_qs, u"1600"_qs},   {u"IrPlug"_qs, u"Standard"_qs}, {u"Ir"_qs, u"0.8"_qs},
+        {u"tr"_qs, u"12"_qs},     {u"Isd"_qs, u"4"_qs},           {u"tsd"_qs, u"0.3"_qs},
+        {u"tsdI2t"_qs, u"ON"_qs}, {u"Ii"_qs, u"10"_qs},           {u"IgDial"_qs, u"C"_qs},
+        {u"Ig"_qs, u"640"_qs},    {u"tg"_qs, u"0.2"_qs},          {u"tgI2t"_qs, u"ON"_qs}};
     for (const auto& [lstrKey, lstrValue] : larrSettings)
         lobjUnit.GetDictionary(u"Properties"_qs)->WriteAsString(lstrKey, lstrValue);
     lobjClass->Draw(lobjUnit, false);

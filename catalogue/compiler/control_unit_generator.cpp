@@ -32,13 +32,13 @@ struct TRange
     double mdblHigh;
 };
 // Setting lists: Ir 0.4-1 x In, Isd 1.5-10 x Ir, tsd 0.1-0.4 s, Ii 2-15 x In, Ig 0.2-1 x In.
-constexpr TRange carrRanges[] = {{"Ir", 0.4, 1.0},  {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4},
-                                 {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
+constexpr TRange carrRanges[] = {
+    {"Ir", 0.4, 1.0}, {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
 
 const QStringList cobjKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
-const QStringList cobjDials = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
-                               QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H"),
-                               QStringLiteral("J")};
+const QStringList cobjDials = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                               QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
+                               QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J")};
 
 // Operate characteristics of the long-time element, each scaled so that t(6 x Ir) = tr: the
 // electronic release's I²t = constant, and the IEC 60255-151 inverse curves (t ~ 1 / (M^a - 1)).
@@ -52,7 +52,8 @@ struct TCharacteristicLaw
         return mblnMinusOne ? 1.0 / (std::pow(m, mdblExponent) - 1.0) : 1.0 / std::pow(m, mdblExponent);
     }
 };
-constexpr TCharacteristicLaw carrLaws[] = {{"I2t", 2.0, false}, {"SI", 0.02, true}, {"VI", 1.0, true}, {"EI", 2.0, true}};
+constexpr TCharacteristicLaw carrLaws[] = {
+    {"I2t", 2.0, false}, {"SI", 0.02, true}, {"VI", 1.0, true}, {"EI", 2.0, true}};
 
 struct TUnit
 {
@@ -78,7 +79,8 @@ struct TUnit
 std::vector<double> ListOr(const TKVLDataObjectDictionary& aobjParameters, const QString& astrKey,
                            std::vector<double> aarrDefault)
 {
-    return aobjParameters.GetValue(astrKey) ? AscendingNumbers(aobjParameters, QString(), astrKey) : aarrDefault;
+    return aobjParameters.GetValue(astrKey) ? AscendingNumbers(aobjParameters, QString(), astrKey)
+                                            : aarrDefault;
 }
 
 void CheckRange(const std::vector<double>& aarrValues, const QString& astrKey)
@@ -88,20 +90,36 @@ void CheckRange(const std::vector<double>& aarrValues, const QString& astrKey)
             continue;
         for (double ldblValue : aarrValues)
             if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
-                Fail(astrKey, QStringLiteral("%1 lies outside the %2 to %3 such units offer")
-                                  .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
+                Fail(astrKey,
+                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
+                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
     }
 }
 
 TUnit ReadUnit(const TKVLDataObjectDictionary& p)
 {
     CheckKeys(p, QString(),
-              {QStringLiteral("Standard"), QStringLiteral("Unit"), QStringLiteral("Range"), QStringLiteral("In"),
-               QStringLiteral("DefaultIn"), QStringLiteral("tr"), QStringLiteral("Defaulttr"), QStringLiteral("Ir"),
-               QStringLiteral("DefaultIr"), QStringLiteral("Isd"), QStringLiteral("DefaultIsd"),
-               QStringLiteral("tsd"), QStringLiteral("Defaulttsd"), QStringLiteral("Ii"), QStringLiteral("DefaultIi"),
-               QStringLiteral("InstantaneousOff"), QStringLiteral("Ig"), QStringLiteral("DefaultIg"),
-               QStringLiteral("LongTimeTolerance"), QStringLiteral("PickupTolerance"), QStringLiteral("I2t")});
+              {QStringLiteral("Standard"),
+               QStringLiteral("Unit"),
+               QStringLiteral("Range"),
+               QStringLiteral("In"),
+               QStringLiteral("DefaultIn"),
+               QStringLiteral("tr"),
+               QStringLiteral("Defaulttr"),
+               QStringLiteral("Ir"),
+               QStringLiteral("DefaultIr"),
+               QStringLiteral("Isd"),
+               QStringLiteral("DefaultIsd"),
+               QStringLiteral("tsd"),
+               QStringLiteral("Defaulttsd"),
+               QStringLiteral("Ii"),
+               QStringLiteral("DefaultIi"),
+               QStringLiteral("InstantaneousOff"),
+               QStringLiteral("Ig"),
+               QStringLiteral("DefaultIg"),
+               QStringLiteral("LongTimeTolerance"),
+               QStringLiteral("PickupTolerance"),
+               QStringLiteral("I2t")});
     if (RequiredText(p, QString(), QStringLiteral("Standard")) != u"IEC 60947-2")
         Fail(QStringLiteral("Standard"), QStringLiteral("control units follow \"IEC 60947-2\""));
     TUnit u;
@@ -113,11 +131,13 @@ TUnit ReadUnit(const TKVLDataObjectDictionary& p)
         Fail(QStringLiteral("Range"), QStringLiteral("\"100-630AF\" or \"630-6300AF\""));
     u.mblnLarge = lstrRange == u"630-6300AF";
     if (u.IDMTL() && !u.mblnLarge)
-        Fail(QStringLiteral("Unit"), QStringLiteral("an operate-characteristic choice needs the 630-6300AF range"));
+        Fail(QStringLiteral("Unit"),
+             QStringLiteral("an operate-characteristic choice needs the 630-6300AF range"));
     u.marrIn = AscendingNumbers(p, QString(), QStringLiteral("In"));
     u.mdblDefaultIn = ChosenDefault(OptionalNumber(p, QString(), QStringLiteral("DefaultIn")), u.marrIn,
                                     QStringLiteral("DefaultIn"));
-    auto lfncList = [&](const QString& astrKey, std::vector<double> aarrDefault, double adblDefault, double& adblOut) {
+    auto lfncList = [&](const QString& astrKey, std::vector<double> aarrDefault, double adblDefault,
+                        double& adblOut) {
         std::vector<double> larrValues = ListOr(p, astrKey, std::move(aarrDefault));
         CheckRange(larrValues, astrKey);
         const std::optional<double> lobjDefault = OptionalNumber(p, QString(), u"Default"_qs + astrKey);
@@ -126,8 +146,9 @@ TUnit ReadUnit(const TKVLDataObjectDictionary& p)
         return larrValues;
     };
     u.marrTr = lfncList(u"tr"_qs, {2, 4, 8, 12, 16, 20, 24}, 8, u.mdblDefaultTr);
-    u.marrIr = lfncList(u"Ir"_qs, u.mblnLarge ? std::vector<double>{0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1}
-                                             : std::vector<double>{0.8, 0.85, 0.9, 0.95, 1},
+    u.marrIr = lfncList(u"Ir"_qs,
+                        u.mblnLarge ? std::vector<double>{0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 0.95, 1}
+                                    : std::vector<double>{0.8, 0.85, 0.9, 0.95, 1},
                         1, u.mdblDefaultIr);
     u.marrIsd = lfncList(u"Isd"_qs, {1.5, 2, 2.5, 3, 4, 5, 6, 8, 10}, 5, u.mdblDefaultIsd);
     u.marrTsd = lfncList(u"tsd"_qs, {0.1, 0.2, 0.3, 0.4}, 0.2, u.mdblDefaultTsd);
@@ -138,13 +159,16 @@ TUnit ReadUnit(const TKVLDataObjectDictionary& p)
     u.marrIoFactors = {0.4, 0.5, 0.63, 0.8, 1};
     if (const TKVLDataObjectItem* lobjOff = p.GetValue(QStringLiteral("InstantaneousOff")))
         u.mblnInstantaneousOff = lobjOff->IsBoolean() && lobjOff->AsBoolean();
-    u.mdblTimeTolerance = OptionalNumber(p, QString(), QStringLiteral("LongTimeTolerance")).value_or(20) / 100;
+    u.mdblTimeTolerance =
+        OptionalNumber(p, QString(), QStringLiteral("LongTimeTolerance")).value_or(20) / 100;
     if (u.mdblTimeTolerance >= 0.5)
         Fail(QStringLiteral("LongTimeTolerance"), QStringLiteral("must stay below 50 %"));
-    u.mdblPickupTolerance = OptionalNumber(p, QString(), QStringLiteral("PickupTolerance")).value_or(10) / 100;
+    u.mdblPickupTolerance =
+        OptionalNumber(p, QString(), QStringLiteral("PickupTolerance")).value_or(10) / 100;
     if (u.mdblPickupTolerance * 100 > cdblMaxDefiniteTolerance)
         Fail(QStringLiteral("PickupTolerance"),
-             QStringLiteral("short-time and ground-fault pick-ups hold +/-%1 %").arg(Number(cdblMaxDefiniteTolerance)));
+             QStringLiteral("short-time and ground-fault pick-ups hold +/-%1 %")
+                 .arg(Number(cdblMaxDefiniteTolerance)));
     static_assert(cdblMaxDefiniteTolerance <= cdblMaxInstantaneousTolerance);
     u.mdblI2t = OptionalNumber(p, QString(), QStringLiteral("I2t")).value_or(10);
     return u;
@@ -158,7 +182,9 @@ QString Pair(double adblA, double adblB)
 // The operating-time band of a delay setting, in seconds.
 QString DelayBand(double adblDelay, const TUnit& u)
 {
-    auto lfncRound = [](double adblValue) { return std::round(adblValue * 1e6) / 1e6; };
+    auto lfncRound = [](double adblValue) {
+        return std::round(adblValue * 1e6) / 1e6;
+    };
     return Pair(lfncRound(adblDelay + u.marrTsdBand[0]), lfncRound(adblDelay + u.marrTsdBand[1]));
 }
 
@@ -225,13 +251,15 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
         TKVLDataObjectDictionary* lobjTarget =
             u.IDMTL() ? lobjLTD->AddDictionary(QLatin1String(lobjLaw.mstrCode)) : lobjLTD;
         for (int k = 0; k < 3; ++k)
-            lobjTarget->AddString(cobjKeys[k], LongTimeCurve(lobjLaw, ldblIr, ldblTr, larrPickup[k], larrTime[k]));
+            lobjTarget->AddString(cobjKeys[k],
+                                  LongTimeCurve(lobjLaw, ldblIr, ldblTr, larrPickup[k], larrTime[k]));
     }
     if (u.Unit2() && !u.mblnLarge) {
         // The simple unit's short time is a fixed delay with the band of its first tsd.
         TKVLDataObjectDictionary* lobjSTD = lobjCurves->AddDictionary(QStringLiteral("STD"));
         const double ldblTsd = u.marrTsd.front();
-        const std::array<double, 3> larrDelay = {ldblTsd + u.marrTsdBand[0], ldblTsd, ldblTsd + u.marrTsdBand[1]};
+        const std::array<double, 3> larrDelay = {ldblTsd + u.marrTsdBand[0], ldblTsd,
+                                                 ldblTsd + u.marrTsdBand[1]};
         for (int k = 0; k < 3; ++k)
             lobjSTD->AddString(cobjKeys[k], DropCurve(ldblIsd * larrBand[k], larrDelay[k]));
     }
@@ -243,11 +271,14 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
 
 } // namespace
 
-std::unique_ptr<TKVLDataObjectDictionary> GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters)
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters)
 {
     const TUnit u = ReadUnit(aobjParameters);
     auto lobjData = std::make_unique<TKVLDataObjectDictionary>();
-    auto lfncText = [&](const QString& astrKey, const QString& astrValue) { lobjData->AddString(astrKey, astrValue); };
+    auto lfncText = [&](const QString& astrKey, const QString& astrValue) {
+        lobjData->AddString(astrKey, astrValue);
+    };
     lfncText(QStringLiteral("Standard"), QStringLiteral("IEC 60947-2"));
     // The band the curves were made to, so that the shipped catalogue can be checked without its sources.
     lfncText(QStringLiteral("LongTimePickupBand"), Pair(cdblLongTimeLow, cdblLongTimeHigh));
@@ -273,7 +304,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateControlUnitData(const TKVLData
     } else {
         lfncText(QStringLiteral("IrPlug"), QStringLiteral("Standard,Off"));
         lfncText(QStringLiteral("DefaultIrPlug"), QStringLiteral("Standard"));
-        lobjData->AddDictionary(QStringLiteral("Ir"))->AddString(QStringLiteral("Standard"), JoinNumbers(u.marrIr));
+        lobjData->AddDictionary(QStringLiteral("Ir"))
+            ->AddString(QStringLiteral("Standard"), JoinNumbers(u.marrIr));
         lfncText(QStringLiteral("DefaultIr"), Number(u.mdblDefaultIr));
         if (u.IDMTL()) {
             QStringList larrCodes;
@@ -298,8 +330,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateControlUnitData(const TKVLData
         lobjSTD->AddString(QStringLiteral("I2t"), Number(u.mdblI2t));
         TKVLDataObjectDictionary* lobjBands = lobjSTD->AddDictionary(QStringLiteral("tsd"));
         for (double ldblTsd : u.marrTsd)
-            lobjBands->AddString(Number(ldblTsd),
-                                 DelayBand(ldblTsd, u));
+            lobjBands->AddString(Number(ldblTsd), DelayBand(ldblTsd, u));
     }
     // Instantaneous: multiples of In, in amperes per In for the simple small unit.
     if (!(u.Unit2() && u.mblnLarge)) {
@@ -349,8 +380,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateControlUnitData(const TKVLData
         lfncText(QStringLiteral("DefaulttgI2t"), QStringLiteral("OFF"));
         TKVLDataObjectDictionary* lobjBands = lobjGF->AddDictionary(QStringLiteral("tg"));
         for (double ldblTsd : u.marrTsd)
-            lobjBands->AddString(Number(ldblTsd),
-                                 DelayBand(ldblTsd, u));
+            lobjBands->AddString(Number(ldblTsd), DelayBand(ldblTsd, u));
     }
     TKVLDataObjectArray* lobjPlot = lobjData->AddArray(QStringLiteral("Plot"));
     for (double ldblIn : u.marrIn)

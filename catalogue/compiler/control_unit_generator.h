@@ -10,4 +10,5 @@ class TKVLDataObjectDictionary;
 // elements, and one "Plot" entry per rated current with the long-time (per operate characteristic),
 // instantaneous and, for the simple units, short-time catalogue curves. Parameters outside the
 // standard's figures are refused with TCatalogueParameterError.
-std::unique_ptr<TKVLDataObjectDictionary> GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters);
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters);

@@ -1,6 +1,8 @@
 #include "devices/control_unit/control_unit.h"
 
 #include "curves/chart_coordinates.h"
+#include "curves/voltage_levels.h"
+#include "devices/control_unit/control_unit_texts.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
 #include "foundation/data_object.h"
@@ -16,31 +18,9 @@ const QString cstrCommonProperties =
     "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
     "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true"_qs;
 
-const TKVLDataObjectDictionary& DictionaryOf(const TKVLDataObjectDictionary& aobjComponent,
-                                             const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
 QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
 {
     return aobjData.ReadAsString(u"ModelNo"_qs);
-}
-
-// A setting read as a number; an old or hand-edited study may hold anything there.
-double SettingNumber(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
-{
-    const QString lstrText = aobjProperties.ReadAsString(astrKey);
-    try {
-        return StrToFloat(lstrText.trimmed());
-    } catch (const TKVLConvertError&) {
-        throw TKVLConvertError(u"The setting "_qs + astrKey + u" (\""_qs + lstrText +
-                               u"\") is not a number. Open the component's settings and choose a listed "
-                               u"value."_qs);
-    }
 }
 
 // Currents go into logarithms and ratios: zero or a negative value would put the curve at infinity.
@@ -51,30 +31,12 @@ double RequirePositive(double adblValue, const QString& astrWhat)
     return adblValue;
 }
 
-QString Fixed(const char* astrFormat, double adblValue)
-{
-    return TKVLStringHelper::Format(QString::fromLatin1(astrFormat), {adblValue});
-}
-
-// The entry of a catalogue object keyed by a setting text (a tsd or tg band, an In).
-const TKVLDataObjectItem& KeyedEntry(const TKVLDataObjectDictionary& aobjParent, const QString& astrObject,
-                                     const QString& astrKey, const QString& astrSetting)
-{
-    const TKVLDataObjectDictionary* lobjObject = aobjParent.GetDictionary(astrObject);
-    const TKVLDataObjectItem* lobjItem = lobjObject ? lobjObject->GetValue(astrKey) : nullptr;
-    if (lobjItem == nullptr)
-        throw TKVLError(u"The setting "_qs + astrSetting + u" \""_qs + astrKey +
-                        u"\" is not offered by this model's catalogue data (an older study?). Open the "
-                        u"component's settings and choose a listed value."_qs);
-    return *lobjItem;
-}
-
 // The I²t current of a definite-time element: a number text, or an object keyed by the In text.
 double I2tNumber(const TKVLDataObjectDictionary& aobjElement, bool ablnKeyedByIn, const QString& astrIn,
                  const QString& astrWhat)
 {
     const QString lstrText = ablnKeyedByIn
-                                 ? KeyedEntry(aobjElement, u"I2t"_qs, astrIn, u"In"_qs).GetAsString()
+                                 ? SettingEntry(aobjElement, u"I2t"_qs, astrIn, u"In"_qs).GetAsString()
                                  : aobjElement.ReadAsString(u"I2t"_qs);
     return RequirePositive(StrToFloat(lstrText), astrWhat + u" I²t current"_qs);
 }
@@ -102,6 +64,8 @@ QString OnOff(bool ablnOn)
 }
 
 } // namespace
+
+using ControlUnitTexts::Fixed;
 
 // ---------------------------------------------------------------------------------------------------
 // Traits
@@ -174,8 +138,12 @@ TCtrlUnitValues TTSNComponentClassCtrlUnit::Values(const TKVLDataObjectDictionar
 {
     const TCtrlUnitTraits& t = mrecTraits;
     TCtrlUnitValues v;
-    auto lfncText = [&](const QString& astrKey) { return aobjProperties.ReadAsString(astrKey); };
-    auto lfncNumber = [&](const QString& astrKey) { return SettingNumber(aobjProperties, astrKey); };
+    auto lfncText = [&](const QString& astrKey) {
+        return aobjProperties.ReadAsString(astrKey);
+    };
+    auto lfncNumber = [&](const QString& astrKey) {
+        return ReadSettingNumber(aobjProperties, astrKey);
+    };
     const bool lblnUnit2 = t.menmKind == TCtrlUnitKind::Unit2;
 
     v.mdblIn = RequirePositive(lfncNumber(u"In"_qs), u"The rated current In"_qs);
@@ -247,8 +215,8 @@ QString TTSNComponentClassCtrlUnit::CharacteristicLabel(const QString& astrCode)
 
 QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& p = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrName = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
     if (lstrName.isEmpty())
         lstrName = ModelNameOf(lobjData);
@@ -260,9 +228,20 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
         return lstrName + u" [?]"_qs;
     }
     const TCtrlUnitTraits& t = mrecTraits;
-    auto s = [&](const QString& astrKey) { return p.ReadAsString(astrKey); };
+    auto s = [&](const QString& astrKey) {
+        return p.ReadAsString(astrKey);
+    };
     QStringList larrSegments{Args(u"In:%sA"_qs, {s(u"In"_qs)})};
     const QString lstrIi = v.mblnIiOff ? u"Ii:OFF"_qs : Args(u"Ii:%s(x In)=%sA"_qs, {s(u"Ii"_qs), v.mstrIi});
+    auto lfncGroundFault = [&](const QString& astrFormat, const QString& astrSetting) {
+        if (!t.HasGF())
+            return;
+        if (v.mblnIgOff)
+            larrSegments << u"Ig:OFF"_qs;
+        else
+            larrSegments << Args(astrFormat, {s(astrSetting), v.mstrIg})
+                         << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
+    };
     if (!t.mblnLargeFrame) {
         if (t.menmKind == TCtrlUnitKind::Unit2) {
             larrSegments << Args(u"Io:%s"_qs, {s(u"Io"_qs)})
@@ -274,13 +253,7 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
                          << Args(u"tr:%ss"_qs, {s(u"tr"_qs)})
                          << Args(u"Isd:%s(x Ir)=%sA"_qs, {v.mstrIsdMultiple, v.mstrIsd})
                          << Args(u"tsd:%ss(I²t:%s)"_qs, {s(u"tsd"_qs), OnOff(v.mblnTsdI2t)}) << lstrIi;
-            if (t.HasGF()) {
-                if (v.mblnIgOff)
-                    larrSegments << u"Ig:OFF"_qs;
-                else
-                    larrSegments << Args(u"Ig:%s(x In)=%sA"_qs, {s(u"Ig"_qs), v.mstrIg})
-                                 << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
-            }
+            lfncGroundFault(u"Ig:%s(x In)=%sA"_qs, u"Ig"_qs);
         }
     } else {
         if (t.mblnIDMTL)
@@ -294,13 +267,7 @@ QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionar
         larrSegments << Args(u"Isd:%s(x Ir)=%sA"_qs, {s(u"Isd"_qs), v.mstrIsd});
         if (t.menmKind != TCtrlUnitKind::Unit2)
             larrSegments << Args(u"tsd:%ss(I²t:%s)"_qs, {s(u"tsd"_qs), OnOff(v.mblnTsdI2t)}) << lstrIi;
-        if (t.HasGF()) {
-            if (v.mblnIgOff)
-                larrSegments << u"Ig:OFF"_qs;
-            else
-                larrSegments << Args(u"Ig:%s=%sA"_qs, {s(u"IgDial"_qs), v.mstrIg})
-                             << Args(u"tg:%ss(I²t:%s)"_qs, {s(u"tg"_qs), OnOff(v.mblnTgI2t)});
-        }
+        lfncGroundFault(u"Ig:%s=%sA"_qs, u"IgDial"_qs);
     }
     return lstrName + u" ["_qs + larrSegments.join(u", "_qs) + u"]"_qs;
 }
@@ -326,7 +293,8 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
     // The catalogue entry drawn for the settings: the one made for this Ir, else the first, moved.
     const TKVLDataObjectArray* lobjPlot = aobjData.GetArray(u"Plot"_qs);
     if (lobjPlot == nullptr || lobjPlot->GetCount() == 0)
-        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) + u"\" has no curves (Plot)."_qs);
+        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) +
+                        u"\" has no curves (Plot)."_qs);
     const double ldblIrKey = StrToFloat(v.mstrIr);
     const TKVLDataObjectDictionary* lobjEntry = nullptr;
     for (int i = 0; i < lobjPlot->GetCount() && lobjEntry == nullptr; ++i) {
@@ -339,15 +307,17 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
     if (lobjEntry == nullptr)
         throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) +
                         u"\" has a Plot entry that is not a dictionary."_qs);
-    const double ldblEntryIr = RequirePositive(StrToFloat(lobjEntry->ReadAsString(u"Ir"_qs)),
-                                               u"The catalogue curve's Ir"_qs);
+    const double ldblEntryIr =
+        RequirePositive(StrToFloat(lobjEntry->ReadAsString(u"Ir"_qs)), u"The catalogue curve's Ir"_qs);
     const double ldblEntryTr = t.HasTr() ? StrToFloat(lobjEntry->ReadAsString(u"tr"_qs)) : 0.0;
-    const double ldblTr = t.HasTr() ? SettingNumber(aobjProperties, u"tr"_qs) : 0.0;
+    const double ldblTr = t.HasTr() ? ReadSettingNumber(aobjProperties, u"tr"_qs) : 0.0;
     if (t.HasTr() && !(ldblTr > 0.0 && ldblEntryTr > 0.0))
-        throw TKVLError(u"The long-time delay tr must be a positive time; check the component's settings."_qs);
+        throw TKVLError(
+            u"The long-time delay tr must be a positive time; check the component's settings."_qs);
     const TKVLDataObjectDictionary* lobjEntryCurves = lobjEntry->GetDictionary(u"Curves"_qs);
     if (lobjEntryCurves == nullptr)
-        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) + u"\" has a Plot entry without curves."_qs);
+        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) +
+                        u"\" has a Plot entry without curves."_qs);
     const TKVLDataObjectDictionary* lobjLTD = lobjEntryCurves->GetDictionary(u"LTD"_qs);
     if (t.mblnIDMTL) {
         const QString lstrCode = aobjProperties.ReadAsString(u"IDMTL"_qs);
@@ -358,36 +328,27 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
                             u"settings and choose a listed one."_qs);
     }
 
-    // The definite-time elements built from the settings and the accuracy data.
+    // The definite-time elements built from the settings and the accuracy data. The delay goes through
+    // ReadSettingNumber first, so that a delay that is not a number is named in the message.
+    const QString lstrIn = aobjProperties.ReadAsString(u"In"_qs);
     TDefiniteTimeElement lrecSTD;
     if (t.HasBuiltSTD()) {
-        const TKVLDataObjectDictionary& lobjSTD = DictionaryOf(aobjData, u"STD"_qs);
-        const QString lstrTsd = aobjProperties.ReadAsString(u"tsd"_qs);
-        const bool lblnIsdOld = t.HasGF() && !t.mblnLargeFrame && aobjData.GetDictionary(u"Isd"_qs) != nullptr;
-        lrecSTD.mdblPickup = v.mdblIsd;
-        lrecSTD.mrecPickupAccuracy = ParseRelativeAccuracy(lobjSTD.ReadAsString(u"Isd"_qs), u"STD Isd"_qs);
-        lrecSTD.mdblDelay = SettingNumber(aobjProperties, u"tsd"_qs);
-        lrecSTD.mrecDelayBand =
-            ParseTimeBand(KeyedEntry(lobjSTD, u"tsd"_qs, lstrTsd, u"tsd"_qs).GetAsString(), u"STD tsd"_qs);
-        lrecSTD.mblnI2t = v.mblnTsdI2t;
-        lrecSTD.mdblI2tCurrent =
-            v.mdblIr * I2tNumber(lobjSTD, lblnIsdOld, aobjProperties.ReadAsString(u"In"_qs), u"STD"_qs);
-        lrecSTD.Check(u"Short time"_qs);
+        const TKVLDataObjectDictionary& lobjSTD = ComponentPart(aobjData, u"STD"_qs);
+        const bool lblnIsdOld =
+            t.HasGF() && !t.mblnLargeFrame && aobjData.GetDictionary(u"Isd"_qs) != nullptr;
+        ReadSettingNumber(aobjProperties, u"tsd"_qs);
+        lrecSTD = DefiniteTimeElementFromData(
+            lobjSTD, u"Isd"_qs, u"tsd"_qs, v.mdblIsd, aobjProperties.ReadAsString(u"tsd"_qs), v.mblnTsdI2t,
+            v.mdblIr * I2tNumber(lobjSTD, lblnIsdOld, lstrIn, u"STD"_qs), u"Short time"_qs);
     }
     TDefiniteTimeElement lrecGF;
     const bool lblnGF = t.HasGF() && !v.mblnIgOff;
     if (lblnGF) {
-        const TKVLDataObjectDictionary& lobjGF = DictionaryOf(aobjData, u"GF"_qs);
-        const QString lstrTg = aobjProperties.ReadAsString(u"tg"_qs);
-        lrecGF.mdblPickup = v.mdblIg;
-        lrecGF.mrecPickupAccuracy = ParseRelativeAccuracy(lobjGF.ReadAsString(u"Ig"_qs), u"GF Ig"_qs);
-        lrecGF.mdblDelay = SettingNumber(aobjProperties, u"tg"_qs);
-        lrecGF.mrecDelayBand =
-            ParseTimeBand(KeyedEntry(lobjGF, u"tg"_qs, lstrTg, u"tg"_qs).GetAsString(), u"GF tg"_qs);
-        lrecGF.mblnI2t = v.mblnTgI2t;
-        lrecGF.mdblI2tCurrent =
-            I2tNumber(lobjGF, !t.mblnLargeFrame, aobjProperties.ReadAsString(u"In"_qs), u"GF"_qs);
-        lrecGF.Check(u"Ground fault"_qs);
+        const TKVLDataObjectDictionary& lobjGF = ComponentPart(aobjData, u"GF"_qs);
+        ReadSettingNumber(aobjProperties, u"tg"_qs);
+        lrecGF = DefiniteTimeElementFromData(
+            lobjGF, u"Ig"_qs, u"tg"_qs, v.mdblIg, aobjProperties.ReadAsString(u"tg"_qs), v.mblnTgI2t,
+            I2tNumber(lobjGF, !t.mblnLargeFrame, lstrIn, u"GF"_qs), u"Ground fault"_qs);
     }
 
     const TChartCoordinates& lobjCoordinates = Host().Coordinates();
@@ -412,8 +373,8 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
         TSolidStateElements lrecElements;
         lrecElements.mblnTrimLTDAtINST = !(lblnUnit2 && !t.mblnLargeFrame);
         if (!lstrLTD.isEmpty() && !(t.mblnLargeFrame && v.mblnPlugOff))
-            lrecElements.marrLTD = PlaceCatalogueCurve(lstrLTD, ldblDecade, lrecPlacement, ldblEntryIr, v.mdblIr,
-                                                       ldblEntryTr, ldblTr);
+            lrecElements.marrLTD = PlaceCatalogueCurve(lstrLTD, ldblDecade, lrecPlacement, ldblEntryIr,
+                                                       v.mdblIr, ldblEntryTr, ldblTr);
         if (t.HasBuiltSTD()) {
             lrecElements.marrSTD = ShortTimeCurve(lobjCoordinates, lrecSTD, k);
         } else if (t.HasSTD()) {
@@ -425,15 +386,15 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
         const QString lstrINST = lfncCatalogue(u"INST"_qs, k);
         if (!v.mblnIiOff && !lstrINST.isEmpty()) {
             const bool lblnIsdINST = !t.HasIi();
-            lrecElements.marrINST = PlaceCatalogueCurve(
-                lstrINST, ldblDecade, lrecPlacement, lfncEntryCurrent(lblnIsdINST ? u"Isd"_qs : u"Ii"_qs),
-                lblnIsdINST ? v.mdblIsd : v.mdblIi);
+            lrecElements.marrINST = PlaceCatalogueCurve(lstrINST, ldblDecade, lrecPlacement,
+                                                        lfncEntryCurrent(lblnIsdINST ? u"Isd"_qs : u"Ii"_qs),
+                                                        lblnIsdINST ? v.mdblIsd : v.mdblIi);
         }
         if (lblnGF)
             lrecElements.marrGF = GroundFaultCurve(lobjCoordinates, lrecGF, k);
-        for (TPointFArray* lobjCurve : {&lrecElements.marrLTD, &lrecElements.marrSTD, &lrecElements.marrINST,
-                                        &lrecElements.marrGF})
-            ApplyTransformerStep(*lobjCurve, ldblDecade, arecVoltage);
+        for (TPointFArray* lobjCurve :
+             {&lrecElements.marrLTD, &lrecElements.marrSTD, &lrecElements.marrINST, &lrecElements.marrGF})
+            ShiftCurveToBaseVoltage(*lobjCurve, ldblDecade, arecVoltage);
         StoreSolidStateElements(*lobjCurves, k, lobjCoordinates, Host().SeparateCurve(),
                                 std::move(lrecElements));
     }
@@ -444,32 +405,40 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
 
 void TTSNComponentClassCtrlUnit::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& p = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     const TCtrlUnitValues v = Values(lobjData, p);
     const TCtrlUnitTraits& t = mrecTraits;
     const TKVLFmxLang& lobjLang = Host().MultiLang();
-    auto s = [&](const QString& astrKey) { return p.ReadAsString(astrKey); };
-    auto b = [&](const QString& astrKey) { return Bold(p.ReadAsString(astrKey)); };
-    auto lfncAmps = [](const QString& astrText) { return Bold(astrText + u"A"_qs); };
-    auto lfncSeconds = [&](const QString& astrKey) { return Bold(s(astrKey) + u"s"_qs); };
+    auto s = [&](const QString& astrKey) {
+        return p.ReadAsString(astrKey);
+    };
+    auto b = [&](const QString& astrKey) {
+        return Bold(p.ReadAsString(astrKey));
+    };
+    auto lfncAmps = [](const QString& astrText) {
+        return Bold(astrText + u"A"_qs);
+    };
+    auto lfncSeconds = [&](const QString& astrKey) {
+        return Bold(s(astrKey) + u"s"_qs);
+    };
     const QString lstrOff = Bold(lobjLang.LabelText(u"Report.Label.Off"_qs));
     auto lfncState = [&](bool ablnOn) {
         return Bold(lobjLang.LabelText(ablnOn ? u"Report.Label.On"_qs : u"Report.Label.Off"_qs));
     };
     const QString lstrIn = lfncAmps(s(u"In"_qs));
-    const QString lstrIiPart =
-        v.mblnIiOff ? Args(u"Ii : %s"_qs, {lstrOff})
-                    : Args(u"Ii : %s (x In) = %s"_qs, {b(u"Ii"_qs), lfncAmps(v.mstrIi)});
+    const QString lstrIiPart = v.mblnIiOff
+                                   ? Args(u"Ii : %s"_qs, {lstrOff})
+                                   : Args(u"Ii : %s (x In) = %s"_qs, {b(u"Ii"_qs), lfncAmps(v.mstrIi)});
     QString lstrIgPart;
     if (t.HasGF()) {
         const QString lstrFormat = t.mblnLargeFrame
                                        ? u"Ig : %s = %s,  tg : %s (I<sup>2</sup>t : %s)"_qs
                                        : u"Ig : %s (x In) = %s,  tg : %s (I<sup>2</sup>t : %s)"_qs;
-        lstrIgPart = v.mblnIgOff ? Args(u"Ig : %s"_qs, {lstrOff})
-                                 : Args(lstrFormat, {b(t.mblnLargeFrame ? u"IgDial"_qs : u"Ig"_qs),
-                                                     lfncAmps(v.mstrIg), lfncSeconds(u"tg"_qs),
-                                                     lfncState(v.mblnTgI2t)});
+        lstrIgPart =
+            v.mblnIgOff ? Args(u"Ig : %s"_qs, {lstrOff})
+                        : Args(lstrFormat, {b(t.mblnLargeFrame ? u"IgDial"_qs : u"Ig"_qs), lfncAmps(v.mstrIg),
+                                            lfncSeconds(u"tg"_qs), lfncState(v.mblnTgI2t)});
     }
     QString lstrU;
     QString lstrL;
@@ -496,24 +465,27 @@ void TTSNComponentClassCtrlUnit::Print(const TKVLDataObjectDictionary& aobjCompo
     const QString lstrPlugCaption = lobjLang.LabelText(u"Report.Label.RatingPlug"_qs);
     const QString lstrPlug = Bold(PlugLabel(s(u"IrPlug"_qs)));
     if (t.menmKind == TCtrlUnitKind::Unit2) {
-        lstrU = Args(u"In : %s  [INST]  Isd : %s (x Ir) = %s"_qs, {lstrIn, b(u"Isd"_qs), lfncAmps(v.mstrIsd)});
-        lstrL = v.mblnPlugOff ? Args(u"[LTD]  %s : %s,  Ir = In"_qs, {lstrPlugCaption, lstrPlug})
-                              : Args(u"[LTD]  %s : %s,  Ir : %s (x In) = %s,  tr : %s"_qs,
-                                     {lstrPlugCaption, lstrPlug, b(u"Ir"_qs), lfncAmps(v.mstrIr),
-                                      lfncSeconds(u"tr"_qs)});
+        lstrU =
+            Args(u"In : %s  [INST]  Isd : %s (x Ir) = %s"_qs, {lstrIn, b(u"Isd"_qs), lfncAmps(v.mstrIsd)});
+        lstrL =
+            v.mblnPlugOff
+                ? Args(u"[LTD]  %s : %s,  Ir = In"_qs, {lstrPlugCaption, lstrPlug})
+                : Args(u"[LTD]  %s : %s,  Ir : %s (x In) = %s,  tr : %s"_qs,
+                       {lstrPlugCaption, lstrPlug, b(u"Ir"_qs), lfncAmps(v.mstrIr), lfncSeconds(u"tr"_qs)});
         PrintCommon(aobjComponent, aobjRow, lstrU, lstrL);
         return;
     }
-    const QString lstrSTDPart = Args(u"Isd : %s (x Ir) = %s,  tsd : %s (I<sup>2</sup>t : %s)"_qs,
-                                     {b(u"Isd"_qs), lfncAmps(v.mstrIsd), lfncSeconds(u"tsd"_qs),
-                                      lfncState(v.mblnTsdI2t)});
-    QString lstrLTDPart = v.mblnPlugOff ? Args(u"%s : %s (Ir = In)"_qs, {lstrPlugCaption, lstrPlug})
-                                        : Args(u"%s : %s,  Ir : %s (x In) = %s,  tr : %s"_qs,
-                                               {lstrPlugCaption, lstrPlug, b(u"Ir"_qs), lfncAmps(v.mstrIr),
-                                                lfncSeconds(u"tr"_qs)});
+    const QString lstrSTDPart =
+        Args(u"Isd : %s (x Ir) = %s,  tsd : %s (I<sup>2</sup>t : %s)"_qs,
+             {b(u"Isd"_qs), lfncAmps(v.mstrIsd), lfncSeconds(u"tsd"_qs), lfncState(v.mblnTsdI2t)});
+    QString lstrLTDPart =
+        v.mblnPlugOff
+            ? Args(u"%s : %s (Ir = In)"_qs, {lstrPlugCaption, lstrPlug})
+            : Args(u"%s : %s,  Ir : %s (x In) = %s,  tr : %s"_qs,
+                   {lstrPlugCaption, lstrPlug, b(u"Ir"_qs), lfncAmps(v.mstrIr), lfncSeconds(u"tr"_qs)});
     if (t.mblnIDMTL) {
-        const QString lstrCharacteristic = lobjLang.LabelText(
-            u"Report\\Label\\OperateCharacteristics\\"_qs + s(u"IDMTL"_qs), u"\\"_qs);
+        const QString lstrCharacteristic =
+            lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs + s(u"IDMTL"_qs), u"\\"_qs);
         lstrLTDPart = Args(u"IDMTL : %s,  "_qs, {Bold(lstrCharacteristic)}) + lstrLTDPart;
     }
     lstrU = Args(u"In : %s  [INST]  %s  [STD]  %s"_qs, {lstrIn, lstrIiPart, lstrSTDPart});
@@ -525,16 +497,17 @@ void TTSNComponentClassCtrlUnit::Print(const TKVLDataObjectDictionary& aobjCompo
 // ---------------------------------------------------------------------------------------------------
 // The eight members
 
-#define TSN_DEFINE_CTRL_UNIT(NAME, KIND, LARGE, IDMTL)                                                        \
-    const TCtrlUnitTraits& TTSNComponentClass##NAME::StaticTraits()                                        \
-    {                                                                                                      \
-        static const TCtrlUnitTraits crecTraits{QString::fromLatin1(#NAME), TCtrlUnitKind::KIND, LARGE, IDMTL};         \
-        return crecTraits;                                                                                 \
-    }                                                                                                      \
-    int TTSNComponentClass##NAME::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,               \
-                                                     TPropertyEditMode aenmEditMode)                       \
-    {                                                                                                      \
-        return TFormPropertyCtrlUnit::Run(*this, aobjComponent, aenmEditMode);                             \
+#define TSN_DEFINE_CTRL_UNIT(NAME, KIND, LARGE, IDMTL)                                                       \
+    const TCtrlUnitTraits& TTSNComponentClass##NAME::StaticTraits()                                          \
+    {                                                                                                        \
+        static const TCtrlUnitTraits crecTraits{QString::fromLatin1(#NAME), TCtrlUnitKind::KIND, LARGE,      \
+                                                IDMTL};                                                      \
+        return crecTraits;                                                                                   \
+    }                                                                                                        \
+    int TTSNComponentClass##NAME::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,                \
+                                                     TPropertyEditMode aenmEditMode)                         \
+    {                                                                                                        \
+        return TFormPropertyCtrlUnit::Run(*this, aobjComponent, aenmEditMode);                               \
     }
 
 TSN_DEFINE_CTRL_UNIT(CtrlUnit2_100_630AF, Unit2, false, false)

@@ -85,17 +85,17 @@ private:
     TCtrlUnitTraits mrecTraits;
 };
 
-#define TSN_DECLARE_CTRL_UNIT(NAME)                                                                           \
-    class TTSNComponentClass##NAME : public TTSNComponentClassCtrlUnit                                     \
-    {                                                                                                      \
-    public:                                                                                                \
-        static const TCtrlUnitTraits& StaticTraits();                                                      \
-        TTSNComponentClass##NAME(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)           \
-            : TTSNComponentClassCtrlUnit(aobjHost, aobjInfo, StaticTraits())                               \
-        {                                                                                                  \
-        }                                                                                                  \
-        int ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,                                    \
-                               TPropertyEditMode aenmEditMode) override;                                   \
+#define TSN_DECLARE_CTRL_UNIT(NAME)                                                                          \
+    class TTSNComponentClass##NAME : public TTSNComponentClassCtrlUnit                                       \
+    {                                                                                                        \
+    public:                                                                                                  \
+        static const TCtrlUnitTraits& StaticTraits();                                                        \
+        TTSNComponentClass##NAME(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)             \
+            : TTSNComponentClassCtrlUnit(aobjHost, aobjInfo, StaticTraits())                                 \
+        {                                                                                                    \
+        }                                                                                                    \
+        int ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,                                      \
+                               TPropertyEditMode aenmEditMode) override;                                     \
     };
 
 TSN_DECLARE_CTRL_UNIT(CtrlUnit2_100_630AF)

@@ -1,5 +1,7 @@
 #include "devices/control_unit/form_property_control_unit.h"
 
+#include "devices/control_unit/control_unit_texts.h"
+
 #include "dialogs/property_controls.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
@@ -34,31 +36,6 @@ int GroupHeight(int aintRows)
     return cintRowTop + aintRows * cintRowPitch + 4;
 }
 
-QString Fixed(const char* astrFormat, double adblValue)
-{
-    return TKVLStringHelper::Format(QString::fromLatin1(astrFormat), {adblValue});
-}
-
-// A number of a display, or nothing when the text is none.
-bool TryNumber(const QString& astrText, double& adblValue)
-{
-    try {
-        adblValue = StrToFloat(astrText.trimmed());
-        return true;
-    } catch (const TKVLError&) {
-        return false;
-    }
-}
-
-QStringList WithoutSpecial(const QStringList& aarrItems)
-{
-    QStringList larrItems;
-    for (const QString& lstrItem : aarrItems)
-        if (!IsSpecialSettingText(lstrItem))
-            larrItems << lstrItem;
-    return larrItems;
-}
-
 // The shortest decimal text of a value of the fine Isd list (2, 2.5, 3 ...).
 QString ShortNumber(double adblValue)
 {
@@ -67,11 +44,14 @@ QString ShortNumber(double adblValue)
 
 } // namespace
 
+using namespace ControlUnitTexts;
+
 TFormPropertyCtrlUnit::TFormPropertyCtrlUnit(TTSNComponentClassCtrlUnit& aobjTSNObject,
                                              TKVLDataObjectDictionary& aobjComponent,
                                              TPropertyEditMode aenmEditMode, QWidget* aobjParent)
     : TFormProperty(aobjTSNObject, aobjComponent, aenmEditMode, aobjParent),
-      mrecTraits(aobjTSNObject.Traits()), mobjIrAdjustRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
+      mrecTraits(aobjTSNObject.Traits()),
+      mobjIrAdjustRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjIgAdjustRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs))
 {
     setObjectName(u"FormProperty"_qs + mrecTraits.mstrName);
@@ -89,8 +69,8 @@ TFormPropertyCtrlUnit::TFormPropertyCtrlUnit(TTSNComponentClassCtrlUnit& aobjTSN
 
 TFormPropertyCtrlUnit::~TFormPropertyCtrlUnit() = default;
 
-int TFormPropertyCtrlUnit::Run(TTSNComponentClassCtrlUnit& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
-                               TPropertyEditMode aenmEditMode)
+int TFormPropertyCtrlUnit::Run(TTSNComponentClassCtrlUnit& aobjTSNObject,
+                               TKVLDataObjectDictionary& aobjComponent, TPropertyEditMode aenmEditMode)
 {
     TFormPropertyCtrlUnit lobjForm(aobjTSNObject, aobjComponent, aenmEditMode);
     return lobjForm.Execute();
@@ -225,9 +205,9 @@ void TFormPropertyCtrlUnit::BuildControls()
     mobjEditIn->hide();
 
     const int lintLongRows = lblnSmall ? 3 : (t.mblnIDMTL ? 5 : 4);
-    QGroupBox* lobjLong = AddGroup(
-        u"GroupBoxLongTime"_qs, u"Long Time Characteristics"_qs,
-        QRect(cintMargin, lobjIn->geometry().bottom() + cintGroupGap, cintColumnWidth, GroupHeight(lintLongRows)));
+    QGroupBox* lobjLong = AddGroup(u"GroupBoxLongTime"_qs, u"Long Time Characteristics"_qs,
+                                   QRect(cintMargin, lobjIn->geometry().bottom() + cintGroupGap,
+                                         cintColumnWidth, GroupHeight(lintLongRows)));
     int lintRow = 0;
     if (lblnSmall) {
         AddCombo(lobjLong, lintRow++, u"Io"_qs, lblnUnit2 ? u"Current Setting (Io)"_qs : u"Pick-up (Io)"_qs,
@@ -236,7 +216,8 @@ void TFormPropertyCtrlUnit::BuildControls()
             AddCombo(lobjLong, lintRow++, u"IrAdjust"_qs, u"Current Setting (Ir)"_qs, u"[x Io]"_qs);
             AddDisplay(lobjLong, lintRow++, u"Ir"_qs);
         } else {
-            mobjNumberBoxIrAdjust = AddNumberBox(lobjLong, lintRow++, u"IrAdjust"_qs, u"Fine Adjustment (Ir)"_qs);
+            mobjNumberBoxIrAdjust =
+                AddNumberBox(lobjLong, lintRow++, u"IrAdjust"_qs, u"Fine Adjustment (Ir)"_qs);
             AddCombo(lobjLong, lintRow++, u"tr"_qs, u"Time Delay (tr)"_qs, u"[s]"_qs);
         }
     } else {
@@ -256,8 +237,9 @@ void TFormPropertyCtrlUnit::BuildControls()
     const QString lstrIsdLabel = lblnUnit2 ? u"Current Setting (Isd)"_qs : u"Pick-up (Isd)"_qs;
     if (t.HasSTD()) {
         const int lintRows = lblnUnit2 ? 2 : (lblnSmall ? 4 : 3);
-        QGroupBox* lobjShort = AddGroup(u"GroupBoxShortTime"_qs, u"Short Time Characteristics"_qs,
-                                        QRect(cintRightColumn, lintRightTop, cintColumnWidth, GroupHeight(lintRows)));
+        QGroupBox* lobjShort =
+            AddGroup(u"GroupBoxShortTime"_qs, u"Short Time Characteristics"_qs,
+                     QRect(cintRightColumn, lintRightTop, cintColumnWidth, GroupHeight(lintRows)));
         lintRow = 0;
         AddCombo(lobjShort, lintRow++, u"Isd"_qs, lstrIsdLabel, u"[x Ir]"_qs);
         if (lblnSmall && !lblnUnit2)
@@ -271,8 +253,9 @@ void TFormPropertyCtrlUnit::BuildControls()
         lintRightTop = lobjShort->geometry().bottom() + cintGroupGap;
     }
     const int lintInstRows = lblnUnit2 ? (lblnSmall ? 1 : 2) : 2;
-    mobjGroupINST = AddGroup(u"GroupBoxInstantaneous"_qs, u"Instantaneous Characteristics"_qs,
-                             QRect(cintRightColumn, lintRightTop, cintColumnWidth, GroupHeight(lintInstRows)));
+    mobjGroupINST =
+        AddGroup(u"GroupBoxInstantaneous"_qs, u"Instantaneous Characteristics"_qs,
+                 QRect(cintRightColumn, lintRightTop, cintColumnWidth, GroupHeight(lintInstRows)));
     if (!t.HasIi()) {
         AddCombo(mobjGroupINST, 0, u"Isd"_qs, lstrIsdLabel, u"[x Ir]"_qs);
         AddDisplay(mobjGroupINST, 1, u"Isd"_qs);
@@ -286,9 +269,9 @@ void TFormPropertyCtrlUnit::BuildControls()
     const int lintRightBottom = mobjGroupINST->geometry().bottom();
 
     if (t.HasGF()) {
-        mobjGroupGF = AddGroup(
-            u"GroupBoxGroundFault"_qs, u"Ground Fault Characteristics"_qs,
-            QRect(cintMargin, lintLeftBottom + cintGroupGap, cintColumnWidth, GroupHeight(3)));
+        mobjGroupGF =
+            AddGroup(u"GroupBoxGroundFault"_qs, u"Ground Fault Characteristics"_qs,
+                     QRect(cintMargin, lintLeftBottom + cintGroupGap, cintColumnWidth, GroupHeight(3)));
         AddCombo(mobjGroupGF, 0, u"Ig"_qs, u"Pick-up (Ig)"_qs, lblnSmall ? u"[x In]"_qs : QString());
         if (lblnSmall)
             mobjNumberBoxIgAdjust = AddNumberBox(mobjGroupGF, 1, u"IgAdjust"_qs, u"Fine Adjustment (Ig)"_qs);
@@ -308,9 +291,9 @@ void TFormPropertyCtrlUnit::BuildControls()
     // Enter walks the settings in reading order.
     QList<QWidget*> larrChain;
     for (const QString& lstrName :
-         {u"ComboBoxIn"_qs, u"ComboBoxIo"_qs, u"ComboBoxIrAdjust"_qs, u"ComboBoxIDMTL"_qs, u"ComboBoxIrPlug"_qs,
-          u"ComboBoxIr"_qs, u"ComboBoxtr"_qs, u"ComboBoxIsd"_qs, u"ComboBoxIsdAdjust"_qs, u"ComboBoxtsd"_qs,
-          u"ComboBoxIi"_qs, u"ComboBoxIg"_qs, u"ComboBoxtg"_qs}) {
+         {u"ComboBoxIn"_qs, u"ComboBoxIo"_qs, u"ComboBoxIrAdjust"_qs, u"ComboBoxIDMTL"_qs,
+          u"ComboBoxIrPlug"_qs, u"ComboBoxIr"_qs, u"ComboBoxtr"_qs, u"ComboBoxIsd"_qs,
+          u"ComboBoxIsdAdjust"_qs, u"ComboBoxtsd"_qs, u"ComboBoxIi"_qs, u"ComboBoxIg"_qs, u"ComboBoxtg"_qs}) {
         if (QComboBox* lobjCombo = Combo(lstrName))
             larrChain << lobjCombo;
         if (lstrName == u"ComboBoxIo" && mobjNumberBoxIrAdjust)
@@ -384,11 +367,13 @@ void TFormPropertyCtrlUnit::FillIsdAdjust(const QString& astrSelect)
     const QStringList larrIsd = WithoutSpecial(CatalogueList(u"Isd"_qs));
     double ldblFirst = 0.0, ldblTop = 0.0;
     QStringList larrItems;
-    if (!larrIsd.isEmpty() && TryNumber(larrIsd.first(), ldblFirst) && TryNumber(Selected(u"ComboBoxIsd"_qs), ldblTop)) {
+    if (!larrIsd.isEmpty() && TryNumber(larrIsd.first(), ldblFirst) &&
+        TryNumber(Selected(u"ComboBoxIsd"_qs), ldblTop)) {
         for (double v = ldblFirst; v <= ldblTop + 1e-9; v += mdblIsdAdjustStepValue)
             larrItems << ShortNumber(v);
     }
-    QString lstrSelect = larrItems.contains(astrSelect) ? astrSelect : (larrItems.isEmpty() ? QString() : larrItems.last());
+    QString lstrSelect =
+        larrItems.contains(astrSelect) ? astrSelect : (larrItems.isEmpty() ? QString() : larrItems.last());
     FillCombo(u"ComboBoxIsdAdjust"_qs, larrItems, lstrSelect);
 }
 
@@ -398,12 +383,13 @@ void TFormPropertyCtrlUnit::FillIrAdjustRange(const QString& astrValue)
         return;
     const QStringList larrIo = CatalogueList(u"Io"_qs);
     double ldblFirst = 0.0, ldblIo = 0.0;
-    if (larrIo.isEmpty() || !TryNumber(larrIo.first(), ldblFirst) || !TryNumber(Selected(u"ComboBoxIo"_qs), ldblIo))
+    if (larrIo.isEmpty() || !TryNumber(larrIo.first(), ldblFirst) ||
+        !TryNumber(Selected(u"ComboBoxIo"_qs), ldblIo))
         return;
     const double ldblLower = mblnIsdOld ? 1.0 : std::ceil(0.9 * ldblFirst);
     const bool lblnFilling = std::exchange(mblnFilling, true);
-    mobjIrAdjustRange.Init(TKVLStringHelper::Format(u"%.0f,%.0f,%.0fA"_qs,
-                                                    {ldblLower, ldblIo, mdblIrAdjustStepValue}));
+    mobjIrAdjustRange.Init(
+        TKVLStringHelper::Format(u"%.0f,%.0f,%.0fA"_qs, {ldblLower, ldblIo, mdblIrAdjustStepValue}));
     mobjIrAdjustRange.SetNumberBoxProperties(mobjNumberBoxIrAdjust, astrValue);
     mblnFilling = lblnFilling;
 }
@@ -417,8 +403,8 @@ void TFormPropertyCtrlUnit::FillIgAdjustRange(const QString& astrValue)
     const bool lblnFilling = std::exchange(mblnFilling, true);
     if (lobjIg->count() > 0 && TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn) &&
         TryNumber(lobjIg->itemText(0), ldblFirst) && TryNumber(Selected(u"ComboBoxIg"_qs), ldblIg)) {
-        mobjIgAdjustRange.Init(TKVLStringHelper::Format(u"%.0f,%.0f,%.2fA"_qs,
-                                                        {ldblIn * ldblFirst, ldblIn * ldblIg, mdblIgAdjustStepValue}));
+        mobjIgAdjustRange.Init(TKVLStringHelper::Format(
+            u"%.0f,%.0f,%.2fA"_qs, {ldblIn * ldblFirst, ldblIn * ldblIg, mdblIgAdjustStepValue}));
         mobjIgAdjustRange.SetNumberBoxProperties(mobjNumberBoxIgAdjust, astrValue);
     } else {
         mobjNumberBoxIgAdjust->setText(u"-"_qs);
@@ -429,7 +415,8 @@ void TFormPropertyCtrlUnit::FillIgAdjustRange(const QString& astrValue)
 void TFormPropertyCtrlUnit::FillGroundFaultDials(const QString& astrSelect)
 {
     // The dial object: keyed by In where the catalogue gives the amperes per rating.
-    const TKVLDataObjectDictionary* lobjIg = mobjComponent->GetDictionary(u"Data"_qs)->GetDictionary(u"Ig"_qs);
+    const TKVLDataObjectDictionary* lobjIg =
+        mobjComponent->GetDictionary(u"Data"_qs)->GetDictionary(u"Ig"_qs);
     if (lobjIg == nullptr)
         return;
     if (const TKVLDataObjectDictionary* lobjByIn = lobjIg->GetDictionary(Selected(u"ComboBoxIn"_qs)))
@@ -453,8 +440,8 @@ void TFormPropertyCtrlUnit::ApplyI2tRule(QComboBox* aobjDelay, QCheckBox* aobjI2
     if (aobjDelay == nullptr || aobjI2t == nullptr)
         return;
     double ldblDelay = 0.0;
-    const bool lblnZero = aobjDelay->currentIndex() >= 0 && TryNumber(aobjDelay->currentText(), ldblDelay) &&
-                          ldblDelay == 0.0;
+    const bool lblnZero =
+        aobjDelay->currentIndex() >= 0 && TryNumber(aobjDelay->currentText(), ldblDelay) && ldblDelay == 0.0;
     if (lblnZero) {
         aobjI2t->setChecked(false);
         aobjI2t->setEnabled(false);
@@ -463,6 +450,22 @@ void TFormPropertyCtrlUnit::ApplyI2tRule(QComboBox* aobjDelay, QCheckBox* aobjI2
     aobjI2t->setEnabled(aobjDelay->isEnabled());
     if (ablnTick)
         aobjI2t->setChecked(true);
+}
+
+TLockedSetting TFormPropertyCtrlUnit::FillLockableList(const QString& astrKey, QCheckBox* aobjLock)
+{
+    // "OFF" is offered through the lock box, never as an item; a default of "OFF" selects the first
+    // value with the lock on.
+    const QStringList larrItems = CatalogueList(astrKey);
+    const QString lstrDefault = mobjComponent->GetDictionary(u"Data"_qs)->Exists(u"Default"_qs + astrKey)
+                                    ? Catalogue(u"Default"_qs + astrKey)
+                                    : LastNumericItem(larrItems);
+    const TLockedSetting lrecSetting =
+        ResolveLockedSetting(Stored(astrKey), lstrDefault, WithoutSpecial(larrItems));
+    FillCombo(u"ComboBox"_qs + astrKey, WithoutSpecial(larrItems), lrecSetting.mstrValue);
+    if (aobjLock)
+        aobjLock->setVisible(ContainsSpecialSettingText(larrItems));
+    return lrecSetting;
 }
 
 void TFormPropertyCtrlUnit::LoadSettings()
@@ -479,8 +482,8 @@ void TFormPropertyCtrlUnit::LoadSettings()
 
     // Rated current; a single rating is shown in a read-only box.
     const QStringList larrIn = SplitListText(Catalogue(u"In"_qs));
-    const QString lstrIn =
-        lfncInitial(u"In"_qs, lobjData.Exists(u"DefaultIn"_qs) ? Catalogue(u"DefaultIn"_qs) : Catalogue(u"In"_qs));
+    const QString lstrIn = lfncInitial(u"In"_qs, lobjData.Exists(u"DefaultIn"_qs) ? Catalogue(u"DefaultIn"_qs)
+                                                                                  : Catalogue(u"In"_qs));
     FillCombo(u"ComboBoxIn"_qs, larrIn, lstrIn);
     const bool lblnSingle = larrIn.size() == 1;
     mobjEditIn->setVisible(lblnSingle);
@@ -488,22 +491,26 @@ void TFormPropertyCtrlUnit::LoadSettings()
     Combo(u"ComboBoxIn"_qs)->setVisible(!lblnSingle);
 
     // Value lists keyed by In.
-    for (const auto& [lstrList, lstrKey] : {std::pair{u"IoValues"_qs, u"Io"_qs}, std::pair{u"IiValues"_qs, u"Ii"_qs},
-                                            std::pair{u"IsdValues"_qs, u"Isd"_qs}, std::pair{u"IgValues"_qs, u"Ig"_qs},
-                                            std::pair{u"IrValues"_qs, u"Ir"_qs}}) {
+    for (const auto& [lstrList, lstrKey] :
+         {std::pair{u"IoValues"_qs, u"Io"_qs}, std::pair{u"IiValues"_qs, u"Ii"_qs},
+          std::pair{u"IsdValues"_qs, u"Isd"_qs}, std::pair{u"IgValues"_qs, u"Ig"_qs},
+          std::pair{u"IrValues"_qs, u"Ir"_qs}}) {
         if (const TKVLDataObjectDictionary* lobjByKey = lobjData.GetDictionary(lstrKey)) {
             QStringList larrLines;
             for (int i = 0; i < lobjByKey->GetCount(); ++i)
                 if (lobjByKey->GetValueFromIndex(i)->IsString())
-                    larrLines << lobjByKey->GetKey(i) + u"="_qs + lobjByKey->GetValueFromIndex(i)->GetAsString();
+                    larrLines << lobjByKey->GetKey(i) + u"="_qs +
+                                     lobjByKey->GetValueFromIndex(i)->GetAsString();
             marrValueLists[lstrList] = larrLines;
         }
     }
 
-    auto lfncLastOf = [&](const QString& astrKey) { return LastNumericItem(CatalogueList(astrKey)); };
+    auto lfncLastOf = [&](const QString& astrKey) {
+        return LastNumericItem(CatalogueList(astrKey));
+    };
     if (!t.mblnLargeFrame) {
-        const QString lstrIo = lfncInitial(u"Io"_qs, lobjData.Exists(u"DefaultIo"_qs) ? Catalogue(u"DefaultIo"_qs)
-                                                                                       : lfncLastOf(u"Io"_qs));
+        const QString lstrIo = lfncInitial(
+            u"Io"_qs, lobjData.Exists(u"DefaultIo"_qs) ? Catalogue(u"DefaultIo"_qs) : lfncLastOf(u"Io"_qs));
         FillCombo(u"ComboBoxIo"_qs, CatalogueList(u"Io"_qs), lstrIo);
         if (t.menmKind == TCtrlUnitKind::Unit2)
             FillCombo(u"ComboBoxIrAdjust"_qs, SplitListText(Catalogue(u"Ir"_qs)),
@@ -518,7 +525,8 @@ void TFormPropertyCtrlUnit::LoadSettings()
         }
         for (qsizetype i = 0; i < larrCodes.size(); ++i)
             marrValueLists[u"IDMTLValues"_qs] << larrCodes[i] + u"="_qs + larrLabels[i];
-        FillCombo(u"ComboBoxIDMTL"_qs, larrLabels, lfncInitial(u"IDMTL"_qs, Catalogue(u"DefaultIDMTL"_qs)), larrCodes);
+        FillCombo(u"ComboBoxIDMTL"_qs, larrLabels, lfncInitial(u"IDMTL"_qs, Catalogue(u"DefaultIDMTL"_qs)),
+                  larrCodes);
         larrCodes.clear();
         larrLabels.clear();
         for (const QString& lstrCode : SplitListText(Catalogue(u"IrPlug"_qs))) {
@@ -532,12 +540,15 @@ void TFormPropertyCtrlUnit::LoadSettings()
         const TKVLDataObjectDictionary* lobjIr = lobjData.GetDictionary(u"Ir"_qs);
         QString lstrPlugList;
         if (lobjIr)
-            lstrPlugList = lobjIr->Exists(SelectedCode(u"ComboBoxIrPlug"_qs))
-                               ? lobjIr->ReadAsString(SelectedCode(u"ComboBoxIrPlug"_qs))
-                               : (lobjIr->GetCount() > 0 ? lobjIr->GetValueFromIndex(0)->GetAsString() : QString());
-        FillCombo(u"ComboBoxIr"_qs, SplitListText(lstrPlugList), lfncInitial(u"Ir"_qs, Catalogue(u"DefaultIr"_qs)));
+            lstrPlugList =
+                lobjIr->Exists(SelectedCode(u"ComboBoxIrPlug"_qs))
+                    ? lobjIr->ReadAsString(SelectedCode(u"ComboBoxIrPlug"_qs))
+                    : (lobjIr->GetCount() > 0 ? lobjIr->GetValueFromIndex(0)->GetAsString() : QString());
+        FillCombo(u"ComboBoxIr"_qs, SplitListText(lstrPlugList),
+                  lfncInitial(u"Ir"_qs, Catalogue(u"DefaultIr"_qs)));
     }
-    FillCombo(u"ComboBoxtr"_qs, SplitListText(Catalogue(u"tr"_qs)), lfncInitial(u"tr"_qs, Catalogue(u"Defaulttr"_qs)));
+    FillCombo(u"ComboBoxtr"_qs, SplitListText(Catalogue(u"tr"_qs)),
+              lfncInitial(u"tr"_qs, Catalogue(u"Defaulttr"_qs)));
     const QString lstrIsd = lfncInitial(
         u"Isd"_qs, lobjData.Exists(u"DefaultIsd"_qs) ? Catalogue(u"DefaultIsd"_qs) : lfncLastOf(u"Isd"_qs));
     FillCombo(u"ComboBoxIsd"_qs, CatalogueList(u"Isd"_qs), lstrIsd);
@@ -548,28 +559,20 @@ void TFormPropertyCtrlUnit::LoadSettings()
 
     // Lockable elements: the catalogue default "OFF" selects the first value with the lock on.
     if (t.HasIi()) {
-        const QStringList larrIi = CatalogueList(u"Ii"_qs);
-        const QString lstrDefault = lobjData.Exists(u"DefaultIi"_qs) ? Catalogue(u"DefaultIi"_qs)
-                                                                     : LastNumericItem(larrIi);
-        const TLockedSetting lrecIi = ResolveLockedSetting(Stored(u"Ii"_qs), lstrDefault, WithoutSpecial(larrIi));
-        FillCombo(u"ComboBoxIi"_qs, WithoutSpecial(larrIi), lrecIi.mstrValue);
+        const TLockedSetting lrecIi = FillLockableList(u"Ii"_qs, mobjCheckBoxIiOff);
         if (mobjCheckBoxIiOff) {
-            mobjCheckBoxIiOff->setVisible(ContainsSpecialSettingText(larrIi));
-            mobjCheckBoxIiOff->setChecked(lrecIi.mblnLocked ||
-                                          mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(u"IiOff"_qs, false));
+            mobjCheckBoxIiOff->setChecked(
+                lrecIi.mblnLocked ||
+                mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(u"IiOff"_qs, false));
         }
     }
     if (t.HasGF()) {
-        const bool lblnIgOff = mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(u"IgOff"_qs, false);
+        const bool lblnIgOff =
+            mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(u"IgOff"_qs, false);
         if (t.mblnLargeFrame) {
             FillGroundFaultDials(lfncInitial(u"IgDial"_qs, Catalogue(u"DefaultIg"_qs)));
         } else {
-            const QStringList larrIg = CatalogueList(u"Ig"_qs);
-            const QString lstrDefault = lobjData.Exists(u"DefaultIg"_qs) ? Catalogue(u"DefaultIg"_qs)
-                                                                         : LastNumericItem(larrIg);
-            const TLockedSetting lrecIg = ResolveLockedSetting(Stored(u"Ig"_qs), lstrDefault, WithoutSpecial(larrIg));
-            FillCombo(u"ComboBoxIg"_qs, WithoutSpecial(larrIg), lrecIg.mstrValue);
-            mobjCheckBoxIgOff->setVisible(ContainsSpecialSettingText(larrIg));
+            FillLockableList(u"Ig"_qs, mobjCheckBoxIgOff);
             double ldblIn = 0.0, ldblIg = 0.0;
             QString lstrAdjust = Stored(u"IgAdjust"_qs);
             if (lstrAdjust.isEmpty() && TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn) &&
@@ -600,199 +603,4 @@ void TFormPropertyCtrlUnit::LoadSettings()
         TranslateForm(this, lobjLang);
     }
     setObjectName(lstrName);
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Changes
-
-void TFormPropertyCtrlUnit::UpdateEnabling()
-{
-    if (mrecTraits.mblnLargeFrame) {
-        const bool lblnPlug = SelectedCode(u"ComboBoxIrPlug"_qs) != u"Off";
-        Combo(u"ComboBoxIr"_qs)->setEnabled(lblnPlug);
-        Combo(u"ComboBoxtr"_qs)->setEnabled(lblnPlug);
-    }
-    if (mobjCheckBoxIgOff) {
-        const bool lblnLocked = mobjCheckBoxIgOff->isChecked();
-        Combo(u"ComboBoxtg"_qs)->setEnabled(!lblnLocked);
-        if (mobjNumberBoxIgAdjust)
-            mobjNumberBoxIgAdjust->setEnabled(!lblnLocked);
-        ApplyI2tRule(Combo(u"ComboBoxtg"_qs), mobjCheckBoxtgI2t, false);
-    }
-}
-
-void TFormPropertyCtrlUnit::SettingChanged(const QString& astrCombo)
-{
-    const TCtrlUnitTraits& t = mrecTraits;
-    if (astrCombo == u"ComboBoxIn") {
-        if (!t.mblnLargeFrame) {
-            const QStringList larrIo = CatalogueList(u"Io"_qs);
-            const QString lstrIn = Selected(u"ComboBoxIn"_qs);
-            const bool lblnUnit2 = t.menmKind == TCtrlUnitKind::Unit2;
-            FillCombo(u"ComboBoxIo"_qs, larrIo, larrIo.contains(lstrIn) && !lblnUnit2 ? lstrIn : larrIo.value(larrIo.size() - 1));
-            FillIrAdjustRange(Selected(u"ComboBoxIo"_qs));
-            if (mblnIsdOld) {
-                const QStringList larrIsd = CatalogueList(u"Isd"_qs);
-                FillCombo(u"ComboBoxIsd"_qs, larrIsd, LastNumericItem(larrIsd));
-                FillIsdAdjust(LastNumericItem(larrIsd));
-            }
-            for (const QString& lstrKey : {u"Ii"_qs, u"Ig"_qs}) {
-                if (!Combo(u"ComboBox"_qs + lstrKey))
-                    continue;
-                const QStringList larrItems = WithoutSpecial(CatalogueList(lstrKey));
-                const QString lstrPrevious = Selected(u"ComboBox"_qs + lstrKey);
-                FillCombo(u"ComboBox"_qs + lstrKey, larrItems,
-                          larrItems.contains(lstrPrevious) && !lblnUnit2 ? lstrPrevious : LastNumericItem(larrItems));
-            }
-            if (mobjNumberBoxIgAdjust) {
-                double ldblIn = 0.0, ldblIg = 0.0;
-                TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn);
-                TryNumber(Selected(u"ComboBoxIg"_qs), ldblIg);
-                FillIgAdjustRange(Fixed("%.2f", ldblIn * ldblIg));
-            }
-        } else if (t.HasGF()) {
-            FillGroundFaultDials(Selected(u"ComboBoxIg"_qs));
-        }
-    } else if (astrCombo == u"ComboBoxIo") {
-        FillIrAdjustRange(Selected(u"ComboBoxIo"_qs));
-    } else if (astrCombo == u"ComboBoxIrPlug") {
-        const TKVLDataObjectDictionary* lobjIr = mobjComponent->GetDictionary(u"Data"_qs)->GetDictionary(u"Ir"_qs);
-        QString lstrPlug = SelectedCode(u"ComboBoxIrPlug"_qs);
-        if (lstrPlug.isEmpty())
-            lstrPlug = u"Standard"_qs;
-        QString lstrList;
-        if (lobjIr)
-            lstrList = lobjIr->Exists(lstrPlug) ? lobjIr->ReadAsString(lstrPlug)
-                                                : (lobjIr->GetCount() ? lobjIr->GetValueFromIndex(0)->GetAsString() : QString());
-        const QStringList larrIr = SplitListText(lstrList);
-        FillCombo(u"ComboBoxIr"_qs, larrIr, larrIr.contains(lstrPlug) ? lstrPlug : larrIr.value(larrIr.size() - 1));
-    } else if (astrCombo == u"ComboBoxIsd" && Combo(u"ComboBoxIsdAdjust"_qs)) {
-        FillIsdAdjust(Selected(u"ComboBoxIsd"_qs));
-    } else if (astrCombo == u"ComboBoxtsd") {
-        ApplyI2tRule(Combo(u"ComboBoxtsd"_qs), mobjCheckBoxtsdI2t, false);
-    } else if (astrCombo == u"ComboBoxtg") {
-        ApplyI2tRule(Combo(u"ComboBoxtg"_qs), mobjCheckBoxtgI2t, false);
-    } else if (astrCombo == u"ComboBoxIg" && mobjNumberBoxIgAdjust) {
-        double ldblIn = 0.0, ldblIg = 0.0;
-        TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn);
-        TryNumber(Selected(u"ComboBoxIg"_qs), ldblIg);
-        FillIgAdjustRange(Fixed("%.2f", ldblIn * ldblIg));
-    }
-    UpdateEnabling();
-    UpdateDisplays();
-    UpdateButtons();
-}
-
-void TFormPropertyCtrlUnit::UpdateDisplays()
-{
-    const TCtrlUnitTraits& t = mrecTraits;
-    double ldblIn = 0.0;
-    const bool lblnIn = TryNumber(Selected(u"ComboBoxIn"_qs), ldblIn);
-    auto lfncShow = [this](const QString& astrDisplay, const QString& astrText) {
-        if (QLineEdit* lobjEdit = Display(astrDisplay))
-            lobjEdit->setText(astrText);
-    };
-    auto lfncNumber = [this](const QString& astrCombo, double& adblValue) {
-        return TryNumber(Selected(astrCombo), adblValue);
-    };
-    double ldblIr = 0.0;
-    bool lblnIr = false;
-    if (t.mblnLargeFrame) {
-        double m = 1.0;
-        lblnIr = lblnIn && (SelectedCode(u"ComboBoxIrPlug"_qs) == u"Off" || lfncNumber(u"ComboBoxIr"_qs, m));
-        ldblIr = ldblIn * m;
-        lfncShow(u"EditIrValue"_qs, lblnIr && ldblIr != 0.0 ? Fixed("%.1f", ldblIr) : QString());
-    } else if (t.menmKind == TCtrlUnitKind::Unit2) {
-        double ldblIo = 0.0, ldblAdjust = 0.0;
-        lblnIr = lfncNumber(u"ComboBoxIo"_qs, ldblIo) && lfncNumber(u"ComboBoxIrAdjust"_qs, ldblAdjust);
-        ldblIr = ldblIo * ldblAdjust;
-        lfncShow(u"EditIrValue"_qs, lblnIr && ldblIr != 0.0 ? Fixed("%.2f", ldblIr) : QString());
-    } else {
-        lblnIr = TryNumber(mobjNumberBoxIrAdjust->text(), ldblIr);
-    }
-    double ldblIsd = 0.0;
-    const QString lstrIsdCombo = Combo(u"ComboBoxIsdAdjust"_qs) ? u"ComboBoxIsdAdjust"_qs : u"ComboBoxIsd"_qs;
-    const bool lblnWide = t.mblnLargeFrame ? t.HasGF() : t.menmKind != TCtrlUnitKind::Unit2;
-    if (lblnIr && lfncNumber(lstrIsdCombo, ldblIsd) && ldblIr * ldblIsd != 0.0)
-        lfncShow(u"EditIsdValue"_qs, Fixed(lblnWide ? "%.1f" : "%.2f", ldblIr * ldblIsd));
-    else
-        lfncShow(u"EditIsdValue"_qs, t.mblnLargeFrame ? QString() : u"-"_qs);
-    double ldblIi = 0.0;
-    if (mobjCheckBoxIiOff && mobjCheckBoxIiOff->isChecked())
-        lfncShow(u"EditIiValue"_qs, u"-"_qs);
-    else
-        lfncShow(u"EditIiValue"_qs, lblnIn && lfncNumber(u"ComboBoxIi"_qs, ldblIi) ? Fixed("%.0f", ldblIn * ldblIi)
-                                                                                   : u"-"_qs);
-    if (Display(u"EditIgValue"_qs)) {
-        double ldblIg = 0.0;
-        const QString lstrDial = Selected(u"ComboBoxIg"_qs);
-        QString lstrAmps;
-        for (const QString& lstrLine : marrValueLists.value(u"IgValues"_qs))
-            if (lstrLine.section(u'=', 0, 0) == lstrDial)
-                lstrAmps = lstrLine.section(u'=', 1);
-        const bool lblnLocked = mobjCheckBoxIgOff->isChecked();
-        lfncShow(u"EditIgValue"_qs, !lblnLocked && TryNumber(lstrAmps, ldblIg) ? Fixed("%.0f", ldblIg) : u"-"_qs);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------------
-// Completeness and storing
-
-bool TFormPropertyCtrlUnit::SettingsComplete() const
-{
-    for (const QComboBox* lobjCombo : marrCombos)
-        if (lobjCombo->currentIndex() < 0)
-            return false;
-    for (const TNumberBox* lobjBox : {mobjNumberBoxIrAdjust, mobjNumberBoxIgAdjust})
-        if (lobjBox && lobjBox->isEnabled() && lobjBox->text().trimmed().isEmpty())
-            return false;
-    return true;
-}
-
-void TFormPropertyCtrlUnit::SaveSettings(TKVLDataObjectDictionary& aobjProperties)
-{
-    const TCtrlUnitTraits& t = mrecTraits;
-    auto lfncWrite = [&](const QString& astrKey, const QString& astrValue) {
-        aobjProperties.WriteAsString(astrKey, astrValue);
-    };
-    lfncWrite(u"In"_qs, Selected(u"ComboBoxIn"_qs));
-    if (!t.mblnLargeFrame) {
-        lfncWrite(u"Io"_qs, Selected(u"ComboBoxIo"_qs));
-        lfncWrite(u"IrAdjust"_qs, mobjNumberBoxIrAdjust ? mobjNumberBoxIrAdjust->text() : Selected(u"ComboBoxIrAdjust"_qs));
-    } else {
-        if (t.mblnIDMTL)
-            lfncWrite(u"IDMTL"_qs, SelectedCode(u"ComboBoxIDMTL"_qs));
-        lfncWrite(u"IrPlug"_qs, SelectedCode(u"ComboBoxIrPlug"_qs));
-        lfncWrite(u"Ir"_qs, Selected(u"ComboBoxIr"_qs));
-    }
-    if (t.HasTr())
-        lfncWrite(u"tr"_qs, Selected(u"ComboBoxtr"_qs));
-    if (mblnIsdOld) {
-        lfncWrite(u"Isd"_qs, Selected(u"ComboBoxIsdAdjust"_qs));
-    } else {
-        lfncWrite(u"Isd"_qs, Selected(u"ComboBoxIsd"_qs));
-        if (Combo(u"ComboBoxIsdAdjust"_qs))
-            lfncWrite(u"IsdAdjust"_qs, Selected(u"ComboBoxIsdAdjust"_qs));
-    }
-    if (t.HasBuiltSTD()) {
-        lfncWrite(u"tsd"_qs, Selected(u"ComboBoxtsd"_qs));
-        lfncWrite(u"tsdI2t"_qs, mobjCheckBoxtsdI2t->isChecked() ? u"ON"_qs : u"OFF"_qs);
-    }
-    if (t.HasIi()) {
-        lfncWrite(u"Ii"_qs, Selected(u"ComboBoxIi"_qs));
-        if (t.menmKind != TCtrlUnitKind::Unit2)
-            aobjProperties.WriteAsBoolean(u"IiOff"_qs, mobjCheckBoxIiOff->isChecked());
-    }
-    if (t.HasGF()) {
-        if (t.mblnLargeFrame) {
-            lfncWrite(u"IgDial"_qs, Selected(u"ComboBoxIg"_qs));
-            lfncWrite(u"Ig"_qs, Display(u"EditIgValue"_qs)->text());
-        } else {
-            lfncWrite(u"Ig"_qs, Selected(u"ComboBoxIg"_qs));
-            lfncWrite(u"IgAdjust"_qs, mobjNumberBoxIgAdjust->text());
-        }
-        aobjProperties.WriteAsBoolean(u"IgOff"_qs, mobjCheckBoxIgOff->isChecked());
-        lfncWrite(u"tg"_qs, Selected(u"ComboBoxtg"_qs));
-        lfncWrite(u"tgI2t"_qs, mobjCheckBoxtgI2t->isChecked() ? u"ON"_qs : u"OFF"_qs);
-    }
 }

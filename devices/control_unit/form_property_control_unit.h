@@ -55,8 +55,8 @@ private:
     // ---- building ----
     QGroupBox* AddGroup(const QString& astrName, const QString& astrTitle, const QRect& arecGeometry);
     QLabel* AddRowLabel(QGroupBox* aobjGroup, int aintRow, const QString& astrName, const QString& astrText);
-    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting, const QString& astrLabel,
-                        const QString& astrUnit);
+    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
+                        const QString& astrLabel, const QString& astrUnit);
     QLineEdit* AddDisplay(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting);
     TNumberBox* AddNumberBox(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
                              const QString& astrLabel);
@@ -73,6 +73,8 @@ private:
                    const QStringList& aarrData = {});
     QString Selected(const QString& astrCombo) const;
     QString SelectedCode(const QString& astrCombo) const;
+    // Fills a list that may hold "OFF" and shows its lock box only then.
+    TLockedSetting FillLockableList(const QString& astrKey, QCheckBox* aobjLock);
     void FillIsdAdjust(const QString& astrSelect);
     void FillIrAdjustRange(const QString& astrValue);
     void FillIgAdjustRange(const QString& astrValue);

@@ -108,6 +108,37 @@ void TDefiniteTimeElement::Check(const QString& astrWhat) const
         throw TKVLError(astrWhat + u": the I²t current of the catalogue must be a positive number."_qs);
 }
 
+const TKVLDataObjectItem& SettingEntry(const TKVLDataObjectDictionary& aobjParent, const QString& astrObject,
+                                       const QString& astrSetting, const QString& astrSettingName)
+{
+    const TKVLDataObjectDictionary* lobjObject = aobjParent.GetDictionary(astrObject);
+    const TKVLDataObjectItem* lobjItem = lobjObject ? lobjObject->GetValue(astrSetting) : nullptr;
+    if (lobjItem == nullptr)
+        throw TKVLError(u"The setting "_qs + astrSettingName + u" \""_qs + astrSetting +
+                        u"\" is not offered by this model's catalogue data (an older study?). Open the "
+                        u"component's settings and choose a listed value."_qs);
+    return *lobjItem;
+}
+
+TDefiniteTimeElement DefiniteTimeElementFromData(const TKVLDataObjectDictionary& aobjData,
+                                                 const QString& astrPickupKey, const QString& astrDelayKey,
+                                                 double adblPickup, const QString& astrDelay, bool ablnI2t,
+                                                 double adblI2tCurrent, const QString& astrWhat)
+{
+    TDefiniteTimeElement lrecElement;
+    lrecElement.mdblPickup = adblPickup;
+    lrecElement.mrecPickupAccuracy =
+        ParseRelativeAccuracy(aobjData.ReadAsString(astrPickupKey), astrWhat + u" "_qs + astrPickupKey);
+    lrecElement.mdblDelay = StrToFloat(astrDelay);
+    lrecElement.mrecDelayBand =
+        ParseTimeBand(SettingEntry(aobjData, astrDelayKey, astrDelay, astrDelayKey).GetAsString(),
+                      astrWhat + u" "_qs + astrDelayKey);
+    lrecElement.mblnI2t = ablnI2t;
+    lrecElement.mdblI2tCurrent = adblI2tCurrent;
+    lrecElement.Check(astrWhat);
+    return lrecElement;
+}
+
 TPointFArray ShortTimeCurve(const TChartCoordinates& aobjCoordinates, const TDefiniteTimeElement& arecElement,
                             int aintKey)
 {
@@ -173,13 +204,6 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
     return larrCurve;
 }
 
-void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage)
-{
-    if (arecVoltage.mintTransformerCount > 0 && arecVoltage.mintSecondaryVoltage != arecVoltage.mintBaseVoltage)
-        ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage,
-                            arecVoltage.mintSecondaryVoltage);
-}
-
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
 
@@ -193,8 +217,8 @@ TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
         TrimCurveEndAtLine(larrLTD, TKVLSegment{lrecRange.Left, ldblY, lrecRange.Right, ldblY});
     }
     TPointFArray larrCombined;
-    for (const TPointFArray* lobjElement :
-         std::initializer_list<const TPointFArray*>{&larrLTD, &arecElements.marrSTD, &arecElements.marrINST}) {
+    for (const TPointFArray* lobjElement : std::initializer_list<const TPointFArray*>{
+             &larrLTD, &arecElements.marrSTD, &arecElements.marrINST}) {
         if (lobjElement->isEmpty())
             continue;
         TPointFArray larrElement = *lobjElement;
@@ -214,7 +238,8 @@ void StoreSolidStateElements(TKVLDataObjectDictionary& aobjCurves, int aintKey,
     LimitFlatTail(arecElements.marrGF, ldblRight, 1, ldblDecade);
     SetPart(aobjCurves, u"GF"_qs, aintKey, arecElements.marrGF);
     if (ablnSeparate) {
-        for (TPointFArray* lobjElement : {&arecElements.marrLTD, &arecElements.marrSTD, &arecElements.marrINST})
+        for (TPointFArray* lobjElement :
+             {&arecElements.marrLTD, &arecElements.marrSTD, &arecElements.marrINST})
             LimitFlatTail(*lobjElement, ldblRight, 1, ldblDecade);
         SetPart(aobjCurves, u"@"_qs, aintKey, {});
         SetPart(aobjCurves, u"LTD"_qs, aintKey, arecElements.marrLTD);

@@ -7,6 +7,7 @@
 // either each under its own part or merged into the curve the unit trips on ("@").
 
 #include "curves/component_host.h"
+#include "foundation/number_text.h"
 #include "foundation/text_formats.h"
 
 #include <QPointF>
@@ -15,6 +16,7 @@
 
 class TChartCoordinates;
 class TKVLDataObjectDictionary;
+class TKVLDataObjectItem;
 
 // The three curve keys in drawing order; index 0 Min, 1 Center, 2 Max.
 inline constexpr int cintCurveKeyCount = 3;
@@ -61,6 +63,20 @@ struct TDefiniteTimeElement
     void Check(const QString& astrWhat) const;
 };
 
+// The entry of a catalogue object keyed by a setting text (a delay band keyed by the delay, a value keyed
+// by In). A setting the catalogue does not offer (an older study) is a TKVLError telling the user to
+// choose a listed value.
+const TKVLDataObjectItem& SettingEntry(const TKVLDataObjectDictionary& aobjParent, const QString& astrObject,
+                                       const QString& astrSetting, const QString& astrSettingName);
+
+// A definite-time element from its catalogue accuracy data: aobjData holds the pick-up accuracy under
+// astrPickupKey ("Isd", "Ig") and a band per delay setting under astrDelayKey ("tsd", "tg"). The pick-up
+// and I²t current are in amperes, astrDelay is the delay setting's text. Checked as by Check.
+TDefiniteTimeElement DefiniteTimeElementFromData(const TKVLDataObjectDictionary& aobjData,
+                                                 const QString& astrPickupKey, const QString& astrDelayKey,
+                                                 double adblPickup, const QString& astrDelay, bool ablnI2t,
+                                                 double adblI2tCurrent, const QString& astrWhat);
+
 // Short time: vertical from the top of the plot at the pick-up, down to the plateau (or the ramp start,
 // then the ramp, a straight line in chart coordinates, i.e. I²t = constant), flat to the right edge.
 TPointFArray ShortTimeCurve(const TChartCoordinates& aobjCoordinates, const TDefiniteTimeElement& arecElement,
@@ -91,9 +107,6 @@ struct TCatalogueCurvePlacement
 TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
                                  const TCatalogueCurvePlacement& arecPlacement, double adblCurrentFrom,
                                  double adblCurrentTo, double adblTimeFrom = 0.0, double adblTimeTo = 0.0);
-
-// Below a transformer whose secondary differs from the base voltage, the curve moves to the base.
-void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage);
 
 // The element curves of one curve key; an empty curve is an element that is absent or off.
 struct TSolidStateElements

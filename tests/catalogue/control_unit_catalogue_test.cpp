@@ -2,6 +2,7 @@
 // lists hold what the dialogs and the drawing rely on, and every curve stays inside the band its data
 // declares (long-time pick-up, tr at 6 x Ir, pick-up tolerance of the instantaneous release).
 
+#include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
 #include "library/component_database.h"
@@ -26,20 +27,6 @@ double ChartX(double adblAmperes)
 double ChartY(double adblSeconds)
 {
     return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
-
-// The chart X at which a curve first comes down to chart Y; +inf when it never does.
-double XAtY(const TPointFArray& aarrCurve, double y)
-{
-    for (qsizetype i = 0; i < aarrCurve.size(); ++i) {
-        if (aarrCurve[i].y() > y)
-            continue;
-        if (i == 0)
-            return aarrCurve[0].x();
-        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
-        return p.x() + (q.x() - p.x()) * (p.y() - y) / (p.y() - q.y());
-    }
-    return std::numeric_limits<double>::infinity();
 }
 
 struct TUnitRow
@@ -111,7 +98,8 @@ TEST_F(ShippedControlUnits, ListsHoldWhatTheDrawingLooksUp)
         for (const char* lpchrKey : {"tsd", "Isd", "tr"}) {
             const QString lstrKey = QString::fromLatin1(lpchrKey);
             if (d.GetValue(lstrKey) && d.GetValue(lstrKey)->IsString())
-                EXPECT_TRUE(d.ReadAsString(lstrKey).split(u',').contains(d.ReadAsString(u"Default"_qs + lstrKey)))
+                EXPECT_TRUE(
+                    d.ReadAsString(lstrKey).split(u',').contains(d.ReadAsString(u"Default"_qs + lstrKey)))
                     << lpchrKey;
         }
         // Every delay offered has its band, every In its lists.
@@ -149,7 +137,8 @@ TEST_F(ShippedControlUnits, CurvesStayInsideTheirDeclaredBand)
             const double ldblIr = e.ReadAsString(u"Ir"_qs).toDouble();
             const double ldblTr = e.Exists(u"tr"_qs) ? e.ReadAsString(u"tr"_qs).toDouble()
                                                      : d.ReadAsString(u"Defaulttr"_qs).toDouble();
-            const TKVLDataObjectDictionary& lobjLTD = *e.GetDictionary(u"Curves"_qs)->GetDictionary(u"LTD"_qs);
+            const TKVLDataObjectDictionary& lobjLTD =
+                *e.GetDictionary(u"Curves"_qs)->GetDictionary(u"LTD"_qs);
             // One set of three curves, or one per operate characteristic.
             std::vector<std::pair<QString, const TKVLDataObjectDictionary*>> larrSets;
             if (lobjLTD.Exists(u"Center"_qs))
@@ -160,7 +149,8 @@ TEST_F(ShippedControlUnits, CurvesStayInsideTheirDeclaredBand)
             ASSERT_FALSE(larrSets.empty());
             for (const auto& [lstrCode, lobjSet] : larrSets) {
                 SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u" Ir "_qs + e.ReadAsString(u"Ir"_qs) + u" "_qs +
-                              lstrCode).toStdString());
+                              lstrCode)
+                                 .toStdString());
                 std::array<TPointFArray, 3> larrCurves;
                 for (int k = 0; k < 3; ++k)
                     larrCurves[k] = TKVLPointFHelper::XYArrayFromString(lobjSet->ReadAsString(larrKeys[k]));
@@ -169,24 +159,26 @@ TEST_F(ShippedControlUnits, CurvesStayInsideTheirDeclaredBand)
                 EXPECT_LE(larrCurves[2].first().x(), ChartX(ldblPickHigh * ldblIr) + cdblRounding);
                 // tr at 6 x Ir on the Center curve, the band edges the declared share away.
                 const double ldblSix = ChartX(6 * ldblIr);
-                EXPECT_NEAR(XAtY(larrCurves[1], ChartY(ldblTr)), ldblSix, 0.02);
-                EXPECT_NEAR(XAtY(larrCurves[0], ChartY(ldblTr * (1 + ldblTimeLow))), ldblSix, 0.02);
-                EXPECT_NEAR(XAtY(larrCurves[2], ChartY(ldblTr * (1 + ldblTimeHigh))), ldblSix, 0.02);
+                EXPECT_NEAR(CurveXAtY(larrCurves[1], ChartY(ldblTr)), ldblSix, 0.02);
+                EXPECT_NEAR(CurveXAtY(larrCurves[0], ChartY(ldblTr * (1 + ldblTimeLow))), ldblSix, 0.02);
+                EXPECT_NEAR(CurveXAtY(larrCurves[2], ChartY(ldblTr * (1 + ldblTimeHigh))), ldblSix, 0.02);
                 const double ldblBottom =
                     std::max({larrCurves[0].back().y(), larrCurves[1].back().y(), larrCurves[2].back().y()});
                 for (double y = ldblBottom + 0.5; y < larrCurves[0].first().y(); y += 1.0) {
-                    EXPECT_LE(XAtY(larrCurves[0], y), XAtY(larrCurves[1], y) + cdblRounding) << y;
-                    EXPECT_LE(XAtY(larrCurves[1], y), XAtY(larrCurves[2], y) + cdblRounding) << y;
+                    EXPECT_LE(CurveXAtY(larrCurves[0], y), CurveXAtY(larrCurves[1], y) + cdblRounding) << y;
+                    EXPECT_LE(CurveXAtY(larrCurves[1], y), CurveXAtY(larrCurves[2], y) + cdblRounding) << y;
                 }
             }
             // The instantaneous band around its pick-up (Isd for the simple large unit).
             const double ldblInst = e.Exists(u"Ii"_qs) ? e.ReadAsString(u"Ii"_qs).toDouble()
                                                        : e.ReadAsString(u"Isd"_qs).toDouble();
-            const TKVLDataObjectDictionary& lobjINST = *e.GetDictionary(u"Curves"_qs)->GetDictionary(u"INST"_qs);
+            const TKVLDataObjectDictionary& lobjINST =
+                *e.GetDictionary(u"Curves"_qs)->GetDictionary(u"INST"_qs);
             const double larrEdge[] = {1 + ldblLo, 1.0, 1 + ldblHi};
             for (int k = 0; k < 3; ++k)
-                EXPECT_NEAR(TKVLPointFHelper::XYArrayFromString(lobjINST.ReadAsString(larrKeys[k])).first().x(),
-                            ChartX(ldblInst * larrEdge[k]), cdblRounding)
+                EXPECT_NEAR(
+                    TKVLPointFHelper::XYArrayFromString(lobjINST.ReadAsString(larrKeys[k])).first().x(),
+                    ChartX(ldblInst * larrEdge[k]), cdblRounding)
                     << lobjRow->mobjInfo->ModelNo().toStdString();
         }
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 inline std::string CurveText(const TPointFArray& aarrCurve)
@@ -32,4 +33,22 @@ inline ::testing::AssertionResult CurvesNear(const TPointFArray& aarrActual, con
     }
     return ::testing::AssertionFailure()
            << "\n  actual:   " << CurveText(aarrActual) << "\n  expected: " << CurveText(aarrExpected);
+}
+
+// The chart X at which a curve running down from the upper left first comes down to chart Y (linear
+// between its points); +inf when it never gets that low.
+inline double CurveXAtY(const TPointFArray& aarrCurve, double adblY)
+{
+    for (qsizetype i = 0; i < aarrCurve.size(); ++i) {
+        if (aarrCurve[i].y() > adblY) {
+            continue;
+        }
+        if (i == 0) {
+            return aarrCurve[0].x();
+        }
+        const QPointF p = aarrCurve[i - 1];
+        const QPointF q = aarrCurve[i];
+        return p.x() + (q.x() - p.x()) * (p.y() - adblY) / (p.y() - q.y());
+    }
+    return std::numeric_limits<double>::infinity();
 }

@@ -2,6 +2,7 @@
 // (XYtoAS) and compared with the settings; the element kit on its own with small hand-made inputs.
 
 #include "curves/chart_coordinates.h"
+#include "curves/curve_test_support.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
@@ -34,7 +35,8 @@ TTSNComponentInfo CatalogueRow(const QString& astrModelNo)
     return *lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
 }
 
-TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart, const QString& astrKey)
+TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
+                   const QString& astrKey)
 {
     return TKVLPointFHelper::XYArrayFromString(
         aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u"."_qs + astrKey)->AsString());
@@ -52,29 +54,17 @@ double TimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double 
     return std::nan("");
 }
 
-// The current (chart X) at which a curve first comes down to time y (chart); +inf when never.
-double XAtY(const TPointFArray& aarrCurve, double y)
-{
-    for (qsizetype i = 0; i < aarrCurve.size(); ++i) {
-        if (aarrCurve[i].y() > y)
-            continue;
-        if (i == 0)
-            return aarrCurve[0].x();
-        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
-        return p.x() + (q.x() - p.x()) * (p.y() - y) / (p.y() - q.y());
-    }
-    return std::numeric_limits<double>::infinity();
-}
-
 class ControlUnitTest : public ::testing::Test
 {
 protected:
     // A component of the catalogue model with the dialog's defaults, changed by aobjSettings, drawn.
-    TKVLDataObjectDictionary& Add(const QString& astrModelNo, const QList<std::pair<QString, QString>>& aarrSettings = {})
+    TKVLDataObjectDictionary& Add(const QString& astrModelNo,
+                                  const QList<std::pair<QString, QString>>& aarrSettings = {})
     {
         mobjClass = TTSNComponentFactory::GetInstance(mobjHost, CatalogueRow(astrModelNo));
         EXPECT_TRUE(mobjClass) << astrModelNo.toStdString();
-        TFormPropertyModalDriverScope lobjScope([](TFormProperty& aobjForm) { aobjForm.ButtonOk()->click(); });
+        TFormPropertyModalDriverScope lobjScope(
+            [](TFormProperty& aobjForm) { aobjForm.ButtonOk()->click(); });
         EXPECT_EQ(mobjClass->Append(), cintModalResultOk);
         TKVLDataObjectDictionary& lobjComponent =
             *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
@@ -104,7 +94,9 @@ TEST(SolidStateElements, ShortTimeAndGroundFaultCurves)
     const TChartCoordinates c;
     const double D = c.DecadeSize();
     const double lintTop = c.RangeXY().Top, lintRight = c.RangeXY().Right;
-    auto P = [&](double a, double s) { return QPointF(c.AtoX(a), c.StoY(s)); };
+    auto P = [&](double a, double s) {
+        return QPointF(c.AtoX(a), c.StoY(s));
+    };
     // Ir 400 A, Isd 5 x Ir, I²t current 10 x Ir, tsd 0.2 s (band 0.15-0.25) with I²t on.
     TDefiniteTimeElement lrecSTD{2000, {-0.1, 0.1}, 0.2, {0.15, 0.25}, true, 4000};
     EXPECT_EQ(ShortTimeCurve(c, lrecSTD, 1),
@@ -117,10 +109,11 @@ TEST(SolidStateElements, ShortTimeAndGroundFaultCurves)
 
     // Ground fault: Ig 100 A +/-10 %, tg 0.15 s in the band 0.1-0.2, I²t off.
     TDefiniteTimeElement lrecGF{100, {-0.1, 0.1}, 0.15, {0.1, 0.2}, false, 300};
-    EXPECT_EQ(GroundFaultCurve(c, lrecGF, 0), (TPointFArray{{c.AtoX(90), c.StoY(0.2) + D}, P(90, 0.1),
-                                                             {c.AtoX(100) + D / 2, c.StoY(0.1)}}));
-    EXPECT_EQ(GroundFaultCurve(c, lrecGF, 2), (TPointFArray{{c.AtoX(110), c.StoY(0.2) + D}, P(110, 0.2),
-                                                             {c.AtoX(100) + D / 2, c.StoY(0.2)}}));
+    EXPECT_EQ(GroundFaultCurve(c, lrecGF, 0),
+              (TPointFArray{{c.AtoX(90), c.StoY(0.2) + D}, P(90, 0.1), {c.AtoX(100) + D / 2, c.StoY(0.1)}}));
+    EXPECT_EQ(
+        GroundFaultCurve(c, lrecGF, 2),
+        (TPointFArray{{c.AtoX(110), c.StoY(0.2) + D}, P(110, 0.2), {c.AtoX(100) + D / 2, c.StoY(0.2)}}));
     // I²t on with its current between the Min and the Center pick-up: only Min has the ramp.
     lrecGF.mblnI2t = true;
     lrecGF.mdblI2tCurrent = 95;
@@ -146,9 +139,12 @@ TEST_F(ControlUnitTest, LongTimePassesThroughTrAtSixIrAndShortTimeHoldsTsd)
 {
     mobjHost.mblnSeparateCurve = true;
     // 1600 A frame, Ir 0.5 x In = 800 A, tr 12 s, Isd 4 x Ir, tsd 0.3 s with I²t, Ii 10 x In.
-    TKVLDataObjectDictionary& lobjUnit =
-        Add(u"KA-16C6"_qs, {{u"Ir"_qs, u"0.5"_qs}, {u"tr"_qs, u"12"_qs}, {u"Isd"_qs, u"4"_qs}, {u"tsd"_qs, u"0.3"_qs},
-                            {u"tsdI2t"_qs, u"ON"_qs}, {u"Ii"_qs, u"10"_qs}});
+    TKVLDataObjectDictionary& lobjUnit = Add(u"KA-16C6"_qs, {{u"Ir"_qs, u"0.5"_qs},
+                                                             {u"tr"_qs, u"12"_qs},
+                                                             {u"Isd"_qs, u"4"_qs},
+                                                             {u"tsd"_qs, u"0.3"_qs},
+                                                             {u"tsdI2t"_qs, u"ON"_qs},
+                                                             {u"Ii"_qs, u"10"_qs}});
     const TChartCoordinates& c = Coordinates();
     EXPECT_NEAR(TimeAt(c, Curve(lobjUnit, u"LTD"_qs, u"Center"_qs), 6 * 800), 12.0, 12.0 * 0.002);
     // I²t = constant along the long-time curve.
@@ -180,23 +176,27 @@ TEST_F(ControlUnitTest, LongTimePassesThroughTrAtSixIrAndShortTimeHoldsTsd)
 
 TEST_F(ControlUnitTest, MinCenterMaxStayInOrderForEveryClass)
 {
-    for (const QString& lstrModel : {u"KE-250S2"_qs, u"KE-400S5"_qs, u"KE-630S6"_qs, u"KA-16C2"_qs, u"KA-16C5"_qs,
-                                     u"KA-16C5P"_qs, u"KA-16C6"_qs, u"KA-16C6P"_qs, u"AD-400E6"_qs}) {
+    for (const QString& lstrModel :
+         {u"KE-250S2"_qs, u"KE-400S5"_qs, u"KE-630S6"_qs, u"KA-16C2"_qs, u"KA-16C5"_qs, u"KA-16C5P"_qs,
+          u"KA-16C6"_qs, u"KA-16C6P"_qs, u"AD-400E6"_qs}) {
         for (bool lblnI2t : {false, true}) {
-            TKVLDataObjectDictionary& lobjUnit = Add(lstrModel, {{u"tsdI2t"_qs, lblnI2t ? u"ON"_qs : u"OFF"_qs},
-                                                                 {u"tgI2t"_qs, lblnI2t ? u"ON"_qs : u"OFF"_qs}});
+            TKVLDataObjectDictionary& lobjUnit =
+                Add(lstrModel, {{u"tsdI2t"_qs, lblnI2t ? u"ON"_qs : u"OFF"_qs},
+                                {u"tgI2t"_qs, lblnI2t ? u"ON"_qs : u"OFF"_qs}});
             for (const QString& lstrPart : {u"@"_qs, u"GF"_qs}) {
                 if (lobjUnit.Find(u"Properties.Curves."_qs + lstrPart) == nullptr)
                     continue;
                 const TPointFArray larrMin = Curve(lobjUnit, lstrPart, u"Min"_qs);
                 const TPointFArray larrCenter = Curve(lobjUnit, lstrPart, u"Center"_qs);
                 const TPointFArray larrMax = Curve(lobjUnit, lstrPart, u"Max"_qs);
-                ASSERT_FALSE(larrCenter.isEmpty()) << lstrModel.toStdString() << " " << lstrPart.toStdString();
+                ASSERT_FALSE(larrCenter.isEmpty())
+                    << lstrModel.toStdString() << " " << lstrPart.toStdString();
                 for (double y = larrMax.back().y() + 0.5; y < larrMin.first().y(); y += 2.0) {
                     const std::string lstrWhere = lstrModel.toStdString() + " " + lstrPart.toStdString() +
-                                                  " I2t " + (lblnI2t ? "on" : "off") + " y " + std::to_string(y);
-                    EXPECT_LE(XAtY(larrMin, y), XAtY(larrCenter, y) + 0.01) << lstrWhere;
-                    EXPECT_LE(XAtY(larrCenter, y), XAtY(larrMax, y) + 0.01) << lstrWhere;
+                                                  " I2t " + (lblnI2t ? "on" : "off") + " y " +
+                                                  std::to_string(y);
+                    EXPECT_LE(CurveXAtY(larrMin, y), CurveXAtY(larrCenter, y) + 0.01) << lstrWhere;
+                    EXPECT_LE(CurveXAtY(larrCenter, y), CurveXAtY(larrMax, y) + 0.01) << lstrWhere;
                 }
             }
         }
@@ -216,13 +216,16 @@ TEST_F(ControlUnitTest, OffElementsAndSeparateCurves)
     EXPECT_LT(c.XYtoAS(Curve(lobjIiOff, u"@"_qs, u"Center"_qs).back()).y(), 0.31);
 
     // No rating plug: no long-time element, Ir = In everywhere.
-    TKVLDataObjectDictionary& lobjNoPlug = Add(u"KA-16C6"_qs, {{u"IrPlug"_qs, u"Off"_qs}, {u"Ir"_qs, u"0.4"_qs}});
-    EXPECT_THAT(mobjClass->ComponentTitle(lobjNoPlug).toStdString(), ::testing::HasSubstr("Plug:No plug, Ir=In, Isd:5(x Ir)=8000.0A"));
+    TKVLDataObjectDictionary& lobjNoPlug =
+        Add(u"KA-16C6"_qs, {{u"IrPlug"_qs, u"Off"_qs}, {u"Ir"_qs, u"0.4"_qs}});
+    EXPECT_THAT(mobjClass->ComponentTitle(lobjNoPlug).toStdString(),
+                ::testing::HasSubstr("Plug:No plug, Ir=In, Isd:5(x Ir)=8000.0A"));
     const TPointFArray larrAll = Curve(lobjNoPlug, u"@"_qs, u"Min"_qs);
     ASSERT_FALSE(larrAll.isEmpty());
     for (const QPointF& p : larrAll)
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
-    EXPECT_NEAR(c.XYtoAS(larrAll.first()).x(), 0.9 * 8000, 8000 * 3e-4); // the STD Min pick-up starts the curve
+    EXPECT_NEAR(c.XYtoAS(larrAll.first()).x(), 0.9 * 8000,
+                8000 * 3e-4); // the STD Min pick-up starts the curve
 
     // Ground fault locked: its curves are emptied and its series removed.
     TKVLDataObjectDictionary& lobjGFOff = Add(u"KA-16C6"_qs, {{u"IgOff"_qs, u"true"_qs}});
@@ -240,7 +243,7 @@ TEST_F(ControlUnitTest, SettingsThatCannotBeDrawnGiveAClearMessage)
         {u"KA-16C6"_qs, u"tg"_qs, u"0.8"_qs, u"The setting tg \"0.8\" is not offered"_qs},
         {u"KA-16C5P"_qs, u"IDMTL"_qs, u"XI"_qs, u"The operate characteristic \"XI\""_qs},
         {u"KE-630S6"_qs, u"In"_qs, u"500"_qs, u"The setting In \"500\" is not offered"_qs},
-        {u"KA-16C6"_qs, u"Ir"_qs, u"x"_qs, u"The setting Ir (\"x\") is not a number"_qs},
+        {u"KA-16C6"_qs, u"Ir"_qs, u"x"_qs, u"The setting \"Ir\": \"x\" is not valid"_qs},
         {u"KA-16C6"_qs, u"In"_qs, u"0"_qs, u"The rated current In must be a positive current"_qs},
         {u"KE-400S5"_qs, u"IrAdjust"_qs, u"0"_qs, u"The long-time pick-up Ir must be a positive current"_qs},
         {u"KA-16C5"_qs, u"tr"_qs, u"0"_qs, u"The long-time delay tr must be a positive time"_qs},
@@ -262,23 +265,27 @@ TEST_F(ControlUnitTest, SettingsThatCannotBeDrawnGiveAClearMessage)
 
 TEST_F(ControlUnitTest, TitlesAndReportRows)
 {
-    auto Q = [](const QString& s) { return TKVLStringHelper::QuoteHtmlTag(s, u"B,U"_qs); };
-    TKVLDataObjectDictionary& lobjLarge =
-        Add(u"KA-16C6P"_qs, {{u"Ir"_qs, u"0.8"_qs}, {u"tsdI2t"_qs, u"on"_qs}, {u"IgDial"_qs, u"C"_qs}, {u"Ig"_qs, u"640"_qs}});
-    EXPECT_EQ(mobjClass->ComponentTitle(lobjLarge),
-              u"KA-16 C6P [In:1600A, IDMTL:I²t, Plug:Standard, Ir:0.8(x In)=1280.0A, tr:8s, Isd:5(x Ir)=6400.0A, "
-              u"tsd:0.2s(I²t:OFF), Ii:12(x In)=19200A, Ig:C=640A, tg:0.2s(I²t:OFF)]");
+    auto Q = [](const QString& s) {
+        return TKVLStringHelper::QuoteHtmlTag(s, u"B,U"_qs);
+    };
+    TKVLDataObjectDictionary& lobjLarge = Add(
+        u"KA-16C6P"_qs,
+        {{u"Ir"_qs, u"0.8"_qs}, {u"tsdI2t"_qs, u"on"_qs}, {u"IgDial"_qs, u"C"_qs}, {u"Ig"_qs, u"640"_qs}});
+    EXPECT_EQ(
+        mobjClass->ComponentTitle(lobjLarge),
+        u"KA-16 C6P [In:1600A, IDMTL:I²t, Plug:Standard, Ir:0.8(x In)=1280.0A, tr:8s, Isd:5(x Ir)=6400.0A, "
+        u"tsd:0.2s(I²t:OFF), Ii:12(x In)=19200A, Ig:C=640A, tg:0.2s(I²t:OFF)]");
     TTSNReportRow lobjRow;
     mobjClass->Print(lobjLarge, lobjRow);
-    EXPECT_EQ(lobjRow[u"SettingsU"_qs], u"In : "_qs + Q(u"1600A"_qs) + u"  [INST]  Ii : "_qs + Q(u"12"_qs) +
-                                            u" (x In) = "_qs + Q(u"19200A"_qs) + u"  [STD]  Isd : "_qs + Q(u"5"_qs) +
-                                            u" (x Ir) = "_qs + Q(u"6400.0A"_qs) + u",  tsd : "_qs + Q(u"0.2s"_qs) +
-                                            u" (I<sup>2</sup>t : "_qs + Q(u"Off"_qs) + u")"_qs);
+    EXPECT_EQ(lobjRow[u"SettingsU"_qs],
+              u"In : "_qs + Q(u"1600A"_qs) + u"  [INST]  Ii : "_qs + Q(u"12"_qs) + u" (x In) = "_qs +
+                  Q(u"19200A"_qs) + u"  [STD]  Isd : "_qs + Q(u"5"_qs) + u" (x Ir) = "_qs + Q(u"6400.0A"_qs) +
+                  u",  tsd : "_qs + Q(u"0.2s"_qs) + u" (I<sup>2</sup>t : "_qs + Q(u"Off"_qs) + u")"_qs);
     EXPECT_EQ(lobjRow[u"SettingsL"_qs],
-              u"[LTD]  IDMTL : "_qs + Q(u"I²t"_qs) + u",  Rating Plug : "_qs + Q(u"Standard"_qs) + u",  Ir : "_qs +
-                  Q(u"0.8"_qs) + u" (x In) = "_qs + Q(u"1280.0A"_qs) + u",  tr : "_qs + Q(u"8s"_qs) +
-                  u"  [GF]  Ig : "_qs + Q(u"C"_qs) + u" = "_qs + Q(u"640A"_qs) + u",  tg : "_qs + Q(u"0.2s"_qs) +
-                  u" (I<sup>2</sup>t : "_qs + Q(u"Off"_qs) + u")"_qs);
+              u"[LTD]  IDMTL : "_qs + Q(u"I²t"_qs) + u",  Rating Plug : "_qs + Q(u"Standard"_qs) +
+                  u",  Ir : "_qs + Q(u"0.8"_qs) + u" (x In) = "_qs + Q(u"1280.0A"_qs) + u",  tr : "_qs +
+                  Q(u"8s"_qs) + u"  [GF]  Ig : "_qs + Q(u"C"_qs) + u" = "_qs + Q(u"640A"_qs) +
+                  u",  tg : "_qs + Q(u"0.2s"_qs) + u" (I<sup>2</sup>t : "_qs + Q(u"Off"_qs) + u")"_qs);
 
     TKVLDataObjectDictionary& lobjSmall = Add(u"KE-250S2"_qs, {{u"IrAdjust"_qs, u"0.9"_qs}});
     EXPECT_EQ(mobjClass->ComponentTitle(lobjSmall),
@@ -286,7 +293,8 @@ TEST_F(ControlUnitTest, TitlesAndReportRows)
     mobjClass->Print(lobjSmall, lobjRow);
     EXPECT_EQ(lobjRow[u"SettingsU"_qs], u"In : "_qs + Q(u"250A"_qs) + u"  [INST]  Ii : "_qs + Q(u"3000A"_qs));
 
-    TKVLDataObjectDictionary& lobjOff = Add(u"KE-630S6"_qs, {{u"IiOff"_qs, u"true"_qs}, {u"IgOff"_qs, u"true"_qs}});
+    TKVLDataObjectDictionary& lobjOff =
+        Add(u"KE-630S6"_qs, {{u"IiOff"_qs, u"true"_qs}, {u"IgOff"_qs, u"true"_qs}});
     EXPECT_TRUE(mobjClass->ComponentTitle(lobjOff).endsWith(u"Ii:OFF, Ig:OFF]"_qs))
         << mobjClass->ComponentTitle(lobjOff).toStdString();
 }
@@ -309,7 +317,11 @@ protected:
     }
     QString Setting(const QString& astrKey)
     {
-        return mobjHost.Components().GetValue(0)->AsDictionary()->GetDictionary(u"Properties"_qs)->ReadAsString(astrKey);
+        return mobjHost.Components()
+            .GetValue(0)
+            ->AsDictionary()
+            ->GetDictionary(u"Properties"_qs)
+            ->ReadAsString(astrKey);
     }
     static QStringList Items(const QComboBox* aobjCombo)
     {
@@ -372,7 +384,8 @@ TEST_F(ControlUnitDialogTest, SmallUnitFineAdjustmentsFollowTheCoarseSettings)
     Append(u"KE-630S6"_qs, [&](TFormPropertyCtrlUnit& f) {
         ASSERT_TRUE(f.SelectSetting(u"ComboBoxIn"_qs, u"400"_qs));
         // The In's Io list, Io 400 selected as it is listed; the Ir range ceil(0.9 x 160) ... 400 A.
-        EXPECT_EQ(Items(f.Combo(u"ComboBoxIo"_qs)), (QStringList{u"160"_qs, u"200"_qs, u"252"_qs, u"320"_qs, u"400"_qs}));
+        EXPECT_EQ(Items(f.Combo(u"ComboBoxIo"_qs)),
+                  (QStringList{u"160"_qs, u"200"_qs, u"252"_qs, u"320"_qs, u"400"_qs}));
         EXPECT_EQ(f.Combo(u"ComboBoxIo"_qs)->currentText(), u"400");
         EXPECT_EQ(f.NumberBoxIrAdjust()->text(), u"400");
         EXPECT_EQ(f.NumberBoxIrAdjust()->Min(), 144);
@@ -416,4 +429,25 @@ TEST_F(ControlUnitDialogTest, AStoredSettingOutsideItsListWaitsForAChoice)
     });
     EXPECT_EQ(mobjClass->Modify(u), cintModalResultOk);
     EXPECT_EQ(Setting(u"tsd"_qs), u"0.3");
+}
+
+TEST_F(ControlUnitTest, BelowATransformerEveryElementMovesToTheBaseVoltage)
+{
+    mobjHost.mblnSeparateCurve = true;
+    TKVLDataObjectDictionary& lobjAt400 = Add(u"KA-16C6"_qs);
+    mobjHost.mrecVoltage = {6600, 6600, 400, 1};
+    TKVLDataObjectDictionary& lobjAt6600 = Add(u"KA-16C6"_qs);
+    const double ldblShift = -Coordinates().DecadeSize() * std::log10(6600.0 / 400.0);
+    for (const QString& lstrPart : {u"LTD"_qs, u"STD"_qs, u"INST"_qs, u"GF"_qs}) {
+        const TPointFArray larrLow = Curve(lobjAt400, lstrPart, u"Max"_qs);
+        const TPointFArray larrHigh = Curve(lobjAt6600, lstrPart, u"Max"_qs);
+        ASSERT_EQ(larrLow.size(), larrHigh.size()) << lstrPart.toStdString();
+        for (qsizetype i = 0; i < larrLow.size(); ++i) {
+            // The flat tails end at a fixed distance from their corner, so the plot edge may cut one.
+            if (i + 1 == larrLow.size() && lstrPart != u"LTD")
+                continue;
+            EXPECT_NEAR(larrHigh[i].x() - larrLow[i].x(), ldblShift, 0.011) << lstrPart.toStdString() << i;
+            EXPECT_NEAR(larrHigh[i].y(), larrLow[i].y(), 0.006) << lstrPart.toStdString() << i;
+        }
+    }
 }
