@@ -337,7 +337,9 @@ void TFormMain::UpdateUIState()
         Enable(strName, true);
     const auto* objDiagram = findChild<QListWidget*>("ListBoxDiagram");
     const int intCount = objDiagram ? objDiagram->count() : 0;
-    const int intSelected = objDiagram ? objDiagram->currentRow() : -1;
+    // The selection, not the list's current row: the commands act on the selection, and the list may
+    // keep a current row that is not selected.
+    const int intSelected = SelectedIndex();
     const bool blnHasFile = !IsNewDocument();
     const bool blnModified = IsDocumentModified();
     Enable("ActionMainMenuFile_FileClose", blnHasFile);

@@ -8,6 +8,7 @@
 #include "curves/voltage_levels.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/diagram_pane_symbol_dialog.h"
 #include "diagram/diagram_pane_symbols.h"
 #include "library/component_database.h"
 
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -81,6 +83,9 @@ void TFormMain::SetupDiagramAndChart()
         mobjDiagramPane->OpenProperties();
     };
     objViewHooks.mevtCopyText = CopyText;
+    objViewHooks.mevtLabelsReady = [this] {
+        return mblnStartupCompleted;
+    };
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
                                    findChild<QLabel*>("LabelPositionSecond"),
@@ -286,4 +291,30 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
         return TFormMessageDialog::MessageDlg(astrMessage, mtConfirmation, mbsYesNo, 0) == mrYes;
     }
     return false;
+}
+
+std::optional<TTSNSymbolChoice> TFormMain::SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
+{
+    TFormSelectDiagramSymbol objPicker(aobjOwner ? aobjOwner : this, SymbolList(*mobjSystemParameters->Data()),
+                                       *mobjMultiLang);
+    objPicker.SetSymbolName(astrSymbol);
+    if (objPicker.exec() != 1 || objPicker.SymbolName().isEmpty())
+        return std::nullopt;
+    return TTSNSymbolChoice{objPicker.SymbolName(), objPicker.SymbolText()};
+}
+
+QString TFormMain::GetSymbolText(const QString& astrSymbol) const
+{
+    return ::GetSymbolText(*mobjMultiLang, astrSymbol);
+}
+
+QPixmap TFormMain::GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const
+{
+    // The screen pictures are white: they are shown on the dark tile the pane draws them on.
+    QPixmap objPicture(QSize(aintSize, aintSize) * adblRatio);
+    objPicture.setDevicePixelRatio(adblRatio);
+    objPicture.fill(Qt::transparent);
+    QPainter objPainter(&objPicture);
+    DrawSymbolTile(objPainter, QRect(0, 0, aintSize, aintSize), astrSymbol);
+    return objPicture;
 }

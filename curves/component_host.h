@@ -4,10 +4,12 @@
 // The main window implements this interface; curves/ depends only on it, never on app/, and tests drive
 // the classes with a small fake.
 
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
 #include <climits>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TChartCoordinates;
@@ -31,6 +33,13 @@ enum class TTSNHostMessage
 
 // The remembered dialog position before any settings dialog has been closed.
 inline constexpr QPoint crecNoDialogPos{INT_MAX, INT_MAX};
+
+// A diagram symbol as the symbol picker offers it: the name stored in a component and its display text.
+struct TTSNSymbolChoice
+{
+    QString mstrName;
+    QString mstrText;
+};
 
 // The voltages in force at one position of the diagram.
 struct TTSNVoltageInfo
@@ -96,8 +105,19 @@ public:
     virtual void SelectDiagramItem(int aintIndex) {}
     // The window that owns the dialogs.
     virtual QWidget* DialogOwner() const { return nullptr; }
-    // The program's colour picker with its sixteen custom colours; null lets a dialog use its own.
+    // The program's colour picker with the user's sixteen custom colours; null lets a dialog use a
+    // private one, whose custom colours are never written back.
     virtual TKVLFmxColorDialog* ColorDialog() { return nullptr; }
+    // The program's symbol picker, shown over aobjOwner with astrSymbol selected: the chosen symbol on
+    // OK, nothing on Cancel.
+    virtual std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
+    {
+        return std::nullopt;
+    }
+    // A symbol's display text, and its screen picture on the tile the pane draws it on (aintSize
+    // device-independent pixels square).
+    virtual QString GetSymbolText(const QString& astrSymbol) const { return astrSymbol; }
+    virtual QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const { return {}; }
     // Writes one user option (for example "DeviceSettings.MCCB.CurveColor" or "CustomColors[3]").
     virtual void WriteUserOption(const QString& astrPath, const QString& astrValue) {}
     // Where the last settings dialog was closed; crecNoDialogPos before the first one.

@@ -1,6 +1,8 @@
 #include "diagram/document_host.h"
 
+#include "chart/rect_area_map.h"
 #include "curves/voltage_levels.h"
+#include "diagram/chart_labels.h"
 #include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -65,6 +67,23 @@ void TTSNDocumentHost::SetupChart()
     }
     mobjScene.SetAxisRange(TChartAxisId::Bottom, recAmperes);
     mobjScene.SetAxisRange(TChartAxisId::Left, recSeconds);
+    mrecViewBoxA = recAmperes;
+    mrecViewBoxS = recSeconds;
+    mobjScene.SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+        TChartLabelInput recInput;
+        recInput.mobjComponents = DocumentComponents();
+        recInput.mobjLang = &mobjLang;
+        recInput.mintSelected = mintSelectedIndex;
+        recInput.mblnCurveLabels = mblnVisibleCurveLabels;
+        recInput.mfntLabel = mobjScene.LegendFont();
+        recInput.mrecViewBoxA = mrecViewBoxA;
+        recInput.mrecViewBoxS = mrecViewBoxS;
+        TRectAreaMap objMap;
+        std::vector<TCurveLabel> arrLabels;
+        const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
+        if (!strError.isEmpty())
+            qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
+    });
     mobjScene.SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(mobjLang.LabelText("Current")));
     mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));
     QString strTitle;

@@ -59,8 +59,9 @@ public:
     void UpdateVoltage() override;
 
     // The chart as the main window shows it: view box of the user options, axis titles of the
-    // language, the document caption as title.
+    // language, the document caption as title, text tools and (unless switched off) curve labels.
     void SetupChart();
+    void SetVisibleCurveLabels(bool ablnVisible) { mblnVisibleCurveLabels = ablnVisible; }
     QImage RenderImage(const QSize& arecSize) const;
 
     // ITSNComponentHost
@@ -93,4 +94,7 @@ private:
     TKVLDataObject* mobjDocument = nullptr;
     std::vector<TPaneItem> marrPaneItems;
     int mintSelectedIndex = -1;
+    bool mblnVisibleCurveLabels = true;
+    TChartRange mrecViewBoxA;
+    TChartRange mrecViewBoxS;
 };

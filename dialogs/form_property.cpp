@@ -436,6 +436,9 @@ void TFormProperty::LoadCommonSettings()
         mobjButtonPresetCurveColor->setEnabled(lblnOwnColor);
     }
 
+    if (mobjGroupBoxSymbol)
+        SetSymbol(lobjProperties->ReadAsString(u"Symbol"_qs));
+
     if (mobjGroupBoxVisibleCurves) {
         bool lblnMin = false, lblnCenter = false, lblnMax = false;
         mobjTSNObject->CurveExists(*mobjComponent, lblnMin, lblnCenter, lblnMax);
@@ -601,6 +604,8 @@ int TFormProperty::Save()
     if (mobjColorButtonCurveColor)
         lobjProperties->WriteAsString(u"CurveColor"_qs,
                                       TKVLColorHelper::ToWebColor(mobjColorButtonCurveColor->Color()));
+    if (mobjGroupBoxSymbol)
+        lobjProperties->WriteAsString(u"Symbol"_qs, mobjLabelSymbolName->text());
     if (mobjGroupBoxVisibleCurves) {
         TKVLDataObjectDictionary* lobjVisible = lobjProperties->GetDictionary(u"CurveVisible"_qs);
         if (lobjVisible == nullptr)
@@ -699,21 +704,11 @@ void TFormProperty::UpdateColorButtons()
 
 void TFormProperty::ColorButtonCurveColorClick()
 {
-    TKVLFmxColorDialog* lobjDialog = Host().ColorDialog();
-    std::unique_ptr<TKVLFmxColorDialog> lobjOwnDialog;
-    if (lobjDialog == nullptr) {
-        lobjOwnDialog = std::make_unique<TKVLFmxColorDialog>();
-        lobjDialog = lobjOwnDialog.get();
-    }
     quint32 lintColor = mobjColorButtonCurveColor->Color();
-    if (lobjDialog->ShowColorDialog(this, lintColor)) {
+    if (PickColor(lintColor)) {
         mobjColorButtonCurveColor->SetColor(lintColor);
         UpdateColorButtons();
     }
-    // The picker may have edited its custom colours either way.
-    for (int i = 0; i < TKVLFmxColorDialog::cintCustomColorCount; ++i)
-        Host().WriteUserOption(TKVLStringHelper::Format(u"CustomColors[%d]"_qs, {i}),
-                               TKVLColorHelper::ToWebColor(lobjDialog->GetCustomColor(i)));
 }
 
 void TFormProperty::ButtonResetCurveColorClick()

@@ -120,6 +120,11 @@ public:
     QCheckBox* CheckBoxVisibleCurveCenter() const { return mobjCheckBoxVisibleCurveCenter; }
     QCheckBox* CheckBoxVisibleCurveMax() const { return mobjCheckBoxVisibleCurveMax; }
     QCheckBox* CheckBoxSeparate() const { return mobjCheckBoxSeparate; }
+    QGroupBox* GroupBoxSymbol() const { return mobjGroupBoxSymbol; }
+    QLabel* ImageSelectedSymbol() const { return mobjImageSelectedSymbol; }
+    QLabel* LabelSymbolName() const { return mobjLabelSymbolName; }
+    QLabel* LabelSymbolText() const { return mobjLabelSymbolText; }
+    QPushButton* ButtonSelectedSymbol() const { return mobjButtonSelectedSymbol; }
     QFrame* Line1() const { return mobjLine1; }
     QPushButton* ButtonApply() const { return mobjButtonApply; }
     QPushButton* ButtonOk() const { return mobjButtonOk; }
@@ -133,6 +138,7 @@ public:
     void ColorButtonCurveColorClick();
     void ButtonResetCurveColorClick();
     void ButtonPresetCurveColorClick();
+    void ButtonSelectedSymbolClick();
 
 protected:
     // Settings of device dialogs every family shares: default curve colour, text limits, the
@@ -149,6 +155,9 @@ protected:
     void CreateTransformationGroup(const QRect& arecGeometry);
     void CreateCurveColorGroup(const QRect& arecGeometry);
     void CreateVisibleCurvesGroup(const QRect& arecGeometry);
+    // The diagram symbol: its picture, text and name, and the button that opens the symbol picker. The
+    // symbol is loaded from and saved to "Symbol" of Properties.
+    void CreateSymbolGroup(const QRect& arecGeometry);
     // Line1 at aintLineTop across the client width, then CheckBoxSeparate and the three buttons.
     void CreateButtonBar(int aintLineTop);
     // The update sign beside a control, the notice callout below it pointing at it.
@@ -165,6 +174,13 @@ protected:
     virtual void SaveSettings(TKVLDataObjectDictionary& aobjProperties) {}
     // Enables OK and Apply by SettingsComplete.
     void UpdateButtons();
+
+    // Runs the program's colour picker from aintColor; true (with aintColor changed) on OK. The user's
+    // custom colours, possibly edited, go back to the user options either way, but only from the
+    // program's own picker.
+    bool PickColor(quint32& aintColor);
+    // Shows a symbol's picture, text and name in the symbol group.
+    void SetSymbol(const QString& astrSymbol);
 
     // ---- number boxes, chains and lock boxes ----
     void RegisterNumberBox(TNumberBox* aobjBox);
@@ -245,6 +261,11 @@ private:
     QCheckBox* mobjCheckBoxVisibleCurveCenter = nullptr;
     QCheckBox* mobjCheckBoxVisibleCurveMax = nullptr;
     QCheckBox* mobjCheckBoxSeparate = nullptr;
+    QGroupBox* mobjGroupBoxSymbol = nullptr;
+    QLabel* mobjImageSelectedSymbol = nullptr;
+    QLabel* mobjLabelSymbolName = nullptr;
+    QLabel* mobjLabelSymbolText = nullptr;
+    QPushButton* mobjButtonSelectedSymbol = nullptr;
     QFrame* mobjLine1 = nullptr;
     QPushButton* mobjButtonApply = nullptr;
     QPushButton* mobjButtonOk = nullptr;
