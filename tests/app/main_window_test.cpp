@@ -126,12 +126,11 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
 
     // Commands whose modules are not there yet cannot be chosen; the shell's own ones can.
     for (const char* strName :
-         {"ActionToolBarPrint", "ActionToolBarPreferences", "ActionComponentsAppend", "ActionAppendTransformer",
-          "ActionDiagramItemUp"})
+         {"ActionToolBarPrint", "ActionToolBarPreferences", "ActionComponentsAppend", "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
                                 "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
-                                "ActionMainMenuFile_FileNew"})
+                                "ActionMainMenuFile_FileNew", "ActionAppendTransformer"})
         EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
 
     // Start-up state: catalogue, categories in configuration order, the mask gone.
