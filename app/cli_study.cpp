@@ -2,6 +2,7 @@
 // to a picture without a display.
 
 #include "app/cli_commands.h"
+#include "app/cli_environment.h"
 
 #include "app/folders.h"
 #include "app/startup.h"
@@ -23,57 +24,6 @@
 #include <memory>
 
 namespace {
-
-// Everything a study needs to be drawn as the program draws it, found the way the program finds it:
-// system parameters (a ".conf" beside the program replaces the built-in ones), the user's options
-// (for the curve colours and the view box), the language resource and the catalogue.
-class TStudyEnvironment
-{
-public:
-    TStudyEnvironment()
-    {
-        const QString strExe = QCoreApplication::applicationFilePath();
-        mobjFolders = DetectProgramFolders(strExe);
-        mobjSystemParameters.SetItemsText(SystemParametersText());
-        if (QFileInfo(mobjFolders.mstrSysConfPath).isFile())
-            mobjSystemParameters.SetItems(TextToLines(ReadTextFile(mobjFolders.mstrSysConfPath)));
-        mobjSystemParameters.Parse();
-        LoadUserOptions(mobjSystemParameters, mobjUserOptions, mobjFolders.mstrConfPath);
-
-        mobjLang.SetFolder(mobjFolders.mstrLangFolder);
-        mobjLang.SetDefaultLanguage(QStringLiteral("English"));
-        const QString strLanguage = ChooseStartupLanguage(
-            mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")), QLocale::system());
-        if (strLanguage.isEmpty())
-            throw TKVLError(
-                QStringLiteral("No language resource was found in \"%1\".").arg(mobjFolders.mstrLangFolder));
-        mobjLang.SetLanguage(strLanguage);
-
-        // Without the catalogue a study still draws from its own data; only update checks need it.
-        if (QFileInfo(mobjFolders.mstrDBPath).isFile())
-            mobjDatabase =
-                std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
-        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang,
-                                                      mobjDatabase.get());
-    }
-
-    TTSNDocumentHost& Host() { return *mobjHost; }
-
-private:
-    TProgramFolders mobjFolders;
-    TKVLDataObject mobjSystemParameters;
-    TKVLDataObject mobjUserOptions;
-    TKVLFmxLang mobjLang;
-    std::unique_ptr<TApplicationDataModule> mobjDatabase;
-    std::unique_ptr<TTSNDocumentHost> mobjHost;
-};
-
-void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
-{
-    for (const QString& strNotice : aarrNotices)
-        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
-                << "\n";
-}
 
 bool ParseSize(const QString& astrText, QSize& arecSize)
 {

@@ -1,9 +1,11 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_report.h"
 #include "app/main_window_studies.h"
 #include "app/main_window_voltage.h"
 #include "app/message_dialog.h"
+#include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "foundation/color_dialog.h"
@@ -98,10 +100,13 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildBody();
     BuildStatusBar();
     BindOwnActions();
+    // The DXF export binds its actions itself.
+    new TFormMainExport(*this);
     SetupDiagramAndChart();
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
     new TFormMainVoltage(*this);
+    new TFormMainReport(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

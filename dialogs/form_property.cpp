@@ -1,4 +1,5 @@
 #include "dialogs/form_property.h"
+#include "dialogs/form_controls.h"
 
 #include "dialogs/input_range_and_step.h"
 #include "dialogs/property_controls.h"
@@ -29,6 +30,14 @@ constexpr int cintDescriptionMaxLength = 1023;
 constexpr int cintLabelWidth = 100;
 constexpr int cintRowPitch = 28;
 constexpr int cintEditHeight = 24;
+
+bool IsLeaveReason(Qt::FocusReason aenmReason)
+{
+    // Another window taking the focus (a message box, the colour picker) is not leaving the box.
+    return aenmReason != Qt::ActiveWindowFocusReason && aenmReason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 QLabel* AddLabel(QWidget* aobjParent, const QString& astrName, const QString& astrText,
                  const QRect& arecGeometry)
@@ -77,14 +86,6 @@ QCheckBox* AddCheckBox(QWidget* aobjParent, const QString& astrName, const QStri
     lobjBox->setGeometry(arecGeometry);
     return lobjBox;
 }
-
-bool IsLeaveReason(Qt::FocusReason aenmReason)
-{
-    // Another window taking the focus (a message box, the colour picker) is not leaving the box.
-    return aenmReason != Qt::ActiveWindowFocusReason && aenmReason != Qt::PopupFocusReason;
-}
-
-} // namespace
 
 QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& arecAvailable)
 {
@@ -632,6 +633,8 @@ int TFormProperty::Save()
 
 bool TFormProperty::SaveAndDraw()
 {
+    if (!CheckSettings())
+        return false;
     const bool lblnNew = menmEditMode == tsqPropertyEditMode_New;
     int lintIndex = -1;
     try {

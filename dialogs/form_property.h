@@ -172,6 +172,9 @@ protected:
     virtual bool SettingsComplete() const { return true; }
     // Writes the family's settings into Properties (saving step 3).
     virtual void SaveSettings(TKVLDataObjectDictionary& aobjProperties) {}
+    // Checks the settings before OK or Apply saves them; false keeps the dialog open unsaved (the
+    // family has told the user why).
+    virtual bool CheckSettings() { return true; }
     // Enables OK and Apply by SettingsComplete.
     void UpdateButtons();
 
