@@ -2,6 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
+#include "curves/voltage_levels.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
 #include "foundation/number_text.h"
@@ -175,9 +176,7 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
 
 void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage)
 {
-    if (arecVoltage.mintTransformerCount > 0 && arecVoltage.mintSecondaryVoltage != arecVoltage.mintBaseVoltage)
-        ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage,
-                            arecVoltage.mintSecondaryVoltage);
+    ShiftCurveToBaseVoltage(aarrCurve, adblDecadeSize, arecVoltage);
 }
 
 // ---------------------------------------------------------------------------------------------------
