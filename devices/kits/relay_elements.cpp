@@ -1,6 +1,7 @@
 #include "devices/kits/relay_elements.h"
 
 #include "curves/chart_coordinates.h"
+#include "curves/voltage_levels.h"
 #include "curves/curve_ops.h"
 #include "foundation/data_object.h"
 
@@ -64,10 +65,7 @@ void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom
 
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
 {
-    if (mrecVoltage.mintTransformerCount > 0 &&
-        mrecVoltage.mintSecondaryVoltage != mrecVoltage.mintBaseVoltage)
-        ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage.mintBaseVoltage,
-                            mrecVoltage.mintSecondaryVoltage);
+    ShiftCurveToBaseVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage);
 }
 
 void TRelayElementBuilder::CutAtMinimumTime(TPointFArray& aarrCurve, double adblMinimumTime) const

@@ -2,6 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
+#include "curves/voltage_levels.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
 #include "foundation/number_text.h"

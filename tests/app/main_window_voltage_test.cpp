@@ -53,7 +53,7 @@ TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
     ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/substation.tsnd", strStudy));
     TFormMain objForm;
     Start(objForm, objFolder, {strStudy});
-    ASSERT_EQ(objForm.DiagramPane().List().count(), 5);
+    ASSERT_EQ(objForm.DiagramPane().List().count(), 6);
     EXPECT_FALSE(objForm.IsDocumentModified());
     EXPECT_TRUE(objForm.Action("ActionAppendTransformer")->isEnabled());
     auto* objVoltage = objForm.findChild<TFormMainVoltage*>();
@@ -61,23 +61,24 @@ TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
     const double dblDecades = TChartCoordinates().DecadeSize() * std::log10(6600.0 / 400.0);
 
     // The 400 A feeder below the 6600/400 V transformer: on a 400 V base it moves right by the ratio.
-    const double dblAt6600 = FirstX(objForm, 1);
+    const double dblAt6600 = FirstX(objForm, 2);
     objVoltage->ApplyVoltage(400);
-    EXPECT_NEAR(FirstX(objForm, 1) - dblAt6600, dblDecades, 0.011);
+    EXPECT_NEAR(FirstX(objForm, 2) - dblAt6600, dblDecades, 0.011);
     EXPECT_EQ(objForm.findChild<QLabel*>("LabelVoltage")->text(), " Voltage: 400V");
     EXPECT_EQ(objForm.UserOptions().ReadAsString("DefaultVoltage"), "400");
     EXPECT_EQ(objForm.DocumentNew().ReadAsInteger("Voltage"), 400);
     EXPECT_TRUE(objForm.IsDocumentModified());
 
     objVoltage->ApplyVoltage(6600);
-    EXPECT_NEAR(FirstX(objForm, 1), dblAt6600, 0.011);
+    EXPECT_NEAR(FirstX(objForm, 2), dblAt6600, 0.011);
 
-    // Above the transformer the feeder is drawn at the 6600 V base.
+    // Above the transformer the incomer's trip unit is drawn at the 6600 V base.
+    const double dblIncomer = FirstX(objForm, 1);
     objForm.DiagramPane().SelectItem(1);
     objForm.DiagramPane().MoveUp();
     EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString("Data.ModelNo"),
-              "KM-400");
-    EXPECT_NEAR(FirstX(objForm, 0) - dblAt6600, dblDecades, 0.011);
+              "KA-16C6");
+    EXPECT_NEAR(FirstX(objForm, 0) - dblIncomer, dblDecades, 0.011);
     EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString(
                   "Properties.SecondaryVoltage"),
               "6600");
