@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_preferences.h"
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
 #include "app/message_dialog.h"
@@ -102,6 +103,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
     new TFormMainReport(*this);
+    new TFormMainPreferences(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

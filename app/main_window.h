@@ -183,6 +183,9 @@ public:
     // After a reorder, duplicate or removal: the voltages along the diagram are recomputed and the
     // components redrawn.
     void UpdateVoltage();
+    // After the preferences were applied: the default and open diagram's voltage, the chart axes from
+    // the user's view box and the curve colours (main_window_preferences.cpp).
+    void ApplyPreferences(int aintDefaultVoltage);
 
     // ITSNComponentHost: what the component classes use while they draw.
     void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,

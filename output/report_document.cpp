@@ -326,11 +326,27 @@ void TReportDocument::Print(QPagedPaintDevice& aobjDevice, int aintFrom, int ain
     for (int intPage = aintFrom; intPage <= aintTo; ++intPage) {
         const QPageLayout objLayout = PageLayout(intPage);
         if (intPage > aintFrom) {
-            aobjDevice.setPageLayout(objLayout);
+            // PDF pages take their own paper; a printer keeps the paper it started with.
+            if (!objLayout.isEquivalentTo(aobjDevice.pageLayout()))
+                aobjDevice.setPageLayout(objLayout);
             aobjDevice.newPage();
         }
         const int intResolution = aobjDevice.logicalDpiX();
-        PaintPage(objPainter, intPage, QRectF(objLayout.fullRectPixels(intResolution)));
+        const QRectF recWanted(objLayout.fullRectPixels(intResolution));
+        const QRectF recActual(aobjDevice.pageLayout().fullRectPixels(intResolution));
+        if (recWanted.size() == recActual.size()) {
+            PaintPage(objPainter, intPage, recWanted);
+            continue;
+        }
+        // A page whose paper the device could not take is scaled onto the paper it has.
+        const double dblScale =
+            std::min(recActual.width() / recWanted.width(), recActual.height() / recWanted.height());
+        objPainter.save();
+        objPainter.translate(recActual.left() + (recActual.width() - recWanted.width() * dblScale) / 2,
+                             recActual.top() + (recActual.height() - recWanted.height() * dblScale) / 2);
+        objPainter.scale(dblScale, dblScale);
+        PaintPage(objPainter, intPage, QRectF(QPointF(0, 0), recWanted.size()));
+        objPainter.restore();
     }
     objPainter.end();
 }
