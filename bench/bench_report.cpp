@@ -3,6 +3,7 @@
 
 #include "app/startup.h"
 #include "devices/device_families.h"
+#include "diagram/document.h"
 #include "diagram/document_host.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -31,12 +32,11 @@ public:
         mobjLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
         mobjLang.SetLanguage("English");
         mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
-        mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mobjDocument);
+        ParseDocumentText(ReadDocumentFile(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), mobjDocument);
         TKVLDataObjectArray* arrComponents = mobjDocument.Data()->GetArray("Components");
         const int intOriginal = arrComponents->GetCount();
         for (int i = intOriginal; i < cintComponents; ++i)
             arrComponents->Add(arrComponents->GetValue(i % intOriginal)->Clone());
-        mobjHost->Clear();
         mobjHost->LoadComponents(mobjDocument);
         mobjHost->SetupChart();
     }
