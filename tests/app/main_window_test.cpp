@@ -122,14 +122,14 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
           "ComboBoxDeviceCategory", "PanelFormMask", "LabelVoltage"})
         EXPECT_NE(objForm.findChild<QWidget*>(strName), nullptr) << strName;
 
-    // Commands whose modules are not there yet cannot be chosen; the shell's own ones can.
+    // Commands whose modules are not there yet, or that need a diagram item, cannot be chosen; the
+    // shell's own ones can.
     for (const char* strName :
-         {"ActionToolBarPrint", "ActionToolBarPreferences", "ActionComponentsAppend", "ActionAppendTransformer",
-          "ActionDiagramItemUp"})
+         {"ActionToolBarPrint", "ActionComponentsAppend", "ActionAppendTransformer", "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
                                 "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
-                                "ActionMainMenuFile_FileNew"})
+                                "ActionMainMenuFile_FileNew", "ActionToolBarPreferences"})
         EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
 
     // Start-up state: catalogue, categories in configuration order, the mask gone.
