@@ -9,9 +9,13 @@
 #include "output/report.h"
 #include "output/report_document.h"
 #include "output/report_job.h"
+#include "output/report_preview.h"
 #include "output/report_text.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -276,6 +280,38 @@ TEST_F(ReportTest, PrintScaleFallsBackToTheDefaultAndItsAbsenceSwitchesTheCADPag
     } catch (const TKVLError& objError) {
         EXPECT_EQ(objError.Message(), mobjLang.MessageText("ErrorPrintScaleFileNotFound"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewOptionDialog, ShowsTheChoicesAndOffersNoCADPageWithoutAScale)
+{
+    TKVLFmxLang objLang;
+    objLang.SetFolder(cstrLanguages);
+    objLang.SetLanguage("English");
+    const QList<TScaleListEntry> arrScales = {{"a", "A", "", "", false}, {"b", "B", "", "", true}};
+    TFormPreviewOptionDialog objDialog(nullptr, objLang);
+    objDialog.Setup({true, false, true, "gone", true, false}, arrScales);
+    EXPECT_TRUE(objDialog.CADBox()->isChecked() && objDialog.CADBox()->isEnabled());
+    // Ticked colour boxes print black: the remembered flags read the other way round.
+    EXPECT_FALSE(objDialog.ScaleColorBox()->isChecked());
+    EXPECT_TRUE(objDialog.CurveColorBox()->isChecked());
+    TPreviewOptions objResult = objDialog.Result();
+    EXPECT_EQ(objResult.mstrScaleName, "b");
+    EXPECT_TRUE(objResult.mblnScaleColor && !objResult.mblnCurveColor);
+
+    objDialog.CADBox()->setChecked(false);
+    EXPECT_FALSE(objDialog.ScaleGrid()->isEnabled() || objDialog.ScaleColorBox()->isEnabled());
+    objDialog.ChartBox()->setChecked(false);
+    EXPECT_FALSE(objDialog.OkButton()->isEnabled());
+
+    TFormPreviewOptionDialog objNoScale(nullptr, objLang);
+    objNoScale.Setup({true, true, true, QString(), true, true}, {});
+    EXPECT_FALSE(objNoScale.CADBox()->isChecked());
+    EXPECT_FALSE(objNoScale.CADBox()->isEnabled());
+    EXPECT_TRUE(objNoScale.Result().mstrScaleName.isEmpty());
 }
 
 } // namespace
