@@ -33,7 +33,9 @@ TFormPreferences* TFormMainPreferences::CreateDialog()
     objContext.mevtSaveUserOptions = [this] {
         WriteTextFile(mobjForm.ConfPath(), mobjForm.UserOptions().ToString());
     };
-    objContext.mevtApplied = [this](int aintVoltage) { mobjForm.ApplyPreferences(aintVoltage); };
+    objContext.mevtApplied = [this](int aintVoltage) {
+        mobjForm.ApplyPreferences(aintVoltage);
+    };
     objContext.mevtWarning = [](const QString& astrMessage) {
         TFormMessageDialog::MessageDlg(astrMessage, mtWarning, mbsOK, 0);
     };

@@ -8,7 +8,6 @@
 
 #include <QScreen>
 
-
 TFormMainReport::TFormMainReport(TFormMain& aobjForm) : QObject(&aobjForm), mobjForm(aobjForm)
 {
     setObjectName("FormMainReport");

@@ -31,7 +31,8 @@ public:
         mobjUserOptions.Assign(mobjSystemParameters);
         mobjLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
         mobjLang.SetLanguage("English");
-        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
+        mobjHost =
+            std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
         ParseDocumentText(ReadDocumentFile(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), mobjDocument);
         TKVLDataObjectArray* arrComponents = mobjDocument.Data()->GetArray("Components");
         const int intOriginal = arrComponents->GetCount();

@@ -151,7 +151,8 @@ void TFormPreferences::BuildControls()
         objRow.mobjButton->setObjectName(QString("ColorButtonCategoryColor%1").arg(n));
         objRow.mobjButton->setFixedSize(64, 22);
         const int intRow = n - 1;
-        connect(objRow.mobjButton, &QPushButton::clicked, this, [this, intRow] { ColorButtonCategoryColorClick(intRow); });
+        connect(objRow.mobjButton, &QPushButton::clicked, this,
+                [this, intRow] { ColorButtonCategoryColorClick(intRow); });
         objColorsLayout->addWidget(objRow.mobjID, intRow, 0);
         objColorsLayout->addWidget(objRow.mobjName, intRow, 1);
         objColorsLayout->addWidget(objRow.mobjButton, intRow, 2);
@@ -273,8 +274,9 @@ void TFormPreferences::FillColorRows(const TKVLDataObject& aobjSource, bool abln
         const bool blnEntry = objSettings && n < objSettings->GetCount();
         objRow.mstrCategory = blnEntry ? objSettings->GetKey(n) : QString();
         const bool blnVisible = blnEntry && !IsHiddenCategory(objRow.mstrCategory);
-        for (QWidget* objWidget : {static_cast<QWidget*>(objRow.mobjID), static_cast<QWidget*>(objRow.mobjName),
-                                   static_cast<QWidget*>(objRow.mobjButton)})
+        for (QWidget* objWidget :
+             {static_cast<QWidget*>(objRow.mobjID), static_cast<QWidget*>(objRow.mobjName),
+              static_cast<QWidget*>(objRow.mobjButton)})
             objWidget->setVisible(blnVisible);
         if (!blnVisible)
             continue;
@@ -284,8 +286,8 @@ void TFormPreferences::FillColorRows(const TKVLDataObject& aobjSource, bool abln
             continue;
         quint32 intColor = 0xFF000000;
         try {
-            intColor = TKVLColorHelper::FromWebColor(
-                aobjSource.FindAndReadAsString("DeviceSettings." + objRow.mstrCategory + ".CurveColor", "#000000"));
+            intColor = TKVLColorHelper::FromWebColor(aobjSource.FindAndReadAsString(
+                "DeviceSettings." + objRow.mstrCategory + ".CurveColor", "#000000"));
         } catch (const TKVLError&) {
             intColor = 0xFF000000;
         }
@@ -405,13 +407,15 @@ bool TFormPreferences::ButtonApplyClick()
     } arrRanges[] = {{mobjMinA, mobjMaxA, dblMinA, dblMaxA}, {mobjMinS, mobjMaxS, dblMinS, dblMaxS}};
     for (const auto& objRange : arrRanges) {
         if (objRange.mdblMin > objRange.mdblMax) {
-            Warn(objRange.mobjMinBox, objLang.MessageFormat("ErrorLessThanMinMax", {objRange.mobjMinBox->text(),
-                                                                                     objRange.mobjMaxBox->text()}));
+            Warn(objRange.mobjMinBox,
+                 objLang.MessageFormat("ErrorLessThanMinMax",
+                                       {objRange.mobjMinBox->text(), objRange.mobjMaxBox->text()}));
             return false;
         }
         if (objRange.mdblMin == objRange.mdblMax) {
             Warn(objRange.mobjMinBox,
-                 objLang.MessageFormat("ErrorZeroWidthRange", {objRange.mobjMinBox->text(), objRange.mobjMaxBox->text()}));
+                 objLang.MessageFormat("ErrorZeroWidthRange",
+                                       {objRange.mobjMinBox->text(), objRange.mobjMaxBox->text()}));
             return false;
         }
     }

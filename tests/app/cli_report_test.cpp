@@ -26,7 +26,8 @@ TEST(CliReport, WritesThePdfAndRefusesBadArgumentsWithoutWriting)
     const QString strStudy = TSN_SOURCE_DIR "/examples/radial-feeder.tsnd";
     const QString strPdf = objDir.filePath("Feeder.PDF");
     QString strErr;
-    ASSERT_EQ(RunReport({strStudy, "--pdf", strPdf, "--lang", "Japanese"}, strErr), cintCliOk) << strErr.toStdString();
+    ASSERT_EQ(RunReport({strStudy, "--pdf", strPdf, "--lang", "Japanese"}, strErr), cintCliOk)
+        << strErr.toStdString();
     QFile objFile(strPdf);
     ASSERT_TRUE(objFile.open(QIODevice::ReadOnly));
     EXPECT_TRUE(objFile.read(5) == "%PDF-");

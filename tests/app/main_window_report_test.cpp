@@ -8,8 +8,8 @@
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "chart/chart_series.h"
-#include "dialogs/property_controls.h"
 #include "diagram/diagram_pane.h"
+#include "dialogs/property_controls.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "output/report_job.h"
@@ -59,8 +59,9 @@ protected:
 
 TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
 {
-    for (const char* strAction : {"ActionMainMenuFile_PrintPreview", "ActionToolBarPrint", "ActionMainMenuFile_Print",
-                                  "ActionMainMenuOptions_Preferences", "ActionToolBarPreferences"})
+    for (const char* strAction :
+         {"ActionMainMenuFile_PrintPreview", "ActionToolBarPrint", "ActionMainMenuFile_Print",
+          "ActionMainMenuOptions_Preferences", "ActionToolBarPreferences"})
         EXPECT_TRUE(mobjForm.Action(strAction)->isEnabled()) << strAction;
 
     ASSERT_EQ(mobjForm.DiagramPane().SelectedIndex(), 0);
@@ -123,7 +124,8 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
     const TPreviewOptions objOptions = GetPreviewOptions(objSaved, "English");
     EXPECT_FALSE(objOptions.mblnChartPage);
     EXPECT_TRUE(objOptions.mblnDiagramPage && objOptions.mblnCADPage);
-    EXPECT_EQ(objOptions.mstrScaleName, ScaleEntries(*mobjForm.ScaleList().Data(), cstrScaleKindPrint)[1].mstrKey);
+    EXPECT_EQ(objOptions.mstrScaleName,
+              ScaleEntries(*mobjForm.ScaleList().Data(), cstrScaleKindPrint)[1].mstrKey);
 }
 
 TEST_F(MainWindowReport, PreferencesApplyLanguageRangeColourAndVoltageAtOnce)
@@ -142,8 +144,12 @@ TEST_F(MainWindowReport, PreferencesApplyLanguageRangeColourAndVoltageAtOnce)
     objDialog->ColorButton(intMCCB)->SetColor(0xFF00C000);
     objDialog->ComboBoxLanguage()->setCurrentIndex(objDialog->ComboBoxLanguage()->findData("Japanese"));
     // The first breaker gives up its own colour, so it shows its category's.
-    mobjForm.DocumentEdit().Data()->GetArray("Components")->GetValue(0)->AsDictionary()->FindAndWriteAsString(
-        "Properties.CurveColor", "");
+    mobjForm.DocumentEdit()
+        .Data()
+        ->GetArray("Components")
+        ->GetValue(0)
+        ->AsDictionary()
+        ->FindAndWriteAsString("Properties.CurveColor", "");
     ASSERT_TRUE(objDialog->ButtonApplyClick());
     ASSERT_GT(mobjForm.Chart().Scene().Group(0)->Count(), 0);
     EXPECT_EQ(mobjForm.Chart().Scene().Group(0)->Series(0)->Color(), QColor("#00C000"));

@@ -50,9 +50,15 @@ protected:
         objContext.mobjLang = &mobjLang;
         objContext.mrecCurrentRangeAS = QRectF(QPointF(0.1, 1000), QPointF(100000, 0.01));
         objContext.marrVoltageList = {"400", "6600"};
-        objContext.mevtSaveUserOptions = [this] { ++mintSaved; };
-        objContext.mevtApplied = [this](int aintVoltage) { marrApplied << aintVoltage; };
-        objContext.mevtWarning = [this](const QString& astrMessage) { marrWarnings << astrMessage; };
+        objContext.mevtSaveUserOptions = [this] {
+            ++mintSaved;
+        };
+        objContext.mevtApplied = [this](int aintVoltage) {
+            marrApplied << aintVoltage;
+        };
+        objContext.mevtWarning = [this](const QString& astrMessage) {
+            marrWarnings << astrMessage;
+        };
         return std::make_unique<TFormPreferences>(nullptr, objContext);
     }
 
