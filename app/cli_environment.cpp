@@ -25,8 +25,8 @@ TStudyEnvironment::TStudyEnvironment(const QString& astrLanguage)
     mobjLang.SetDefaultLanguage(QStringLiteral("English"));
     QString strLanguage = astrLanguage;
     if (strLanguage.isEmpty()) {
-        strLanguage = ChooseStartupLanguage(mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")),
-                                            QLocale::system());
+        strLanguage = ChooseStartupLanguage(
+            mobjLang, mobjUserOptions.ReadAsString(QStringLiteral("Language")), QLocale::system());
         if (strLanguage.isEmpty())
             throw TKVLError(
                 QStringLiteral("No language resource was found in \"%1\".").arg(mobjFolders.mstrLangFolder));
@@ -39,8 +39,8 @@ TStudyEnvironment::TStudyEnvironment(const QString& astrLanguage)
     // Without the catalogue a study still draws from its own data; only update checks need it.
     if (QFileInfo(mobjFolders.mstrDBPath).isFile())
         mobjDatabase = std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
-    mobjHost =
-        std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, mobjDatabase.get());
+    mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang,
+                                                  mobjDatabase.get());
 }
 
 TStudyEnvironment::~TStudyEnvironment() = default;

@@ -32,9 +32,10 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             blnUsage = true;
     }
     if (blnUsage || strStudy.isEmpty() || strPdf.isEmpty()) {
-        aobjStreams.mobjErr << "Usage: tessarine-cli report STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]\n"
-                               "  KEY names a print scale of the language's scale list (default: its default "
-                               "scale).\n";
+        aobjStreams.mobjErr
+            << "Usage: tessarine-cli report STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]\n"
+               "  KEY names a print scale of the language's scale list (default: its default "
+               "scale).\n";
         return cintCliUsage;
     }
     try {
@@ -47,7 +48,8 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 
         // The scale list of the language, when it has one: without it the report has no CAD page.
         const QString strScaleFolder =
-            QDir(QDir(objEnvironment.Folders().mstrLangFolder).filePath(objLang.Language())).filePath("Scale");
+            QDir(QDir(objEnvironment.Folders().mstrLangFolder).filePath(objLang.Language()))
+                .filePath("Scale");
         TKVLDataObject objScaleList;
         const QString strListPath = QDir(strScaleFolder).filePath("Scale.conf");
         if (QFileInfo(strListPath).isFile())
@@ -69,7 +71,8 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         objSource.mobjUserOptions = &objEnvironment.UserOptions();
         objSource.mstrDocumentPath = strStudy;
         TReportJob objJob(objSource);
-        const TPreviewOptions objCurrent = GetPreviewOptions(objEnvironment.UserOptions(), objLang.Language());
+        const TPreviewOptions objCurrent =
+            GetPreviewOptions(objEnvironment.UserOptions(), objLang.Language());
         objJob.ApplyOptions({true, true, !strScale.isEmpty(), strScale, objCurrent.mblnScaleColor,
                              objCurrent.mblnCurveColor});
         objJob.Prepare();

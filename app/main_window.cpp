@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_preferences.h"
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
 #include "app/main_window_voltage.h"
@@ -120,6 +121,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     new TFormMainStudies(*this);
     new TFormMainVoltage(*this);
     new TFormMainReport(*this);
+    new TFormMainPreferences(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

@@ -186,6 +186,9 @@ public:
     void UpdateVoltage() override;
     // The document's base voltage ("Voltage"), 0 while unset.
     int BaseVoltage() const;
+    // After the preferences were applied: the default and open diagram's voltage, the chart axes from
+    // the user's view box and the curve colours (main_window_preferences.cpp).
+    void ApplyPreferences(int aintDefaultVoltage);
 
     // ITSNComponentHost: what the component classes use while they draw.
     void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,

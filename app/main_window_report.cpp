@@ -6,6 +6,7 @@
 #include "output/report_job.h"
 #include "output/report_preview.h"
 
+#include <QScreen>
 
 TFormMainReport::TFormMainReport(TFormMain& aobjForm) : QObject(&aobjForm), mobjForm(aobjForm)
 {
@@ -45,6 +46,9 @@ void TFormMainReport::PrintPreview()
     std::unique_ptr<TReportJob> objJob = CreateJob();
     TFormPreview objPreview(&mobjForm, *objJob, mobjForm.MultiLang());
     objPreview.ShowReport();
+    // Without a window manager to maximise it, the window still takes the whole screen.
+    if (const QScreen* objScreen = mobjForm.screen())
+        objPreview.setGeometry(objScreen->availableGeometry());
     objPreview.setWindowState(objPreview.windowState() | Qt::WindowMaximized);
     objPreview.exec();
 }

@@ -75,13 +75,15 @@ void FillVariables(const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLa
     aobjVariables.Set("PrimaryVoltage", strPrimaryVoltage);
     aobjVariables.Set("PageNoFormat", aobjLang.LabelText("Report.PageNoFormat"));
     for (const char* strHeader : {"No", "Diagram", "ModelNo", "Caption", "Settings"})
-        aobjVariables.Set(QString("Header_") + strHeader, aobjLang.LabelText(QString("Report.Header.") + strHeader));
+        aobjVariables.Set(QString("Header_") + strHeader,
+                          aobjLang.LabelText(QString("Report.Header.") + strHeader));
 }
 
 } // namespace
 
-void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLang,
-                  const QDateTime& adtmNow, TReportVariables& aobjVariables, TReportDataSet& aobjDataSet)
+void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocument,
+                  const TKVLFmxLang& aobjLang, const QDateTime& adtmNow, TReportVariables& aobjVariables,
+                  TReportDataSet& aobjDataSet)
 {
     FillVariables(aobjDocument, aobjLang, adtmNow, aobjVariables);
     aobjDataSet.clear();
@@ -114,7 +116,8 @@ void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocumen
             itrLogo = objLogos.insert(strManufacturer, LogoBitmapFromManufacturer(strManufacturer, true));
         objRow.mimgManufacturerLogo = *itrLogo;
 
-        if (TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
+        if (TTSNComponentClassPtr objClass =
+                TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
             TTSNReportRow objColumns;
             objClass->Print(*objComponent, objColumns);
             objRow.mstrLabel = objColumns.value("Label");

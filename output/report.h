@@ -54,5 +54,6 @@ inline constexpr int cintReportSymbolPixels = 192;
 // Fills the variables and the dataset from the document, in document order. Each component's class
 // (from the factory through aobjHost) fills its text columns; items without a class keep only number,
 // symbol and logo. An error from a class propagates.
-void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLang,
-                  const QDateTime& adtmNow, TReportVariables& aobjVariables, TReportDataSet& aobjDataSet);
+void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocument,
+                  const TKVLFmxLang& aobjLang, const QDateTime& adtmNow, TReportVariables& aobjVariables,
+                  TReportDataSet& aobjDataSet);

@@ -54,7 +54,8 @@ private:
     double mdblScale;
 };
 
-QFont ReportFont(const QString& astrFamily, double adblPoints, bool ablnBold = false, bool ablnUnderline = false)
+QFont ReportFont(const QString& astrFamily, double adblPoints, bool ablnBold = false,
+                 bool ablnUnderline = false)
 {
     QFont fntFont(astrFamily.isEmpty() ? QStringLiteral("DejaVu Sans") : astrFamily);
     fntFont.setPointSizeF(adblPoints);
@@ -233,8 +234,9 @@ void TReportDocument::PaintChartPage(QPainter& aobjPainter, const QRectF& arecPa
         mobjChart->Render(aobjPainter, objMap.Box(10, 10, 260, 168), 0.0);
         aobjPainter.restore();
     }
-    DrawReportText(aobjPainter, objMap.Box(0, cdblContentHeight - ReportLayout::cdblFooterHeight, cdblContentWidth,
-                                           ReportLayout::cdblFooterHeight),
+    DrawReportText(aobjPainter,
+                   objMap.Box(0, cdblContentHeight - ReportLayout::cdblFooterHeight, cdblContentWidth,
+                              ReportLayout::cdblFooterHeight),
                    ReportFont(mstrFontName, 8), PageNoText(aintIndex, aintCount), Qt::AlignCenter);
 }
 
@@ -247,8 +249,9 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
     const QFont fntHeader = ReportFont(mstrFontName, 7, true);
     double dblY = 0;
     if (aintIndex == 0) {
-        DrawReportText(aobjPainter, objMap.Box(70, 0, 137, cdblTitleHeight), ReportFont(mstrFontName, 10, false, true),
-                       mobjVariables.Value("ReportTitle"), Qt::AlignHCenter | Qt::AlignTop);
+        DrawReportText(aobjPainter, objMap.Box(70, 0, 137, cdblTitleHeight),
+                       ReportFont(mstrFontName, 10, false, true), mobjVariables.Value("ReportTitle"),
+                       Qt::AlignHCenter | Qt::AlignTop);
         DrawReportText(aobjPainter, objMap.Box(0, 5, 30, 5), ReportFont(mstrFontName, 9),
                        mobjVariables.Value("PrimaryVoltage"), Qt::AlignLeft | Qt::AlignVCenter);
         DrawReportText(aobjPainter, objMap.Box(cdblTableWidth - 47, 5, 47, 5), ReportFont(mstrFontName, 9),
@@ -269,12 +272,12 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
     // The header repeats on every page.
     const double dblHalf = cdblHeaderHeight / 2;
     Frame(dblY, cdblHeaderHeight);
-    DrawReportText(aobjPainter, objMap.Box(0, dblY, 8, cdblHeaderHeight), fntHeader, mobjVariables.Value("Header_No"),
-                   Qt::AlignCenter);
+    DrawReportText(aobjPainter, objMap.Box(0, dblY, 8, cdblHeaderHeight), fntHeader,
+                   mobjVariables.Value("Header_No"), Qt::AlignCenter);
     DrawReportText(aobjPainter, objMap.Box(8, dblY, 14, cdblHeaderHeight), fntHeader,
                    mobjVariables.Value("Header_Diagram"), Qt::AlignCenter);
-    DrawReportText(aobjPainter, objMap.Box(23, dblY, 58, dblHalf), fntHeader, mobjVariables.Value("Header_ModelNo"),
-                   Qt::AlignLeft | Qt::AlignVCenter);
+    DrawReportText(aobjPainter, objMap.Box(23, dblY, 58, dblHalf), fntHeader,
+                   mobjVariables.Value("Header_ModelNo"), Qt::AlignLeft | Qt::AlignVCenter);
     DrawReportText(aobjPainter, objMap.Box(23, dblY + dblHalf, 58, dblHalf), fntHeader,
                    mobjVariables.Value("Header_Caption"), Qt::AlignLeft | Qt::AlignVCenter);
     DrawReportText(aobjPainter, objMap.Box(83, dblY, 193, cdblHeaderHeight), fntHeader,
@@ -288,8 +291,8 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
     for (int r = intFirst; r < intEnd; ++r, dblY += cdblRowHeight) {
         const TReportRow& objRow = mobjDataSet[r];
         Frame(dblY, cdblRowHeight);
-        DrawReportText(aobjPainter, objMap.Box(0, dblY, 8, cdblRowHeight), fntCell, QString::number(objRow.mintNo),
-                       Qt::AlignCenter);
+        DrawReportText(aobjPainter, objMap.Box(0, dblY, 8, cdblRowHeight), fntCell,
+                       QString::number(objRow.mintNo), Qt::AlignCenter);
         DrawPicture(aobjPainter, objMap.Box(8.5, dblY + 0.5, 13, cdblRowHeight - 1), objRow.mimgSymbol);
         DrawReportText(aobjPainter, objMap.Box(23, dblY, 58, dblLine), fntCell, objRow.mstrModelNo,
                        Qt::AlignLeft | Qt::AlignVCenter);
@@ -300,14 +303,15 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
         DrawPicture(aobjPainter, objMap.Box(69, dblY + 1, 12, 5), objRow.mimgManufacturerLogo);
         DrawReportText(aobjPainter, objMap.Box(23, dblY + 0.5, 58, 9), fntCell, objRow.mstrLabel,
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
-        DrawReportRuns(aobjPainter, objMap.Box(83, dblY, 193, dblLine), fntCell, ParseReportHtml(objRow.mstrSettingsU),
-                       Qt::AlignLeft);
+        DrawReportRuns(aobjPainter, objMap.Box(83, dblY, 193, dblLine), fntCell,
+                       ParseReportHtml(objRow.mstrSettingsU), Qt::AlignLeft);
         DrawReportRuns(aobjPainter, objMap.Box(83, dblY + dblLine, 193, cdblRowHeight - dblLine), fntCell,
                        ParseReportHtml(objRow.mstrSettingsL), Qt::AlignLeft);
         DrawReportText(aobjPainter, objMap.Box(83, dblY + 0.5, 193, 9), fntCell, objRow.mstrDescription,
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     }
-    DrawReportText(aobjPainter, objMap.Box(0, cdblContentHeight - cdblFooterHeight, cdblContentWidth, cdblFooterHeight),
+    DrawReportText(aobjPainter,
+                   objMap.Box(0, cdblContentHeight - cdblFooterHeight, cdblContentWidth, cdblFooterHeight),
                    ReportFont(mstrFontName, 8), PageNoText(aintIndex, aintCount), Qt::AlignCenter);
 }
 
@@ -326,11 +330,27 @@ void TReportDocument::Print(QPagedPaintDevice& aobjDevice, int aintFrom, int ain
     for (int intPage = aintFrom; intPage <= aintTo; ++intPage) {
         const QPageLayout objLayout = PageLayout(intPage);
         if (intPage > aintFrom) {
-            aobjDevice.setPageLayout(objLayout);
+            // PDF pages take their own paper; a printer keeps the paper it started with.
+            if (!objLayout.isEquivalentTo(aobjDevice.pageLayout()))
+                aobjDevice.setPageLayout(objLayout);
             aobjDevice.newPage();
         }
         const int intResolution = aobjDevice.logicalDpiX();
-        PaintPage(objPainter, intPage, QRectF(objLayout.fullRectPixels(intResolution)));
+        const QRectF recWanted(objLayout.fullRectPixels(intResolution));
+        const QRectF recActual(aobjDevice.pageLayout().fullRectPixels(intResolution));
+        if (recWanted.size() == recActual.size()) {
+            PaintPage(objPainter, intPage, recWanted);
+            continue;
+        }
+        // A page whose paper the device could not take is scaled onto the paper it has.
+        const double dblScale =
+            std::min(recActual.width() / recWanted.width(), recActual.height() / recWanted.height());
+        objPainter.save();
+        objPainter.translate(recActual.left() + (recActual.width() - recWanted.width() * dblScale) / 2,
+                             recActual.top() + (recActual.height() - recWanted.height() * dblScale) / 2);
+        objPainter.scale(dblScale, dblScale);
+        PaintPage(objPainter, intPage, QRectF(QPointF(0, 0), recWanted.size()));
+        objPainter.restore();
     }
     objPainter.end();
 }
@@ -339,7 +359,8 @@ void TReportDocument::WritePdf(const QString& astrPath, const QString& astrTitle
 {
     QSaveFile objFile(astrPath);
     if (!objFile.open(QIODevice::WriteOnly))
-        throw TKVLError(QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
+        throw TKVLError(
+            QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
     {
         QPdfWriter objWriter(&objFile);
         objWriter.setResolution(1200);
@@ -348,5 +369,6 @@ void TReportDocument::WritePdf(const QString& astrPath, const QString& astrTitle
         Print(objWriter);
     }
     if (!objFile.commit())
-        throw TKVLError(QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
+        throw TKVLError(
+            QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
 }

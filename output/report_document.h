@@ -64,8 +64,8 @@ class TReportDocument
 public:
     // The chart scene is drawn for the chart page; its title is left out while it is (the page
     // prints the title itself) and put back afterwards. It may be null when the chart page is off.
-    TReportDocument(const TReportVariables& aobjVariables, const TReportDataSet& aobjDataSet, TChartScene* aobjChart,
-                    const QString& astrFontName);
+    TReportDocument(const TReportVariables& aobjVariables, const TReportDataSet& aobjDataSet,
+                    TChartScene* aobjChart, const QString& astrFontName);
     ~TReportDocument();
 
     void SetChartPage(bool ablnVisible);

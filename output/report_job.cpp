@@ -50,8 +50,8 @@ void TReportJob::SetScaleName(const QString& astrKey)
     mobjScaleData->Data()->Clear();
     if (astrKey.isEmpty() || mobjSource.mobjScaleList == nullptr)
         return;
-    mobjScale = LoadPrintScale(mobjSource.mstrScaleFolder, *mobjSource.mobjScaleList, astrKey, *mobjSource.mobjLang,
-                               *mobjScaleData);
+    mobjScale = LoadPrintScale(mobjSource.mstrScaleFolder, *mobjSource.mobjScaleList, astrKey,
+                               *mobjSource.mobjLang, *mobjScaleData);
 }
 
 void TReportJob::Prepare()

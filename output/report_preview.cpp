@@ -103,7 +103,8 @@ TFormPreviewOptionDialog::TFormPreviewOptionDialog(QWidget* aobjParent, const TK
     TranslateForm(this, aobjLang);
 }
 
-void TFormPreviewOptionDialog::Setup(const TPreviewOptions& aobjOptions, const QList<TScaleListEntry>& aarrScales)
+void TFormPreviewOptionDialog::Setup(const TPreviewOptions& aobjOptions,
+                                     const QList<TScaleListEntry>& aarrScales)
 {
     marrScales = aarrScales;
     mobjGrid->setRowCount(int(aarrScales.size()));

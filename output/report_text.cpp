@@ -136,8 +136,8 @@ void DrawReportRuns(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
     aobjPainter.restore();
 }
 
-void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText,
-                    int aintFlags)
+void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                    const QString& astrText, int aintFlags)
 {
     if (astrText.isEmpty())
         return;

@@ -34,5 +34,5 @@ QString ReportPlainText(const QString& astrText);
 void DrawReportRuns(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntBase,
                     const QList<TReportTextRun>& aarrRuns, Qt::Alignment aenmAlign);
 // Draws plain text inside the box with the given flags (Qt::TextWordWrap wraps), clipped to it.
-void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText,
-                    int aintFlags);
+void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                    const QString& astrText, int aintFlags);

@@ -177,7 +177,8 @@ TScaleGeometry TScaleGeometry::Read(const TKVLDataObjectDictionary& aobjEntry, c
                                     const TKVLFmxLang& aobjLang)
 {
     auto Refuse = [&](const QString& astrMember, const QString& astrValue) {
-        throw TKVLError(aobjLang.MessageFormat("ErrorInvalidScaleValue", {astrScaleName, astrMember, astrValue}));
+        throw TKVLError(
+            aobjLang.MessageFormat("ErrorInvalidScaleValue", {astrScaleName, astrMember, astrValue}));
     };
     auto ValueText = [&](const QString& astrMember) {
         try {
@@ -274,7 +275,8 @@ TPrintScale PrintScaleFromData(const TKVLDataObjectDictionary& aobjData, const Q
              QString("%1 x %2").arg(TKVLJSONHelper::NumberToText(objScale.mrecPaperSize.width()),
                                     TKVLJSONHelper::NumberToText(objScale.mrecPaperSize.height()))}));
     const TKVLDataObjectDictionary* objDocument = aobjData.GetDictionary("DocumentSize");
-    objScale.mrecDocumentSize = QSizeF(NumberOrZero(objDocument, "Width"), NumberOrZero(objDocument, "Height"));
+    objScale.mrecDocumentSize =
+        QSizeF(NumberOrZero(objDocument, "Width"), NumberOrZero(objDocument, "Height"));
     const TKVLDataObjectDictionary* objOffset = aobjData.GetDictionary("DrawingOffset");
     objScale.mrecScaleOffset = QPointF(NumberOrZero(objOffset, "ScaleX"), NumberOrZero(objOffset, "ScaleY"));
     objScale.mrecCurveOffset = QPointF(NumberOrZero(objOffset, "CurveX"), NumberOrZero(objOffset, "CurveY"));

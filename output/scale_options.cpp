@@ -101,8 +101,8 @@ TExportOptions GetExportOptions(const TKVLDataObject& aobjUserOptions, const QSt
     objOptions.mstrScaleName = LanguagePart(ReadText(objExport, "ExportScale"), astrLanguage);
     objOptions.mstrVersion = ReadText(objExport, "Version");
     objOptions.msetTrimming = 0;
-    const std::pair<const char*, int> arrSides[] = {{"Top", tsTop}, {"Left", tsLeft}, {"Bottom", tsBottom},
-                                                    {"Right", tsRight}};
+    const std::pair<const char*, int> arrSides[] = {
+        {"Top", tsTop}, {"Left", tsLeft}, {"Bottom", tsBottom}, {"Right", tsRight}};
     for (const auto& [strSide, intBit] : arrSides)
         if (ReadFlag(objTrimming, strSide, true))
             objOptions.msetTrimming |= intBit;

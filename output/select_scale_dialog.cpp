@@ -22,7 +22,8 @@ namespace {
 class TScaleTrimPreview : public QWidget
 {
 public:
-    TScaleTrimPreview(QWidget* aobjParent, const int& asetTrimming) : QWidget(aobjParent), msetTrimming(asetTrimming)
+    TScaleTrimPreview(QWidget* aobjParent, const int& asetTrimming)
+        : QWidget(aobjParent), msetTrimming(asetTrimming)
     {
         setObjectName("RectangleDraw");
         setFixedSize(120, 90);
@@ -134,8 +135,8 @@ TFormSelectScaleDialog::TFormSelectScaleDialog(QWidget* aobjParent, const TKVLFm
     TranslateForm(this, aobjLang);
 }
 
-void TFormSelectScaleDialog::Setup(const QList<TScaleListEntry>& aarrScales, const QList<TScaleFormat>& aarrFormats,
-                                   const TExportOptions& aobjOptions)
+void TFormSelectScaleDialog::Setup(const QList<TScaleListEntry>& aarrScales,
+                                   const QList<TScaleFormat>& aarrFormats, const TExportOptions& aobjOptions)
 {
     mobjGrid->setRowCount(int(aarrScales.size()));
     for (int i = 0; i < aarrScales.size(); ++i) {
@@ -205,9 +206,10 @@ bool TFormSelectScaleDialog::eventFilter(QObject* aobjWatched, QEvent* aobjEvent
     return QDialog::eventFilter(aobjWatched, aobjEvent);
 }
 
-bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjScaleList,
-                       const QString& astrScaleFolder, TKVLDataObject& aobjUserOptions,
-                       const std::function<void()>& aevtSaveOptions, TExportScaleChoice& aobjChoice,
+bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang,
+                       const TKVLDataObjectDictionary& aobjScaleList, const QString& astrScaleFolder,
+                       TKVLDataObject& aobjUserOptions, const std::function<void()>& aevtSaveOptions,
+                       TExportScaleChoice& aobjChoice,
                        const std::function<int(TFormSelectScaleDialog&)>& aevtExec)
 {
     const QList<TScaleListEntry> arrScales = ScaleEntries(aobjScaleList, cstrScaleKindExport);
@@ -233,8 +235,8 @@ bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang, const T
                       aobjChoice.mblnOpenFile});
     if (aevtSaveOptions)
         aevtSaveOptions();
-    aobjChoice.mstrTemplatePath =
-        ExportTemplateFilePath(astrScaleFolder, aobjScaleList, aobjChoice.mstrScaleKey, aobjChoice.mobjFormat);
+    aobjChoice.mstrTemplatePath = ExportTemplateFilePath(astrScaleFolder, aobjScaleList,
+                                                         aobjChoice.mstrScaleKey, aobjChoice.mobjFormat);
     if (aobjChoice.mstrTemplatePath.isEmpty() || !QFileInfo(aobjChoice.mstrTemplatePath).isFile())
         throw TKVLError(aobjLang.MessageText("ErrorExportScaleFileNotFound"));
     return true;

@@ -68,7 +68,8 @@ struct TExportScaleChoice
 // writes the user options file) and returns the choice; a missing template file raises
 // "ErrorExportScaleFileNotFound". Cancel, or OK with nothing selected, returns false.
 // aevtExec runs the dialog (tests play the user there); by default it is shown modally.
-bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjScaleList,
-                       const QString& astrScaleFolder, TKVLDataObject& aobjUserOptions,
-                       const std::function<void()>& aevtSaveOptions, TExportScaleChoice& aobjChoice,
+bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang,
+                       const TKVLDataObjectDictionary& aobjScaleList, const QString& astrScaleFolder,
+                       TKVLDataObject& aobjUserOptions, const std::function<void()>& aevtSaveOptions,
+                       TExportScaleChoice& aobjChoice,
                        const std::function<int(TFormSelectScaleDialog&)>& aevtExec = {});

@@ -131,13 +131,14 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
           "ComboBoxDeviceCategory", "PanelFormMask", "LabelVoltage"})
         EXPECT_NE(objForm.findChild<QWidget*>(strName), nullptr) << strName;
 
-    // Commands whose modules are not there yet cannot be chosen; the shell's own ones can.
+    // Commands whose modules are not there yet, or that need a diagram item, cannot be chosen; the
+    // shell's own ones can.
     for (const char* strName :
-         {"ActionToolBarPrint", "ActionToolBarPreferences", "ActionComponentsAppend", "ActionDiagramItemUp"})
+         {"ActionToolBarPrint", "ActionComponentsAppend", "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
                                 "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
-                                "ActionMainMenuFile_FileNew", "ActionAppendTransformer"})
+                                "ActionMainMenuFile_FileNew", "ActionToolBarPreferences", "ActionAppendTransformer"})
         EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
 
     // Start-up state: catalogue, categories in configuration order, the mask gone.

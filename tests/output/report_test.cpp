@@ -9,12 +9,16 @@
 #include "output/report.h"
 #include "output/report_document.h"
 #include "output/report_job.h"
+#include "output/report_preview.h"
 #include "output/report_text.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -50,12 +54,14 @@ protected:
         mobjLang.SetLanguage("English");
         mobjSystemParameters.Parse(QString::fromUtf8(cstrSystemParameters));
         mobjUserOptions.Parse(QString::fromUtf8(cstrSystemParameters));
-        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
+        mobjHost =
+            std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
     }
 
     void LoadExample()
     {
-        EXPECT_TRUE(mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mobjDocument).isEmpty());
+        EXPECT_TRUE(
+            mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mobjDocument).isEmpty());
         mobjHost->SetupChart();
     }
 
@@ -76,7 +82,9 @@ protected:
         objSource.mobjChart = &mobjHost->ChartScene();
         objSource.mobjLang = &mobjLang;
         objSource.mobjUserOptions = &mobjUserOptions;
-        objSource.mevtNow = [] { return cdtmNow; };
+        objSource.mevtNow = [] {
+            return cdtmNow;
+        };
         objSource.mstrDocumentPath = "/studies/radial-feeder.tsnd";
         return objSource;
     }
@@ -116,13 +124,14 @@ TEST_F(ReportTest, RowsComeFromEachClassAndTheVoltageOnlyWithATransformer)
     const TReportRow& objLast = arrRows.back();
     EXPECT_EQ(objLast.mintNo, intCount + 1);
     EXPECT_FALSE(objLast.mimgSymbol.isNull());
-    EXPECT_TRUE(objLast.mstrModelNo.isEmpty() && objLast.mstrSettingsU.isEmpty() && objLast.mstrLabel.isEmpty());
+    EXPECT_TRUE(objLast.mstrModelNo.isEmpty() && objLast.mstrSettingsU.isEmpty() &&
+                objLast.mstrLabel.isEmpty());
 }
 
 TEST_F(ReportTest, SettingsTagsBecomeStyledRuns)
 {
-    const QList<TReportTextRun> arrRuns =
-        ParseReportHtml("Ir : <B><U>100A</U></B>,  t<sub>R</sub> &lt;5&gt; <font color=\"#FF0000\">red</font><i>");
+    const QList<TReportTextRun> arrRuns = ParseReportHtml(
+        "Ir : <B><U>100A</U></B>,  t<sub>R</sub> &lt;5&gt; <font color=\"#FF0000\">red</font><i>");
     ASSERT_EQ(arrRuns.size(), 6);
     EXPECT_EQ(arrRuns[0].mstrText, "Ir : ");
     EXPECT_FALSE(arrRuns[0].mblnBold);
@@ -143,8 +152,9 @@ TEST_F(ReportTest, ALongStudySpansPagesWithHeadersRepeatedAndEveryRowWhole)
     objJob.ApplyOptions({true, true, false, QString(), true, true});
     objJob.Prepare();
     const int intDiagramPages = TReportDocument::DiagramPagesFor(200);
-    EXPECT_EQ(intDiagramPages, 1 + (200 - ReportLayout::FirstPageRows() + ReportLayout::FollowingPageRows() - 1) /
-                                       ReportLayout::FollowingPageRows());
+    EXPECT_EQ(intDiagramPages,
+              1 + (200 - ReportLayout::FirstPageRows() + ReportLayout::FollowingPageRows() - 1) /
+                      ReportLayout::FollowingPageRows());
     EXPECT_GT(intDiagramPages, 10);
     EXPECT_EQ(objJob.Document().PageCount(), 1 + intDiagramPages);
     EXPECT_EQ(TReportDocument::DiagramPagesFor(0), 1);
@@ -166,13 +176,14 @@ TEST_F(ReportTest, ALongStudySpansPagesWithHeadersRepeatedAndEveryRowWhole)
     int intNextRow = 1;
     for (int intPage = 2; intPage <= 1 + intDiagramPages; ++intPage) {
         const QString strText = RunTool("pdftotext", {"-layout", "-f", QString::number(intPage), "-l",
-                                                       QString::number(intPage), strPdf, "-"});
+                                                      QString::number(intPage), strPdf, "-"});
         SCOPED_TRACE(intPage);
         EXPECT_TRUE(strText.contains("Model No.") && strText.contains("Settings"));
         EXPECT_TRUE(strText.contains(QString("Page %1 of %2").arg(intPage - 1).arg(intDiagramPages)));
         const int intRows = intPage == 2 ? ReportLayout::FirstPageRows() : ReportLayout::FollowingPageRows();
         for (int r = 0; r < intRows && intNextRow <= 200; ++r, ++intNextRow)
-            EXPECT_TRUE(QRegularExpression(QString("(^|\\n)\\s*%1\\s").arg(intNextRow)).match(strText).hasMatch())
+            EXPECT_TRUE(
+                QRegularExpression(QString("(^|\\n)\\s*%1\\s").arg(intNextRow)).match(strText).hasMatch())
                 << "row " << intNextRow;
     }
     EXPECT_EQ(intNextRow, 201);
@@ -200,7 +211,8 @@ TEST_F(ReportTest, PdfEmbedsEveryFontInEnglishAndJapanese)
         const QStringList arrLines = strFonts.split('\n', Qt::SkipEmptyParts).mid(2);
         ASSERT_FALSE(arrLines.isEmpty());
         for (const QString& strLine : arrLines)
-            EXPECT_TRUE(strLine.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$")))
+            EXPECT_TRUE(
+                strLine.contains(QRegularExpression("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+$")))
                 << strLine.toStdString();
         const QString strText = RunTool("pdftotext", {strPdf, "-"});
         if (QString(strLanguage) == "Japanese") {
@@ -243,10 +255,13 @@ TEST_F(ReportTest, PrintScaleFallsBackToTheDefaultAndItsAbsenceSwitchesTheCADPag
     TReportSource objSource = Source();
     objSource.mobjScaleList = objList.Data();
     objSource.mstrScaleFolder = cstrLanguages + "/English/Scale";
-    objSource.mevtSaveUserOptions = [&] { ++intSaved; };
+    objSource.mevtSaveUserOptions = [&] {
+        ++intSaved;
+    };
 
     // A remembered key the list does not name (a path, here) is never opened.
-    mobjUserOptions.Data()->FindAndWriteAsString("PreviewOptions.PrintScale", "English=`../../English/English`");
+    mobjUserOptions.Data()->FindAndWriteAsString("PreviewOptions.PrintScale",
+                                                 "English=`../../English/English`");
     TReportJob objJob(objSource);
     objJob.ReadOptions();
     EXPECT_EQ(objJob.ScaleName(), strDefault);
@@ -276,6 +291,38 @@ TEST_F(ReportTest, PrintScaleFallsBackToTheDefaultAndItsAbsenceSwitchesTheCADPag
     } catch (const TKVLError& objError) {
         EXPECT_EQ(objError.Message(), mobjLang.MessageText("ErrorPrintScaleFileNotFound"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PreviewOptionDialog, ShowsTheChoicesAndOffersNoCADPageWithoutAScale)
+{
+    TKVLFmxLang objLang;
+    objLang.SetFolder(cstrLanguages);
+    objLang.SetLanguage("English");
+    const QList<TScaleListEntry> arrScales = {{"a", "A", "", "", false}, {"b", "B", "", "", true}};
+    TFormPreviewOptionDialog objDialog(nullptr, objLang);
+    objDialog.Setup({true, false, true, "gone", true, false}, arrScales);
+    EXPECT_TRUE(objDialog.CADBox()->isChecked() && objDialog.CADBox()->isEnabled());
+    // Ticked colour boxes print black: the remembered flags read the other way round.
+    EXPECT_FALSE(objDialog.ScaleColorBox()->isChecked());
+    EXPECT_TRUE(objDialog.CurveColorBox()->isChecked());
+    TPreviewOptions objResult = objDialog.Result();
+    EXPECT_EQ(objResult.mstrScaleName, "b");
+    EXPECT_TRUE(objResult.mblnScaleColor && !objResult.mblnCurveColor);
+
+    objDialog.CADBox()->setChecked(false);
+    EXPECT_FALSE(objDialog.ScaleGrid()->isEnabled() || objDialog.ScaleColorBox()->isEnabled());
+    objDialog.ChartBox()->setChecked(false);
+    EXPECT_FALSE(objDialog.OkButton()->isEnabled());
+
+    TFormPreviewOptionDialog objNoScale(nullptr, objLang);
+    objNoScale.Setup({true, true, true, QString(), true, true}, {});
+    EXPECT_FALSE(objNoScale.CADBox()->isChecked());
+    EXPECT_FALSE(objNoScale.CADBox()->isEnabled());
+    EXPECT_TRUE(objNoScale.Result().mstrScaleName.isEmpty());
 }
 
 } // namespace

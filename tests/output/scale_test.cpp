@@ -55,7 +55,8 @@ TEST_F(ScaleTest, ShippedPrintScalesLoadFitTheirPaperAndMatchAcrossLanguages)
             arrKeys << objEntry.mstrKey;
             EXPECT_FALSE(objEntry.mstrName.isEmpty());
             TKVLDataObject objData;
-            const TPrintScale objScale = LoadPrintScale(strFolder, *objList.Data(), objEntry.mstrKey, mobjLang, objData);
+            const TPrintScale objScale =
+                LoadPrintScale(strFolder, *objList.Data(), objEntry.mstrKey, mobjLang, objData);
             const QSizeF recPaper = objScale.mrecPaperSize;
             arrPapers << QString("%1x%2").arg(recPaper.width()).arg(recPaper.height());
             // The plot with its labels lies inside the sheet, and the sheet on the paper.
@@ -115,16 +116,28 @@ TEST_F(ScaleTest, BrokenRangesAndDecadeSizesAreRefusedWithAMessage)
         const char* mstrText;
         const char* mstrMember;
     } arrCases[] = {
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 0, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50", "MinA"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": -5, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50", "MaxA"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": \"abc\", \"MaxS\": 100, \"DecadeSize\": 50", "MinS"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": null, \"DecadeSize\": 50", "MaxS"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 0", "DecadeSize"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 0, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50",
+         "MinA"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": -5, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50",
+         "MaxA"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": \"abc\", \"MaxS\": 100, \"DecadeSize\": "
+         "50",
+         "MinS"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": null, \"DecadeSize\": 50",
+         "MaxS"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 0",
+         "DecadeSize"},
         {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 1000, \"MinS\": 0.1, \"MaxS\": 100", "DecadeSize"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 10000000000000000000000000000000000000000, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50", "MaxA"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 10, \"MaxA\": 10, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50", "MinA-MaxA"},
-        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 10, \"MinS\": 100, \"MaxS\": 0.1, \"DecadeSize\": 50", "MinS-MaxS"},
-        {"\"X\": \"left\", \"Y\": 0, \"MinA\": 1, \"MaxA\": 10, \"MinS\": 0.1, \"MaxS\": 1, \"DecadeSize\": 50", "X"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 10000000000000000000000000000000000000000, \"MinS\": "
+         "0.1, \"MaxS\": 100, \"DecadeSize\": 50",
+         "MaxA"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 10, \"MaxA\": 10, \"MinS\": 0.1, \"MaxS\": 100, \"DecadeSize\": 50",
+         "MinA-MaxA"},
+        {"\"X\": 0, \"Y\": 0, \"MinA\": 1, \"MaxA\": 10, \"MinS\": 100, \"MaxS\": 0.1, \"DecadeSize\": 50",
+         "MinS-MaxS"},
+        {"\"X\": \"left\", \"Y\": 0, \"MinA\": 1, \"MaxA\": 10, \"MinS\": 0.1, \"MaxS\": 1, \"DecadeSize\": "
+         "50",
+         "X"},
     };
     for (const auto& objCase : arrCases) {
         SCOPED_TRACE(objCase.mstrText);
@@ -154,7 +167,8 @@ TEST_F(ScaleTest, OnlyPlainKeysTheListNamesBecomeFileNames)
               "/scales/E1 R12.dxf");
     EXPECT_EQ(ExportTemplateFilePath(strFolder, *objList.Data(), "E1", {"Any", "", "dxf", false}),
               "/scales/E1.dxf");
-    EXPECT_TRUE(ExportTemplateFilePath(strFolder, *objList.Data(), "E1", {"x", "/../x", "dxf", false}).isEmpty());
+    EXPECT_TRUE(
+        ExportTemplateFilePath(strFolder, *objList.Data(), "E1", {"x", "/../x", "dxf", false}).isEmpty());
     EXPECT_TRUE(ExportTemplateFilePath(strFolder, *objList.Data(), "A4", {"x", "", "dxf", false}).isEmpty());
 
     // A remembered key that the list does not name is a missing scale, whatever lies on disk.
@@ -199,8 +213,8 @@ TEST_F(ScaleTest, RememberedChoicesKeepOneScaleKeyPerLanguage)
     EXPECT_EQ(GetPreviewOptions(objOptions, "Japanese").mstrScaleName, "J");
     const TPreviewOptions objRead = GetPreviewOptions(objOptions, "English");
     EXPECT_EQ(objRead.mstrScaleName, "E2");
-    EXPECT_TRUE(objRead.mblnChartPage && !objRead.mblnDiagramPage && objRead.mblnCADPage && objRead.mblnScaleColor &&
-                !objRead.mblnCurveColor);
+    EXPECT_TRUE(objRead.mblnChartPage && !objRead.mblnDiagramPage && objRead.mblnCADPage &&
+                objRead.mblnScaleColor && !objRead.mblnCurveColor);
 
     // A missing side counts as trimmed.
     TExportOptions objExport = GetExportOptions(objOptions, "Japanese");
@@ -219,16 +233,18 @@ TEST_F(ScaleTest, ExportDialogTogglesTrimmingAndStoresTheChoice)
 {
     QTemporaryDir objDir;
     TKVLDataObject objList;
-    ParseInto(objList, "{\"Export\": {\"E1\": {\"Name\": \"One\"}, \"E2\": {\"Name\": \"Two\", \"Default\": true}}, "
-                       "\"Format\": [{\"Name\": \"R12\", \"Version\": \"R12\", \"Extension\": \"dxf\"}, "
-                       "{\"Name\": \"Plain\", \"Version\": \"\", \"Extension\": \"dxf\", \"Default\": true}]}");
+    ParseInto(objList,
+              "{\"Export\": {\"E1\": {\"Name\": \"One\"}, \"E2\": {\"Name\": \"Two\", \"Default\": true}}, "
+              "\"Format\": [{\"Name\": \"R12\", \"Version\": \"R12\", \"Extension\": \"dxf\"}, "
+              "{\"Name\": \"Plain\", \"Version\": \"\", \"Extension\": \"dxf\", \"Default\": true}]}");
     TKVLDataObject objOptions;
     ParseInto(objOptions, "{}");
     int intSaved = 0;
     TExportScaleChoice objChoice;
     auto Run = [&](const std::function<int(TFormSelectScaleDialog&)>& aevtExec) {
-        return ChooseExportScale(nullptr, mobjLang, *objList.Data(), objDir.path(), objOptions, [&] { ++intSaved; },
-                                 objChoice, aevtExec);
+        return ChooseExportScale(
+            nullptr, mobjLang, *objList.Data(), objDir.path(), objOptions, [&] { ++intSaved; }, objChoice,
+            aevtExec);
     };
 
     // Preselection from the defaults; two sides set, one click sets all four, another clears them.
@@ -260,8 +276,9 @@ TEST_F(ScaleTest, ExportDialogTogglesTrimmingAndStoresTheChoice)
 
     TKVLDataObject objEmpty;
     ParseInto(objEmpty, "{\"Export\": {}}");
-    EXPECT_THROW(ChooseExportScale(nullptr, mobjLang, *objEmpty.Data(), objDir.path(), objOptions, {}, objChoice),
-                 TKVLError);
+    EXPECT_THROW(
+        ChooseExportScale(nullptr, mobjLang, *objEmpty.Data(), objDir.path(), objOptions, {}, objChoice),
+        TKVLError);
 }
 
 } // namespace

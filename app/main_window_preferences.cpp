@@ -1,0 +1,62 @@
+#include "app/main_window_preferences.h"
+
+#include "app/main_window.h"
+#include "app/message_dialog.h"
+#include "chart/chart.h"
+#include "foundation/color_dialog.h"
+#include "foundation/data_object.h"
+#include "foundation/text_file.h"
+#include "prefs/preferences.h"
+
+#include <memory>
+
+TFormMainPreferences::TFormMainPreferences(TFormMain& aobjForm) : QObject(&aobjForm), mobjForm(aobjForm)
+{
+    setObjectName("FormMainPreferences");
+    mobjForm.BindAction("ActionMainMenuOptions_Preferences", [this] { Preferences(); });
+    mobjForm.BindAction("ActionToolBarPreferences", [this] { Preferences(); });
+}
+
+TFormMainPreferences::~TFormMainPreferences() = default;
+
+TFormPreferences* TFormMainPreferences::CreateDialog()
+{
+    TPreferencesContext objContext;
+    objContext.mobjSystemParameters = &mobjForm.SystemParameters();
+    objContext.mobjUserOptions = &mobjForm.UserOptions();
+    objContext.mobjLang = &mobjForm.MultiLang();
+    objContext.mobjColorDialog = &mobjForm.ColorDialog();
+    objContext.mrecCurrentRangeAS = mobjForm.ChartAxisAS();
+    if (const TKVLDataObjectArray* arrVoltages = mobjForm.UserOptions().Data()->GetArray("VoltageList"))
+        for (int i = 0; i < arrVoltages->GetCount(); ++i)
+            objContext.marrVoltageList << arrVoltages->ReadAsString(i);
+    objContext.mevtSaveUserOptions = [this] {
+        WriteTextFile(mobjForm.ConfPath(), mobjForm.UserOptions().ToString());
+    };
+    objContext.mevtApplied = [this](int aintVoltage) {
+        mobjForm.ApplyPreferences(aintVoltage);
+    };
+    objContext.mevtWarning = [](const QString& astrMessage) {
+        TFormMessageDialog::MessageDlg(astrMessage, mtWarning, mbsOK, 0);
+    };
+    return new TFormPreferences(&mobjForm, std::move(objContext));
+}
+
+void TFormMainPreferences::Preferences()
+{
+    std::unique_ptr<TFormPreferences> objDialog(CreateDialog());
+    objDialog->exec();
+}
+
+void TFormMain::ApplyPreferences(int aintDefaultVoltage)
+{
+    // New documents start at the default voltage; the open one takes it too.
+    mobjDocumentNew->WriteAsInteger("Voltage", aintDefaultVoltage);
+    ApplyCustomColorsAndViewBox();
+    ApplyChartViewBox();
+    UpdateCurveColor();
+    mobjDocumentEdit->WriteAsInteger("Voltage", aintDefaultVoltage);
+    UpdateVoltage();
+    UpdateUIState();
+    UpdateStatusBar();
+}
