@@ -19,7 +19,8 @@ constexpr std::array carrCommands = {
     TCliCommand{"render", "STUDY.tsnd --png OUT.png [--size WxH]", "Draw the chart of a study into a PNG picture.",
                 &CliStudyRender, true},
     TCliCommand{"export", "STUDY.tsnd --dxf OUT.dxf [--scale KEY] [--version R12|2000|2007]",
-                "Export the curves of a study into a DXF scale template.", &CliExport},
+                "Export the curves of a study into a DXF scale template (or --cad-png: the CAD picture).",
+                &CliExport, true},
     TCliCommand{"scale-templates", "SCALE_FOLDER", "Generate the DXF export templates of a scale list.",
                 &CliScaleTemplates},
 };
