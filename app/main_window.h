@@ -181,9 +181,11 @@ public:
     void UpdateCurveColor();
     // The selected item's curves stand out.
     void UpdateActiveSeries();
-    // After a reorder, duplicate or removal: the voltages along the diagram are recomputed and the
-    // components redrawn.
-    void UpdateVoltage();
+    // After the base voltage, a transformer or the order changed: the voltages along the diagram are
+    // rewritten and every component redrawn at the voltage in force at its position.
+    void UpdateVoltage() override;
+    // The document's base voltage ("Voltage"), 0 while unset.
+    int BaseVoltage() const;
 
     // ITSNComponentHost: what the component classes use while they draw.
     void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,
@@ -205,6 +207,9 @@ public:
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
     void SetSeparateCurve(bool ablnSeparate) override;
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
+    std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol) override;
+    QString GetSymbolText(const QString& astrSymbol) const override;
+    QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const override;
 
 protected:
     void closeEvent(QCloseEvent* aobjEvent) override;
@@ -224,9 +229,6 @@ private:
     void SetupDiagramAndChart();
     void ApplyChartViewBox();
     void UpdateDiagramSelectPicture();
-    // Until transformers take part in drawing, every position sees the document's voltage; the
-    // transformer work replaces this with the walk down the diagram.
-    TTSNVoltageInfo DocumentVoltageEverywhere() const;
 
     void ReadSystemParameters();
     void ReadChartOrigin();

@@ -3,6 +3,7 @@
 
 #include "curves/component_class.h"
 #include "diagram/diagram_pane_symbols.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
@@ -381,8 +382,6 @@ void TDiagramPane::Duplicate()
     auto* lobjCopy = static_cast<TKVLDataObjectDictionary*>(lobjCopyItem.get());
     const TKVLDataObjectDictionary* lobjData = lobjCopy->GetDictionary(QStringLiteral("Data"));
     const QString lstrCategory = lobjData ? lobjData->ReadAsString(QStringLiteral("Category")) : QString();
-    const QString lstrSubCategory =
-        lobjData ? lobjData->ReadAsString(QStringLiteral("SubCategory")) : QString();
     if (lstrCategory == u"T") {
         const TKVLDataObjectDictionary* lobjSourceProperties =
             lobjSource->GetDictionary(QStringLiteral("Properties"));
@@ -392,25 +391,14 @@ void TDiagramPane::Duplicate()
                 QStringLiteral("PrimaryVoltage"),
                 lobjSourceProperties->ReadAsInteger(QStringLiteral("SecondaryVoltage")));
     }
+    // The class is found before the copy enters the document: without one (or with a copy whose entries
+    // cannot be read) the copy could never get its pane item, and the pane and the document must stay
+    // in step.
+    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjCopy);
+    if (!lobjClass)
+        throw TKVLError(InvalidComponentMessage(mobjHost.MultiLang(), *lobjCopy));
     const int lintCopy = lintSelected + 1;
     lobjComponents->Insert(lintCopy, std::move(lobjCopyItem));
-
-    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjCopy);
-    if (!lobjClass) {
-        QString lstrModel =
-            lobjData ? mobjHost.MultiLang().LocaleText(lobjData->ReadAsString(QStringLiteral("ModelType")))
-                     : QString();
-        if (lstrModel.isEmpty() && lobjData)
-            lstrModel = lobjData->ReadAsString(QStringLiteral("ModelNo"));
-        const QString lstrMessage = mobjHost.MultiLang().MessageFormat(
-            QStringLiteral("ErrorInvlidComponent"),
-            {lstrModel, lstrCategory,
-             lstrSubCategory.isEmpty() ? QString() : QStringLiteral(".") + lstrSubCategory});
-        // Without a class the copy could never get its pane item: take it out again so that the pane
-        // and the document stay in step.
-        lobjComponents->Delete(lintCopy);
-        throw TKVLError(lstrMessage);
-    }
     const int lintItemsBefore = mobjList->count();
     try {
         lobjClass->Load(*lobjCopy);

@@ -15,8 +15,6 @@ namespace {
 
 using namespace CatalogueGenerator;
 
-// Curves start at the top of the plot.
-constexpr double cdblTopTime = 10000.0;
 // Sampling: equal steps of log current where the curve is flat, equal steps of log time where it is
 // steep, so that straight pieces between the points stay within a small fraction of a percent.
 constexpr double cdblCurrentStep = 0.025;
@@ -431,6 +429,9 @@ GenerateOvercurrentRelayData(const TKVLDataObjectDictionary& aobjParameters)
         WriteR(*lobjData, lobjEntry, lobjSeries);
         break;
     }
+    // What the definite-time curves were made with, so that the shipped catalogue can be checked
+    // without its sources.
+    lobjData->AddNumber(QStringLiteral("DefiniteTimeScale"), lobjSeries.mdblDefiniteTimeScale);
     lobjData->AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }

@@ -29,6 +29,7 @@ public:
         setObjectName(u"FormPropertyTest"_qs);
         CreateInfoGroup(QRect(16, 12, 320, 190));
         CreateCurveColorGroup(QRect(344, 12, 200, 64));
+        CreateSymbolGroup(QRect(344, 84, 320, 72));
         mobjBox = new TNumberBox(this);
         mobjBox->setObjectName(u"NumberBoxPickup"_qs);
         mobjBox->setGeometry(40, 230, 100, 24);
@@ -116,7 +117,7 @@ protected:
         TKVLDataObject lobjHolder;
         lobjHolder.Parse(u"{\"Data\": {\"Category\": \"MCCB\", \"Manufacturer\": \"Korvane Electric\", "
                          "\"ModelNo\": \"KV-100\", \"ModelType\": \"English=`XY-100`\"}, "
-                         "\"Properties\": {\"Caption\": \"\", \"Description\": \"\", \"CurveColor\": \"\", "
+                         "\"Properties\": {\"Symbol\": \"CB\", \"Caption\": \"\", \"Description\": \"\", \"CurveColor\": \"\", "
                          "\"Pickup\": \"1\", \"Visible\": true, \"Curves\": {}}}"_qs);
         return lobjHolder.Data()->Clone();
     }
@@ -313,6 +314,23 @@ TEST_F(FormPropertyTest, OnlyTheProgramsColourPickerWritesBackCustomColours)
         EXPECT_EQ(mobjHost.mobjUserOptions.FindAndReadAsString(u"CustomColors[3]"_qs), u"#654321");
         aobjForm.ButtonCancel()->click();
     });
+}
+
+TEST_F(FormPropertyTest, SymbolPickerThroughTheHostChangesTheSavedSymbol)
+{
+    Run([&](TTestForm& aobjForm) {
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"CB");
+        EXPECT_EQ(aobjForm.LabelSymbolText()->text(), u"Symbol CB");
+        aobjForm.ButtonSelectedSymbol()->click(); // cancelled
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"CB");
+        mobjHost.mobjSymbolChoice = TTSNSymbolChoice{u"Motor"_qs, u"Motor (M)"_qs};
+        aobjForm.ButtonSelectedSymbol()->click();
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"Motor");
+        EXPECT_EQ(aobjForm.LabelSymbolText()->text(), u"Motor (M)");
+        aobjForm.ButtonOk()->click();
+    });
+    EXPECT_EQ(mobjHost.marrSymbolsAsked, (std::vector<QString>{u"CB"_qs, u"CB"_qs}));
+    EXPECT_EQ(Component().GetDictionary(u"Properties"_qs)->ReadAsString(u"Symbol"_qs), u"Motor");
 }
 
 TEST_F(FormPropertyTest, UpdateNoticeListsReplacements)
