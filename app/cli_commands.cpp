@@ -1,6 +1,7 @@
 #include "app/cli_commands.h"
 
 #include "devices/device_families.h"
+#include "output/cad_report_page.h"
 
 #include <array>
 
@@ -62,6 +63,7 @@ void PrintCliUsage(QTextStream& aobjOut)
 int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
     RegisterDeviceFamilies();
+    RegisterCadReportPage();
     if (aarrArgs.isEmpty() || aarrArgs.first() == QLatin1String("--help") ||
         aarrArgs.first() == QLatin1String("-h") || aarrArgs.first() == QLatin1String("help")) {
         PrintCliUsage(aobjStreams.mobjOut);

@@ -2,7 +2,9 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
+#include "chart/rect_area_map.h"
 #include "curves/unit_common.h"
+#include "diagram/chart_labels.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "output/cad_items.h"
@@ -12,6 +14,7 @@
 #include <QPainterPath>
 
 #include <cmath>
+#include <optional>
 
 QPointF CadPagePoint(const TPrintScale& aobjScale, const QPointF& arecPoint, const QPointF& arecOffset)
 {
@@ -74,16 +77,26 @@ public:
         const QPointF recTopLeft = Page({mrecRect.Left, mrecRect.Top});
         const QPointF recBottomRight = Page({mrecRect.Right, mrecRect.Bottom});
         mobjPainter.setClipRect(QRectF(Px(recTopLeft), Px(recBottomRight)));
+        mobjMap.ResetMap(TAreaRectF{float(mrecRect.Left), float(mrecRect.Top), float(mrecRect.Right),
+                                    float(mrecRect.Bottom)},
+                         100, 100);
         const TKVLDataObjectArray& arrComponents = *mobjSource.mobjComponents;
+        std::vector<std::optional<QPointF>> arrAnchors(std::size_t(arrComponents.GetCount()));
         for (int i = 0; i < arrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
             if (objComponent && IsVisibleItem(*objComponent) && !IsToolItem(*objComponent, u"Text"))
-                PaintCurves(*objComponent);
+                arrAnchors[std::size_t(i)] = PaintCurves(*objComponent);
         }
+        // Text tools reserve their place before any label looks for one.
         for (int i = 0; i < arrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
             if (objComponent && IsVisibleItem(*objComponent) && IsToolItem(*objComponent, u"Text"))
                 PaintText(*objComponent->GetDictionary(QStringLiteral("Properties")));
+        }
+        for (int i = 0; mobjSource.mblnCurveLabels && i < arrComponents.GetCount(); ++i) {
+            const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
+            if (objComponent && arrAnchors[std::size_t(i)])
+                PaintLabel(i, *objComponent, *arrAnchors[std::size_t(i)]);
         }
         mobjPainter.setClipping(false);
     }
@@ -96,8 +109,10 @@ private:
 
     QPointF ToScale(const QPointF& arecAS) const { return mobjScale.mobjInfo.AStoXY(arecAS); }
 
-    void PaintCurves(const TKVLDataObjectDictionary& aobjComponent)
+    // Returns the item's anchor for its label: the first point drawn, or the right edge of a circle.
+    std::optional<QPointF> PaintCurves(const TKVLDataObjectDictionary& aobjComponent)
     {
+        std::optional<QPointF> recAnchor;
         const TKVLDataObjectDictionary& objProperties = *aobjComponent.GetDictionary(QStringLiteral("Properties"));
         const QColor clrItem = ItemColor(aobjComponent, mobjSource.mobjUserOptions);
         const QColor clrStroke = mblnMonochrome ? QColor(Qt::black) : clrItem;
@@ -111,7 +126,7 @@ private:
         const bool blnCircle = IsToolItem(aobjComponent, u"CircleMark");
         for (const TPointFArray& arrChart : DrawnCurves(objProperties, true)) {
             if (blnCircle) {
-                PaintCircle(objProperties);
+                recAnchor = PaintCircle(objProperties);
                 continue;
             }
             TPointFArray arrScale;
@@ -127,10 +142,13 @@ private:
                 objPath.lineTo(Px(Page(arrScale.at(k))));
             }
             mobjPainter.drawPath(objPath);
+            if (!recAnchor)
+                recAnchor = arrScale.front();
         }
+        return recAnchor;
     }
 
-    void PaintCircle(const TKVLDataObjectDictionary& aobjProperties)
+    QPointF PaintCircle(const TKVLDataObjectDictionary& aobjProperties)
     {
         const QPointF recCentre = ToScale(ItemPosition(aobjProperties));
         const double dblRadius = mobjScale.mobjInfo.DecadeSize() *
@@ -147,6 +165,7 @@ private:
         } else {
             mobjPainter.drawEllipse(recBox);
         }
+        return recCentre + QPointF(dblRadius, 0.0);
     }
 
     void PaintText(const TKVLDataObjectDictionary& aobjProperties)
@@ -178,6 +197,11 @@ private:
         else if (enmHorz == THorzAlign::Center)
             dblLeft -= (dblWidth + 2.0) / 2.0;
         const QRectF recBox(Px(Page({dblLeft, recAnchor.y()})), Px(Page({dblLeft + dblWidth + 2.0, recAnchor.y() - dblHeight})));
+        // Text tools are never moved: their place is taken before the labels look for theirs.
+        mobjMap.SetMap(*mobjMap.CreateAreaMapItem(TAreaRectF{float(dblLeft), float(recAnchor.y()),
+                                                             float(dblLeft + dblWidth + 2.0),
+                                                             float(recAnchor.y() - dblHeight)}),
+                       1);
 
         mobjPainter.save();
         if (!aobjProperties.ReadAsBoolean(QStringLiteral("Transparent"), true))
@@ -214,6 +238,73 @@ private:
         mobjPainter.restore();
     }
 
+    // A curve label: 9 pt black text in a box 2 mm right of the anchor, kept inside the drawing
+    // rectangle and moved to a free place; a moved label is tied to its anchor by a dashed line.
+    void PaintLabel(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const QPointF& arecAnchor)
+    {
+        const QStringList arrLines = CurveLabelLines(aintIndex, aobjComponent, mobjSource.mobjLang);
+        if (arrLines.isEmpty() || arrLines.join(QString()).isEmpty())
+            return;
+        QFont objFont;
+        objFont.setPixelSize(int(std::lround(cdblLabelFontMm * cdblCadPixelsPerMm)));
+        const QFontMetricsF objMetrics(objFont);
+        double dblWidth = 0.0;
+        for (const QString& strLine : arrLines)
+            dblWidth = std::max(dblWidth, objMetrics.horizontalAdvance(strLine) / cdblCadPixelsPerMm);
+        const double dblHeight = arrLines.size() * objMetrics.height() / cdblCadPixelsPerMm;
+
+        double dblLeft = arecAnchor.x() + 2.0;
+        double dblTop = arecAnchor.y();
+        const double dblBoxWidth = cdblLabelMarginMm + dblWidth + cdblLabelMarginMm;
+        const double dblRight = dblLeft + dblBoxWidth;
+        double dblShiftX = 0.0;
+        double dblShiftY = 0.0;
+        if (dblLeft < mrecRect.Left)
+            dblShiftX = mrecRect.Left - dblLeft;
+        if (dblTop + dblShiftY > mrecRect.Top)
+            dblShiftY = mrecRect.Top - dblTop;
+        if (dblRight + dblShiftX > mrecRect.Right)
+            dblShiftX -= dblRight + dblShiftX - mrecRect.Right;
+        if (dblTop + dblShiftY - dblHeight < mrecRect.Bottom)
+            dblShiftY += mrecRect.Bottom - (dblTop + dblShiftY - dblHeight);
+        dblLeft += dblShiftX;
+        dblTop += dblShiftY;
+        const TAreaRectF recAsked{float(dblLeft), float(dblTop), float(dblLeft + dblBoxWidth),
+                                  float(dblTop - dblHeight)};
+        const std::unique_ptr<TRectAreaMapItem> objAsked = mobjMap.CreateAreaMapItem(recAsked);
+        std::unique_ptr<TRectAreaMapItem> objFound;
+        TAreaRectF recBox = recAsked;
+        bool blnMoved = false;
+        if (mobjMap.FindMap(*objAsked, objFound)) {
+            recBox = objFound->ItemRectF();
+            blnMoved = !(objFound->MapRect() == objAsked->MapRect());
+        }
+        if (objFound)
+            mobjMap.SetMap(*objFound, 1);
+
+        const QPointF recTopLeft = Px(Page({recBox.Left, recBox.Top}));
+        mobjPainter.save();
+        mobjPainter.setFont(objFont);
+        mobjPainter.setPen(Qt::black);
+        double dblY = recTopLeft.y();
+        for (const QString& strLine : arrLines) {
+            mobjPainter.drawText(QPointF(recTopLeft.x() + cdblLabelMarginMm * cdblCadPixelsPerMm, dblY + objMetrics.ascent()),
+                                 strLine);
+            dblY += objMetrics.height();
+        }
+        if (blnMoved) {
+            const QColor clrLeader =
+                mblnMonochrome ? QColor(Qt::black) : ItemColor(aobjComponent, mobjSource.mobjUserOptions);
+            mobjPainter.setPen(Pen(clrLeader, 0.25, Qt::DashLine));
+            mobjPainter.drawLine(Px(Page(arecAnchor)), Px(Page({recBox.Left + cdblLabelMarginMm, recBox.Top})));
+        }
+        mobjPainter.restore();
+    }
+
+    static constexpr double cdblLabelFontMm = 3.175; // 9 points
+    static constexpr double cdblLabelMarginMm = 1.0;
+
+    TRectAreaMap mobjMap;
     QPainter& mobjPainter;
     const TPrintScale& mobjScale;
     const TCadPictureSource& mobjSource;

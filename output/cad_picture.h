@@ -2,7 +2,8 @@
 
 // The CAD picture: the diagram drawn onto a print scale sheet at 10 pixels per millimetre, for the
 // report's CAD page. The sheet's own drawings come first, then the curves and circle marks cut to the
-// scale's drawing rectangle, then the text tools. Currents and times are placed by the print scale's
+// scale's drawing rectangle, then the text tools, then one label per item beside its curve, placed so
+// that labels avoid each other and the text tools. Currents and times are placed by the print scale's
 // geometry, independently of the chart's coordinates.
 
 #include "output/scale.h"
@@ -22,7 +23,8 @@ struct TCadPictureSource
     const TKVLDataObjectArray* mobjComponents = nullptr;
     const TChartCoordinates* mobjCoordinates = nullptr; // the chart's own transform of the stored points
     const TKVLDataObject* mobjUserOptions = nullptr;    // default curve colours by category
-    const TKVLFmxLang* mobjLang = nullptr;              // texts of the text tools
+    const TKVLFmxLang* mobjLang = nullptr;              // texts of the text tools and curve labels
+    bool mblnCurveLabels = true;                         // the chart's visible-labels switch
 };
 
 // The picture of the whole paper (Trunc(width · 10) × Trunc(height · 10) pixels, white). With

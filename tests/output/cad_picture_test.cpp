@@ -112,3 +112,32 @@ TEST_F(TCadPictureTest, TextToolsDrawTheirTextAndAnEmptyOneNothing)
             intDark += qGray(objText.pixel(x, y)) < 64 ? 1 : 0;
     EXPECT_GT(intDark, 100);
 }
+
+namespace {
+
+int DarkPixels(const QImage& aobjImage)
+{
+    int intDark = 0;
+    for (int y = 0; y < aobjImage.height(); ++y) {
+        const QRgb* arrLine = reinterpret_cast<const QRgb*>(aobjImage.constScanLine(y));
+        for (int x = 0; x < aobjImage.width(); ++x)
+            intDark += qGray(arrLine[x]) < 48 ? 1 : 0;
+    }
+    return intDark;
+}
+
+} // namespace
+
+TEST_F(TCadPictureTest, CurveLabelsAvoidEachOtherAndFollowTheSwitch)
+{
+    const QString strBreaker = Breaker({{10, 100}, {1000, 1}});
+    SetItems(strBreaker);
+    mobjSource.mblnCurveLabels = false;
+    EXPECT_EQ(DarkPixels(CreateBitmapForPrintCAD(mobjScale, mobjSource, true, true)), 0);
+    mobjSource.mblnCurveLabels = true;
+    const int intOne = DarkPixels(CreateBitmapForPrintCAD(mobjScale, mobjSource, true, true));
+    EXPECT_GT(intOne, 50);
+    // Two items starting at the same point: the second label is moved off the first, not over it.
+    SetItems(strBreaker + QStringLiteral(",") + strBreaker);
+    EXPECT_GT(DarkPixels(CreateBitmapForPrintCAD(mobjScale, mobjSource, true, true)), intOne * 17 / 10);
+}
