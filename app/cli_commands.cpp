@@ -1,6 +1,7 @@
 #include "app/cli_commands.h"
 
 #include "devices/device_families.h"
+#include "output/cad_report_page.h"
 
 #include <array>
 
@@ -21,7 +22,8 @@ constexpr std::array carrCommands = {
     TCliCommand{"report", "STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]",
                 "Write the printed report of a study as a PDF file.", &CliReport, true},
     TCliCommand{"export", "STUDY.tsnd --dxf OUT.dxf [--scale KEY] [--version R12|2000|2007]",
-                "Export the curves of a study into a DXF scale template.", &CliExport},
+                "Export the curves of a study into a DXF scale template (or --cad-png: the CAD picture).",
+                &CliExport, true},
     TCliCommand{"scale-templates", "SCALE_FOLDER", "Generate the DXF export templates of a scale list.",
                 &CliScaleTemplates},
     TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
@@ -84,6 +86,7 @@ void PrintCliUsage(QTextStream& aobjOut)
 int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
     RegisterDeviceFamilies();
+    RegisterCadReportPage();
     if (aarrArgs.isEmpty() || aarrArgs.first() == QLatin1String("--help") ||
         aarrArgs.first() == QLatin1String("-h") || aarrArgs.first() == QLatin1String("help")) {
         PrintCliUsage(aobjStreams.mobjOut);

@@ -9,10 +9,12 @@
 #include "foundation/lang.h"
 #include "foundation/text_file.h"
 #include "output/cad_export.h"
+#include "output/cad_picture.h"
 #include "output/scale_template_dxf.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -63,12 +65,39 @@ ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QStri
     return objTarget;
 }
 
+// The CAD picture of the study on a print scale, in colour, as a PNG file.
+void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& aobjDocument, const QString& astrKey,
+                     const QString& astrPng)
+{
+    const QString strFolder = ScaleFolder(aobjEnvironment);
+    TKVLDataObject objList;
+    objList.SetItemsText(ReadTextFile(QDir(strFolder).filePath(QStringLiteral("Scale.conf"))));
+    objList.Parse();
+    const QString strKey = astrKey.isEmpty() ? GetDefaultScaleName(*objList.Data(), cstrScaleKindPrint) : astrKey;
+    TKVLDataObject objScaleData;
+    const TPrintScale objScale = LoadPrintScale(strFolder, *objList.Data(), strKey, aobjEnvironment.Lang(), objScaleData);
+    TKVLDataObjectArray objNoComponents;
+    TCadPictureSource objSource;
+    objSource.mobjComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
+    if (!objSource.mobjComponents)
+        objSource.mobjComponents = &objNoComponents;
+    objSource.mobjCoordinates = &aobjEnvironment.Host().Coordinates();
+    objSource.mobjUserOptions = &aobjEnvironment.UserOptions();
+    objSource.mobjLang = &aobjEnvironment.Lang();
+    const QImage objImage = CreateBitmapForPrintCAD(objScale, objSource, true, true);
+    QSaveFile objFile(astrPng);
+    if (!objFile.open(QIODevice::WriteOnly) || !objImage.save(&objFile, "PNG") || !objFile.commit())
+        throw TKVLError(QStringLiteral("Cannot write \"%1\": %2").arg(astrPng, objFile.errorString()));
+}
+
 } // namespace
 
 int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
     QString strStudy;
     QString strDxf;
+    QString strPng;
+    QString strPrintScale;
     QString strScale;
     QString strVersion;
     bool blnTrim = true;
@@ -77,6 +106,10 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         const QString& strArg = aarrArgs.at(i);
         if (strArg == QLatin1String("--dxf") && i + 1 < aarrArgs.size())
             strDxf = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--cad-png") && i + 1 < aarrArgs.size())
+            strPng = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--print-scale") && i + 1 < aarrArgs.size())
+            strPrintScale = aarrArgs.at(++i);
         else if (strArg == QLatin1String("--scale") && i + 1 < aarrArgs.size())
             strScale = aarrArgs.at(++i);
         else if (strArg == QLatin1String("--version") && i + 1 < aarrArgs.size())
@@ -88,12 +121,14 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         else
             blnUsage = true;
     }
-    if (blnUsage || strStudy.isEmpty() || strDxf.isEmpty()) {
+    if (blnUsage || strStudy.isEmpty() || (strDxf.isEmpty() && strPng.isEmpty())) {
         aobjStreams.mobjErr << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
                                "[--version R12|2000|2007] [--no-trim]\n"
+                               "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
                                "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
                                "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
-                               "  --no-trim.\n";
+                               "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
+                               "  (default: the list's default print scale).\n";
         return cintCliUsage;
     }
     try {
@@ -102,6 +137,12 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
 
+        if (!strPng.isEmpty()) {
+            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strPng);
+            aobjStreams.mobjOut << "Wrote " << strPng << ".\n";
+            if (strDxf.isEmpty())
+                return cintCliOk;
+        }
         const ExportTarget objTarget = ResolveExportTarget(objEnvironment, strScale, strVersion);
         TDxfExportSource objSource;
         objSource.mobjComponents = objDocument.Data()->GetArray(QStringLiteral("Components"));

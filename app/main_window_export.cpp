@@ -5,6 +5,7 @@
 #include "diagram/document_dialogs.h"
 #include "foundation/text_file.h"
 #include "output/cad_export.h"
+#include "output/cad_report_page.h"
 #include "output/select_scale_dialog.h"
 
 #include <QDesktopServices>
@@ -15,6 +16,7 @@
 TFormMainExport::TFormMainExport(TFormMain& aobjForm) : QObject(&aobjForm), mobjForm(aobjForm)
 {
     setObjectName(QStringLiteral("FormMainExport"));
+    RegisterCadReportPage();
     mobjForm.BindAction(QStringLiteral("ActionMainMenuFile_Export"), [this] { Export(); });
     mobjForm.BindAction(QStringLiteral("ActionToolBarExport"), [this] { Export(); });
 }

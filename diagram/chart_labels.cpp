@@ -247,66 +247,12 @@ private:
         return std::nullopt;
     }
 
-    QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent) const
-    {
-        static const TKVLDataObjectDictionary cobjEmpty;
-        const TKVLDataObjectDictionary* lobjData = Section(aobjComponent, "Data");
-        const TKVLDataObjectDictionary* lobjProperties = Section(aobjComponent, "Properties");
-        const TKVLDataObjectDictionary& d = lobjData ? *lobjData : cobjEmpty;
-        const TKVLDataObjectDictionary& p = lobjProperties ? *lobjProperties : cobjEmpty;
-        const QString lstrCategory = d.ReadAsString(QStringLiteral("Category"));
-        const QString lstrNumber = QString::number(aintIndex + 1);
-        QStringList larrLines;
-        if (lstrCategory == u"TOOLS") {
-            larrLines << QStringLiteral("%1. %2").arg(lstrNumber, Localised(p.ReadAsString(QStringLiteral("Caption"))));
-        } else {
-            if (lstrCategory == u"T") {
-                larrLines << TransformerLine(lstrNumber, d, p);
-            } else {
-                QString lstrModel = Localised(d.ReadAsString(QStringLiteral("ModelType")));
-                if (lstrModel.isEmpty())
-                    lstrModel = d.ReadAsString(QStringLiteral("ModelNo"));
-                larrLines << QStringLiteral("%1. %2").arg(lstrNumber, lstrModel);
-            }
-            const QString lstrCaption = Localised(p.ReadAsString(QStringLiteral("Caption")));
-            if (!lstrCaption.isEmpty())
-                larrLines << SplitLines(lstrCaption);
-        }
-        const QString lstrDescription = Localised(p.ReadAsString(QStringLiteral("Description")));
-        if (!lstrDescription.isEmpty())
-            larrLines << SplitLines(lstrDescription);
-        return larrLines;
-    }
-
-    QString TransformerLine(const QString& astrNumber, const TKVLDataObjectDictionary& aobjData,
-                            const TKVLDataObjectDictionary& aobjProperties) const
-    {
-        const QString lstrVoltages = QStringLiteral("%1V/%2V")
-                                         .arg(aobjProperties.ReadAsInteger(QStringLiteral("PrimaryVoltage")))
-                                         .arg(aobjProperties.ReadAsInteger(QStringLiteral("SecondaryVoltage")));
-        const QString lstrPhases = aobjProperties.ReadAsString(QStringLiteral("NumberOfPhases"));
-        const QString lstrCapacity = aobjProperties.ReadAsString(QStringLiteral("TransformerCapacity"));
-        if (!lstrPhases.isEmpty() && !lstrCapacity.isEmpty()) {
-            const QString lstrPhaseName =
-                mrecInput.mobjLang
-                    ? mrecInput.mobjLang->LabelText(QStringLiteral("Report\\Label\\NumberOfPhases\\") + lstrPhases,
-                                                    QStringLiteral("\\"))
-                    : lstrPhases;
-            return QStringLiteral("%1. %2 %3kVA %4")
-                .arg(astrNumber, lstrPhaseName,
-                     QString::number(aobjProperties.ReadAsFloat(QStringLiteral("TransformerCapacity")), 'g', 15),
-                     lstrVoltages);
-        }
-        return QStringLiteral("%1. %2 %3")
-            .arg(astrNumber, Localised(aobjData.ReadAsString(QStringLiteral("ModelName"))), lstrVoltages);
-    }
-
     void DrawCurveLabel(int aintIndex, const TKVLDataObjectDictionary& aobjComponent)
     {
         const std::optional<TAnchor> lrecAnchor = CurveAnchor(aobjComponent);
         if (!lrecAnchor)
             return;
-        const QStringList larrLines = CurveLabelLines(aintIndex, aobjComponent);
+        const QStringList larrLines = CurveLabelLines(aintIndex, aobjComponent, mrecInput.mobjLang);
         TChartTextBoxStyle lrecStyle;
         lrecStyle.mfntFont = mrecInput.mfntLabel;
         const bool lblnSelected = aintIndex == mrecInput.mintSelected;
@@ -338,6 +284,76 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// The helpers of the label texts, shared with the drawing outputs through CurveLabelLines.
+const TKVLDataObjectDictionary* LabelSection(const TKVLDataObjectDictionary& aobjComponent, const char* astrKey)
+{
+    const TKVLDataObjectItem* lobjItem = aobjComponent.GetValue(QString::fromLatin1(astrKey));
+    return lobjItem ? lobjItem->AsDictionary() : nullptr;
+}
+
+QString LocalisedLabelText(const TKVLFmxLang* aobjLang, const QString& astrText)
+{
+    return aobjLang ? aobjLang->LocaleText(astrText) : astrText;
+}
+
+QString TransformerLabelLine(const QString& astrNumber, const TKVLDataObjectDictionary& aobjData,
+                         const TKVLDataObjectDictionary& aobjProperties, const TKVLFmxLang* aobjLang)
+{
+    const QString lstrVoltages = QStringLiteral("%1V/%2V")
+                                     .arg(aobjProperties.ReadAsInteger(QStringLiteral("PrimaryVoltage")))
+                                     .arg(aobjProperties.ReadAsInteger(QStringLiteral("SecondaryVoltage")));
+    const QString lstrPhases = aobjProperties.ReadAsString(QStringLiteral("NumberOfPhases"));
+    const QString lstrCapacity = aobjProperties.ReadAsString(QStringLiteral("TransformerCapacity"));
+    if (!lstrPhases.isEmpty() && !lstrCapacity.isEmpty()) {
+        const QString lstrPhaseName =
+            aobjLang
+                ? aobjLang->LabelText(QStringLiteral("Report\\Label\\NumberOfPhases\\") + lstrPhases,
+                                                QStringLiteral("\\"))
+                : lstrPhases;
+        return QStringLiteral("%1. %2 %3kVA %4")
+            .arg(astrNumber, lstrPhaseName,
+                 QString::number(aobjProperties.ReadAsFloat(QStringLiteral("TransformerCapacity")), 'g', 15),
+                 lstrVoltages);
+    }
+    return QStringLiteral("%1. %2 %3")
+        .arg(astrNumber, LocalisedLabelText(aobjLang, aobjData.ReadAsString(QStringLiteral("ModelName"))), lstrVoltages);
+}
+
+} // namespace
+
+QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang* aobjLang)
+{
+    static const TKVLDataObjectDictionary cobjEmpty;
+    const TKVLDataObjectDictionary* lobjData = LabelSection(aobjComponent, "Data");
+    const TKVLDataObjectDictionary* lobjProperties = LabelSection(aobjComponent, "Properties");
+    const TKVLDataObjectDictionary& d = lobjData ? *lobjData : cobjEmpty;
+    const TKVLDataObjectDictionary& p = lobjProperties ? *lobjProperties : cobjEmpty;
+    const QString lstrCategory = d.ReadAsString(QStringLiteral("Category"));
+    const QString lstrNumber = QString::number(aintIndex + 1);
+    QStringList larrLines;
+    if (lstrCategory == u"TOOLS") {
+        larrLines << QStringLiteral("%1. %2").arg(lstrNumber, LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Caption"))));
+    } else {
+        if (lstrCategory == u"T") {
+            larrLines << TransformerLabelLine(lstrNumber, d, p, aobjLang);
+        } else {
+            QString lstrModel = LocalisedLabelText(aobjLang, d.ReadAsString(QStringLiteral("ModelType")));
+            if (lstrModel.isEmpty())
+                lstrModel = d.ReadAsString(QStringLiteral("ModelNo"));
+            larrLines << QStringLiteral("%1. %2").arg(lstrNumber, lstrModel);
+        }
+        const QString lstrCaption = LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Caption")));
+        if (!lstrCaption.isEmpty())
+            larrLines << lstrCaption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    }
+    const QString lstrDescription = LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Description")));
+    if (!lstrDescription.isEmpty())
+        larrLines << lstrDescription.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    return larrLines;
+}
 
 double ChartZoomFactor(const TChartFrame& aobjFrame, const TChartRange& arecViewBoxA,
                        const TChartRange& arecViewBoxS)

@@ -11,11 +11,13 @@
 #include <QFont>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class QPainter;
 class TKVLDataObjectArray;
+class TKVLDataObjectDictionary;
 class TKVLFmxLang;
 class TRectAreaMap;
 
@@ -44,6 +46,11 @@ struct TChartLabelInput
 // box is unusable). Below 1 when zoomed in.
 double ChartZoomFactor(const TChartFrame& aobjFrame, const TChartRange& arecViewBoxA,
                        const TChartRange& arecViewBoxS);
+
+// The lines of an item's curve label: number and title (the transformer's form for category "T"; the
+// caption for tools), then the caption's and the description's lines. Texts are localised with the
+// language when one is given.
+QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang* aobjLang);
 
 // Runs the pass on the painter the chart was drawn with: resets the grid to the plot, empties the list
 // and fills it in drawing order (text tools first). The painter is clipped to the plot meanwhile and

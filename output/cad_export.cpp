@@ -1,5 +1,7 @@
 #include "output/cad_export.h"
 
+#include "output/cad_items.h"
+
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
 #include "curves/unit_common.h"
@@ -46,13 +48,6 @@ void CheckExportTemplate(const TKVLDxf& aobjDxf)
 
 namespace {
 
-bool IsTool(const TKVLDataObjectDictionary& aobjComponent, QStringView astrSubCategory)
-{
-    const TKVLDataObjectDictionary* objData = aobjComponent.GetDictionary(QStringLiteral("Data"));
-    return objData && objData->ReadAsString(QStringLiteral("Category")) == u"TOOLS" &&
-           objData->ReadAsString(QStringLiteral("SubCategory")) == astrSubCategory;
-}
-
 int DecimalDigits(int aintValue)
 {
     int intDigits = 1;
@@ -61,41 +56,6 @@ int DecimalDigits(int aintValue)
         ++intDigits;
     }
     return intDigits;
-}
-
-// The stored curves that are drawn: a point text that is not empty under a curve key switched on in
-// CurveVisible, part by part, key by key.
-std::vector<TPointFArray> DrawnCurves(const TKVLDataObjectDictionary& aobjProperties)
-{
-    std::vector<TPointFArray> arrCurves;
-    const TKVLDataObjectDictionary* objCurves = aobjProperties.GetDictionary(QStringLiteral("Curves"));
-    const TKVLDataObjectDictionary* objVisible = aobjProperties.GetDictionary(QStringLiteral("CurveVisible"));
-    if (!objCurves)
-        return arrCurves;
-    for (int i = 0; i < objCurves->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* objPart = objCurves->GetValueFromIndex(i)->AsDictionary();
-        if (!objPart)
-            continue;
-        for (int k = 0; k < objPart->GetCount(); ++k) {
-            const QString strPoints = objPart->GetValueFromIndex(k)->GetAsString();
-            if (strPoints.isEmpty() || !objVisible || !objVisible->ReadAsBoolean(objPart->GetKey(k), false))
-                continue;
-            arrCurves.push_back(TKVLPointFHelper::XYArrayFromString(strPoints));
-        }
-    }
-    return arrCurves;
-}
-
-QColor ItemColor(const TKVLDataObjectDictionary& aobjComponent, const TKVLDataObject* aobjUserOptions)
-{
-    const TKVLDataObjectDictionary* objProperties = aobjComponent.GetDictionary(QStringLiteral("Properties"));
-    const TKVLDataObjectDictionary* objData = aobjComponent.GetDictionary(QStringLiteral("Data"));
-    QString strColor = objProperties ? objProperties->ReadAsString(QStringLiteral("CurveColor")) : QString();
-    if (strColor.isEmpty() && aobjUserOptions && objData)
-        strColor = aobjUserOptions->FindAndReadAsString(QStringLiteral("DeviceSettings.") +
-                                                        objData->ReadAsString(QStringLiteral("Category")) +
-                                                        QStringLiteral(".CurveColor"));
-    return QColor::fromRgba(TKVLColorHelper::FromWebColor(strColor));
 }
 
 // Builds the records of one export; handles come from the document's running counter.
@@ -139,8 +99,8 @@ public:
 
         std::vector<std::unique_ptr<TKVLDxfItem>> arrEntities;
         const std::vector<TPointFArray> arrCurves = DrawnCurves(*objProperties);
-        if (IsTool(aobjComponent, u"CircleMark")) {
-            const QPointF recCentre = MarkCentre(*objProperties);
+        if (IsToolItem(aobjComponent, u"CircleMark")) {
+            const QPointF recCentre = mobjGeometry.AStoXY(ItemPosition(*objProperties));
             const double dblRadius = mobjGeometry.DecadeSize() *
                                      SizeNameToScale(objProperties->ReadAsString(QStringLiteral("Size"))) / 2.0;
             for (std::size_t i = 0; i < arrCurves.size(); ++i)
@@ -304,15 +264,6 @@ private:
         return objCircle;
     }
 
-    // The first point of Position, in amperes and seconds, on the sheet.
-    QPointF MarkCentre(const TKVLDataObjectDictionary& aobjProperties) const
-    {
-        const TPointFArray arrPosition =
-            TKVLPointFHelper::XYArrayFromString(aobjProperties.ReadAsString(QStringLiteral("Position")));
-        if (arrPosition.isEmpty())
-            throw TKVLConvertError(QStringLiteral("A circle mark has no position."));
-        return mobjGeometry.AStoXY(arrPosition.front());
-    }
 
     TKVLDxf& mobjDxf;
     const TScaleGeometry& mobjGeometry;
@@ -357,16 +308,15 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
     int intNonText = 0;
     for (int i = 0; i < arrComponents.GetCount(); ++i) {
         const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
-        if (objComponent && !IsTool(*objComponent, u"Text"))
+        if (objComponent && !IsToolItem(*objComponent, u"Text"))
             ++intNonText;
     }
     const int intDigits = DecimalDigits(intNonText);
     for (int i = 0; i < arrComponents.GetCount(); ++i) {
         const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
-        if (!objComponent || IsTool(*objComponent, u"Text"))
+        if (!objComponent || IsToolItem(*objComponent, u"Text"))
             continue;
-        const TKVLDataObjectDictionary* objProperties = objComponent->GetDictionary(QStringLiteral("Properties"));
-        if (!objProperties || !objProperties->ReadAsBoolean(QStringLiteral("Visible"), true))
+        if (!IsVisibleItem(*objComponent))
             continue;
         const QString strLayer =
             objBuilder.LayerName(i + 1, intDigits, ComponentDisplayName(*aobjSource.mobjLang, *objComponent));
