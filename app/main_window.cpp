@@ -2,6 +2,7 @@
 
 #include "app/glyphs.h"
 #include "app/main_window_studies.h"
+#include "app/main_window_tools.h"
 #include "app/message_dialog.h"
 #include "app/startup.h"
 #include "chart/chart.h"
@@ -100,6 +101,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     SetupDiagramAndChart();
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
+    new TFormMainTools(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

@@ -204,6 +204,10 @@ public:
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
     void SetSeparateCurve(bool ablnSeparate) override;
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
+    // main_window_tools.cpp: the symbol picker of the tool dialogs.
+    bool SelectDiagramSymbol(QString& arstrSymbol) override;
+    QString DiagramSymbolText(const QString& astrSymbol) const override;
+    QPixmap DiagramSymbolPicture(const QString& astrSymbol) const override;
 
 protected:
     void closeEvent(QCloseEvent* aobjEvent) override;
