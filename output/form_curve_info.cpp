@@ -6,6 +6,7 @@
 #include "foundation/string_helper.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -139,8 +140,11 @@ void TFormCurveInfo::ButtonExportClick()
         lstrPath = mevtFileQuery(*this);
     } else {
         const QString lstrFilter = TKVLStringHelper::Format(u"%s (*.%s)"_qs, {LabelText(u"FileType.csv"_qs), u"csv"_qs});
-        QFileDialog lobjDialog(this, QString(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
-                               lstrFilter);
+        // The Documents folder when there is one (a missing folder would be offered as a file name).
+        QString lstrFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!QDir(lstrFolder).exists())
+            lstrFolder = QDir::homePath();
+        QFileDialog lobjDialog(this, QString(), lstrFolder, lstrFilter);
         lobjDialog.setAcceptMode(QFileDialog::AcceptSave);
         lobjDialog.setDefaultSuffix(u"csv"_qs);
         // Writing over a file is asked first: an export must not silently replace earlier work.
