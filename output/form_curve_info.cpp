@@ -1,6 +1,7 @@
 #include "output/form_curve_info.h"
 
 #include "curves/component_host.h"
+#include "dialogs/curve_point_grid.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/string_helper.h"
@@ -51,19 +52,9 @@ TFormCurveInfo::TFormCurveInfo(ITSNComponentHost& aobjHost, const TKVLDataObject
     mobjSelector->setObjectName(u"ComboBoxCurveSelector"_qs);
     mobjSelector->setGeometry(110, 102, 330, 24);
 
-    mobjGrid = new QTableWidget(0, 3, this); // owned by the form
-    mobjGrid->setObjectName(u"StringGridPoints"_qs);
+    mobjGrid = CreateCurvePointGrid(this, aobjHost.MultiLang());
     mobjGrid->setGeometry(16, 136, 424, 330);
     mobjGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mobjGrid->verticalHeader()->hide();
-    QStringList larrHeaders;
-    for (const QString& lstrColumn : {u"No"_qs, u"Current"_qs, u"Time"_qs})
-        larrHeaders.append(LabelText(TKVLStringHelper::Format(u"%s.%s.%s"_qs, {u"CSVImport"_qs, u"Header"_qs, lstrColumn})));
-    mobjGrid->setHorizontalHeaderLabels(larrHeaders);
-    const QFontMetrics lobjMetrics(mobjGrid->font());
-    mobjGrid->setColumnWidth(0, lobjMetrics.horizontalAdvance(u"000000"_qs) + 8);
-    mobjGrid->setColumnWidth(1, lobjMetrics.horizontalAdvance(u"000000000.00000"_qs) + 8);
-    mobjGrid->setColumnWidth(2, lobjMetrics.horizontalAdvance(u"000000000.00000"_qs) + 8);
 
     mobjExport = new QPushButton(u"Export CSV..."_qs, this); // owned by the form
     mobjExport->setObjectName(u"ButtonExport"_qs);
@@ -110,17 +101,7 @@ void TFormCurveInfo::ComboBoxCurveSelectorChange()
 void TFormCurveInfo::SetPoints(const QString& astrPoints)
 {
     marrRows = CurvePointRows(astrPoints);
-    mobjGrid->setRowCount(int(marrRows.size()));
-    for (int i = 0; i < marrRows.size(); ++i) {
-        auto* lobjNo = new QTableWidgetItem(QString::number(i + 1));
-        lobjNo->setTextAlignment(Qt::AlignCenter);
-        mobjGrid->setItem(i, 0, lobjNo);
-        for (int c = 1; c <= 2; ++c) {
-            auto* lobjCell = new QTableWidgetItem(c == 1 ? marrRows[i].mstrCurrent : marrRows[i].mstrTime);
-            lobjCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            mobjGrid->setItem(i, c, lobjCell);
-        }
-    }
+    FillCurvePointGrid(*mobjGrid, marrRows);
 }
 
 QString TFormCurveInfo::Points() const

@@ -3,6 +3,7 @@
 #include "curves/chart_coordinates.h"
 #include "curves/curve_points.h"
 #include "curves/unit_common.h"
+#include "dialogs/curve_point_grid.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/property_controls.h"
 #include "foundation/color_dialog.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -440,18 +442,12 @@ TFormPropertyTools_CustomCurve::TFormPropertyTools_CustomCurve(TTSNComponentClas
     : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_CustomCurve"_qs, 250)
 {
     QGroupBox* g = OwnGroup();
-    mobjGrid = new QTableWidget(0, 3, g); // owned by the group
-    mobjGrid->setObjectName(u"StringGridPoints"_qs);
+    mobjGrid = CreateCurvePointGrid(g, Host().MultiLang());
     mobjGrid->setGeometry(12, 20, 400, 220);
-    QStringList larrHeaders;
-    for (const QString& lstrColumn : {u"No"_qs, u"Current"_qs, u"Time"_qs})
-        larrHeaders.append(LabelText(TKVLStringHelper::Format(u"%s.%s.%s"_qs, {u"CSVImport"_qs, u"Header"_qs, lstrColumn})));
-    mobjGrid->setHorizontalHeaderLabels(larrHeaders);
-    mobjGrid->verticalHeader()->hide();
-    mobjGrid->setColumnWidth(0, 60);
-    mobjGrid->setColumnWidth(1, 160);
-    mobjGrid->setColumnWidth(2, 150);
-    connect(mobjGrid, &QTableWidget::itemChanged, this, [this] { UpdateButtons(); });
+    connect(mobjGrid, &QTableWidget::itemChanged, this, [this] {
+        AddTypingRow();
+        UpdateButtons();
+    });
     mobjImport = AddButton(g, u"ButtonImport"_qs, u"Import..."_qs, QRect(430, 20, 110, 28));
     mobjClear = AddButton(g, u"ButtonClear"_qs, u"Clear"_qs, QRect(430, 56, 110, 28));
     connect(mobjImport, &QPushButton::clicked, this, &TFormPropertyTools_CustomCurve::ButtonImportClick);
@@ -465,22 +461,27 @@ TFormPropertyTools_CustomCurve::TFormPropertyTools_CustomCurve(TTSNComponentClas
 
 void TFormPropertyTools_CustomCurve::SetPoints(const QString& astrPoints)
 {
-    const QSignalBlocker lobjBlocker(mobjGrid);
-    mobjGrid->setRowCount(0);
-    const QList<TCurvePointRow> larrRows = CurvePointRows(astrPoints);
-    mobjGrid->setRowCount(int(larrRows.size()));
-    for (int i = 0; i < larrRows.size(); ++i) {
-        auto* lobjNo = new QTableWidgetItem(QString::number(i + 1));
-        lobjNo->setFlags(Qt::ItemIsEnabled);
-        lobjNo->setTextAlignment(Qt::AlignCenter);
-        mobjGrid->setItem(i, 0, lobjNo);
-        for (int c = 1; c <= 2; ++c) {
-            auto* lobjCell = new QTableWidgetItem(c == 1 ? larrRows[i].mstrCurrent : larrRows[i].mstrTime);
-            lobjCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            mobjGrid->setItem(i, c, lobjCell);
-        }
-    }
+    FillCurvePointGrid(*mobjGrid, CurvePointRows(astrPoints));
+    AddTypingRow();
     UpdateButtons();
+}
+
+void TFormPropertyTools_CustomCurve::AddTypingRow()
+{
+    // Points are typed into an empty last row; once it holds both values another one follows.
+    const int lintLast = mobjGrid->rowCount() - 1;
+    const auto lfncFilled = [this](int aintRow, int aintColumn) {
+        const QTableWidgetItem* lobjItem = mobjGrid->item(aintRow, aintColumn);
+        return lobjItem != nullptr && !lobjItem->text().trimmed().isEmpty();
+    };
+    if (lintLast >= 0 && !(lfncFilled(lintLast, 1) && lfncFilled(lintLast, 2)))
+        return;
+    const QSignalBlocker lobjBlocker(mobjGrid);
+    mobjGrid->insertRow(lintLast + 1);
+    auto* lobjNo = new QTableWidgetItem(QString::number(lintLast + 2));
+    lobjNo->setFlags(Qt::ItemIsEnabled);
+    lobjNo->setTextAlignment(Qt::AlignCenter);
+    mobjGrid->setItem(lintLast + 1, 0, lobjNo);
 }
 
 QString TFormPropertyTools_CustomCurve::Points() const
@@ -489,8 +490,15 @@ QString TFormPropertyTools_CustomCurve::Points() const
     for (int i = 0; i < mobjGrid->rowCount(); ++i) {
         const QTableWidgetItem* lobjCurrent = mobjGrid->item(i, 1);
         const QTableWidgetItem* lobjTime = mobjGrid->item(i, 2);
-        if (lobjCurrent && lobjTime)
-            larrRows.append({lobjCurrent->text().trimmed(), lobjTime->text().trimmed()});
+        // Only rows with two numbers count; the typing row and half-typed rows do not.
+        if (lobjCurrent == nullptr || lobjTime == nullptr)
+            continue;
+        bool lblnCurrent = false;
+        bool lblnTime = false;
+        const double ldblCurrent = lobjCurrent->text().trimmed().toDouble(&lblnCurrent);
+        const double ldblTime = lobjTime->text().trimmed().toDouble(&lblnTime);
+        if (lblnCurrent && lblnTime)
+            larrRows.append({CurrentText(ldblCurrent), TimeText(ldblTime)});
     }
     return CurvePointRowsText(larrRows);
 }

@@ -189,6 +189,8 @@ protected:
     void SaveSettings(TKVLDataObjectDictionary& aobjProperties) override;
 
 private:
+    void AddTypingRow();
+
     QTableWidget* mobjGrid;
     QPushButton* mobjImport;
     QPushButton* mobjClear;

@@ -128,20 +128,25 @@ TEST_F(ToolsTest, CustomCurveImportsCsvWholeOrNotAtAll)
         f.ImportFile(lstrBad);
         ASSERT_EQ(mobjHost.marrMessages.size(), 1u);
         EXPECT_TRUE(mobjHost.marrMessages[0].first.contains(u"3"_qs)) << mobjHost.marrMessages[0].first.toStdString();
-        EXPECT_EQ(f.StringGridPoints()->rowCount(), 0);
+        EXPECT_EQ(f.StringGridPoints()->rowCount(), 1); // the empty typing row
         EXPECT_FALSE(f.ButtonOk()->isEnabled());
         f.ImportFile(lstrHeader);
-        EXPECT_EQ(f.StringGridPoints()->rowCount(), 0);
+        EXPECT_EQ(f.StringGridPoints()->rowCount(), 1);
         EXPECT_FALSE(f.ButtonOk()->isEnabled());
         f.ImportFile(lstrGood);
-        EXPECT_EQ(f.StringGridPoints()->rowCount(), 2);
+        EXPECT_EQ(f.StringGridPoints()->rowCount(), 3);
         EXPECT_EQ(f.ImportData().size(), 3);
         EXPECT_TRUE(f.ButtonOk()->isEnabled());
+        // A point typed into the last row joins the curve and opens the next row.
+        f.StringGridPoints()->setItem(2, 1, new QTableWidgetItem(u"1000"_qs));
+        EXPECT_EQ(f.StringGridPoints()->rowCount(), 3);
+        f.StringGridPoints()->setItem(2, 2, new QTableWidgetItem(u"0.05"_qs));
+        EXPECT_EQ(f.StringGridPoints()->rowCount(), 4);
         f.ButtonOk()->click();
     });
     EXPECT_EQ(mobjClass->Append(), cintModalResultOk);
     ASSERT_EQ(mobjHost.Components().GetCount(), 1);
     TKVLDataObjectDictionary& c = *mobjHost.Components().GetValue(0)->AsDictionary();
-    EXPECT_EQ(Props(c).ReadAsString(u"Points"_qs), u"12.346,100.00 100.000,0.0125");
-    EXPECT_EQ(Stored(c, u"@"_qs).size(), 2);
+    EXPECT_EQ(Props(c).ReadAsString(u"Points"_qs), u"12.346,100.00 100.000,0.0125 1000.000,0.05");
+    EXPECT_EQ(Stored(c, u"@"_qs).size(), 3);
 }
