@@ -28,8 +28,7 @@ TStudyEnvironment::TStudyEnvironment()
 
     // Without the catalogue a study still draws from its own data; only update checks need it.
     if (QFileInfo(mobjFolders.mstrDBPath).isFile())
-        mobjDatabase =
-            std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
+        mobjDatabase = std::make_unique<TApplicationDataModule>(mobjFolders.mstrDBPath, mobjLang.Language());
     mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang,
                                                   mobjDatabase.get());
 }

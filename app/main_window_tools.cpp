@@ -99,8 +99,9 @@ void TFormMainTools::AppendTool(const QString& astrModelNo, TPreset aenmPreset)
     // The tool rows are found by their model number: nothing happens when the catalogue has none.
     std::vector<TTSNComponentListItem> larrItems;
     lobjDatabase->QueryComponents(larrItems, u"TOOLS"_qs, astrModelNo, {}, {}, true, tsqSortOrder_ModelNo);
-    const auto lobjItem = std::find_if(larrItems.begin(), larrItems.end(),
-                                       [&](const TTSNComponentListItem& i) { return i.mstrModelNo == astrModelNo; });
+    const auto lobjItem =
+        std::find_if(larrItems.begin(), larrItems.end(),
+                     [&](const TTSNComponentListItem& i) { return i.mstrModelNo == astrModelNo; });
     if (lobjItem == larrItems.end())
         return;
     {

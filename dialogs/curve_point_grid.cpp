@@ -15,8 +15,8 @@ QTableWidget* CreateCurvePointGrid(QWidget* aobjParent, const TKVLFmxLang& aobjL
     lobjGrid->verticalHeader()->hide();
     QStringList larrHeaders;
     for (const QString& lstrColumn : {u"No"_qs, u"Current"_qs, u"Time"_qs})
-        larrHeaders.append(
-            aobjLang.LabelText(TKVLStringHelper::Format(u"%s.%s.%s"_qs, {u"CSVImport"_qs, u"Header"_qs, lstrColumn})));
+        larrHeaders.append(aobjLang.LabelText(
+            TKVLStringHelper::Format(u"%s.%s.%s"_qs, {u"CSVImport"_qs, u"Header"_qs, lstrColumn})));
     lobjGrid->setHorizontalHeaderLabels(larrHeaders);
     const QFontMetrics lobjMetrics(lobjGrid->font());
     lobjGrid->setColumnWidth(0, lobjMetrics.horizontalAdvance(u"000000"_qs) + 8);

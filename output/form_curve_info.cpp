@@ -64,7 +64,8 @@ TFormCurveInfo::TFormCurveInfo(ITSNComponentHost& aobjHost, const TKVLDataObject
     mobjClose->setGeometry(344, 478, 96, 28);
     connect(mobjExport, &QPushButton::clicked, this, &TFormCurveInfo::ButtonExportClick);
     connect(mobjClose, &QPushButton::clicked, this, &QDialog::accept);
-    connect(mobjSelector, &QComboBox::currentIndexChanged, this, &TFormCurveInfo::ComboBoxCurveSelectorChange);
+    connect(mobjSelector, &QComboBox::currentIndexChanged, this,
+            &TFormCurveInfo::ComboBoxCurveSelectorChange);
 
     // The item's texts and its drawn curves.
     const TKVLFmxLang& lobjLang = aobjHost.MultiLang();
@@ -74,7 +75,8 @@ TFormCurveInfo::TFormCurveInfo(ITSNComponentHost& aobjHost, const TKVLDataObject
         const QString lstrType = lobjLang.LocaleText(lobjData->ReadAsString(u"ModelType"_qs));
         mobjModelNo->setText(lstrType.isEmpty() ? lobjData->ReadAsString(u"ModelNo"_qs) : lstrType);
         const QString lstrSub = lobjData->ReadAsString(u"SubCategory"_qs);
-        mobjCategory->setText(lobjData->ReadAsString(u"Category"_qs) + (lstrSub.isEmpty() ? QString() : u"."_qs + lstrSub));
+        mobjCategory->setText(lobjData->ReadAsString(u"Category"_qs) +
+                              (lstrSub.isEmpty() ? QString() : u"."_qs + lstrSub));
     }
     if (lobjProperties != nullptr)
         mobjCaption->setText(lobjLang.LocaleText(lobjProperties->ReadAsString(u"Caption"_qs)));
@@ -95,7 +97,8 @@ QString TFormCurveInfo::LabelText(const QString& astrKey) const
 void TFormCurveInfo::ComboBoxCurveSelectorChange()
 {
     const int lintIndex = mobjSelector->currentIndex();
-    SetPoints(lintIndex < 0 || lintIndex >= marrCurves.size() ? QString() : marrCurves.at(lintIndex).mstrPoints);
+    SetPoints(lintIndex < 0 || lintIndex >= marrCurves.size() ? QString()
+                                                              : marrCurves.at(lintIndex).mstrPoints);
 }
 
 void TFormCurveInfo::SetPoints(const QString& astrPoints)
@@ -120,7 +123,8 @@ void TFormCurveInfo::ButtonExportClick()
     if (mevtFileQuery) {
         lstrPath = mevtFileQuery(*this);
     } else {
-        const QString lstrFilter = TKVLStringHelper::Format(u"%s (*.%s)"_qs, {LabelText(u"FileType.csv"_qs), u"csv"_qs});
+        const QString lstrFilter =
+            TKVLStringHelper::Format(u"%s (*.%s)"_qs, {LabelText(u"FileType.csv"_qs), u"csv"_qs});
         // The Documents folder when there is one (a missing folder would be offered as a file name).
         QString lstrFolder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
         if (!QDir(lstrFolder).exists())

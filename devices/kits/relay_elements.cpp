@@ -64,7 +64,8 @@ void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom
 
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
 {
-    if (mrecVoltage.mintTransformerCount > 0 && mrecVoltage.mintSecondaryVoltage != mrecVoltage.mintBaseVoltage)
+    if (mrecVoltage.mintTransformerCount > 0 &&
+        mrecVoltage.mintSecondaryVoltage != mrecVoltage.mintBaseVoltage)
         ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage.mintBaseVoltage,
                             mrecVoltage.mintSecondaryVoltage);
 }
@@ -92,8 +93,8 @@ void TRelayElementBuilder::Join(TKVLDataObjectDictionary& aobjCurves, const QStr
     const double ldblDecade = mobjCoordinates.DecadeSize();
     auto lfncStore = [&](const QString& astrPart, const TPointFArray& aarrCurve) {
         if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
-            lobjPart->WriteAsString(astrCurveKey,
-                                    aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+            lobjPart->WriteAsString(
+                astrCurveKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
     };
     if (ablnSeparate) {
         const double ldblEnd = aarrTD.isEmpty() ? lrecRange.Left : aarrTD.last().x();

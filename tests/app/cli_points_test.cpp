@@ -34,24 +34,26 @@ TEST(CliPoints, CsvOfADrawnCurveReadsBackAndReproducesTheCurve)
     QTemporaryDir lobjDir;
     const QString lstrCsv = lobjDir.filePath(u"center.csv"_qs);
     QString lstrOut, lstrErr;
-    ASSERT_EQ(RunPoints({cstrExampleStudy, u"--item"_qs, u"2"_qs, u"--curve"_qs, u"Curve.Center"_qs, u"--csv"_qs, lstrCsv},
+    ASSERT_EQ(RunPoints({cstrExampleStudy, u"--item"_qs, u"2"_qs, u"--curve"_qs, u"Curve.Center"_qs,
+                         u"--csv"_qs, lstrCsv},
                         lstrOut, lstrErr),
               cintCliOk)
         << lstrErr.toStdString();
     QString lstrPrinted, lstrIgnored;
-    ASSERT_EQ(RunPoints({cstrExampleStudy, u"--item"_qs, u"2"_qs, u"--curve"_qs, u"Curve.Center"_qs}, lstrPrinted,
-                        lstrIgnored),
+    ASSERT_EQ(RunPoints({cstrExampleStudy, u"--item"_qs, u"2"_qs, u"--curve"_qs, u"Curve.Center"_qs},
+                        lstrPrinted, lstrIgnored),
               cintCliOk);
 
     QProcess lobjPython;
     lobjPython.start(u"python3"_qs,
-                     {u"-c"_qs, u"import csv,sys\n"
-                                u"rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
-                                u"assert rows[0]==['A','s'], rows[0]\n"
-                                u"for r in rows[1:]:\n"
-                                u"    assert len(r)==2 and all('.' in f and ',' not in f for f in r), r\n"
-                                u"    a,s=float(r[0]),float(r[1]); assert a>0 and s>0\n"
-                                u"print(len(rows)-1)\n"_qs,
+                     {u"-c"_qs,
+                      u"import csv,sys\n"
+                      u"rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
+                      u"assert rows[0]==['A','s'], rows[0]\n"
+                      u"for r in rows[1:]:\n"
+                      u"    assert len(r)==2 and all('.' in f and ',' not in f for f in r), r\n"
+                      u"    a,s=float(r[0]),float(r[1]); assert a>0 and s>0\n"
+                      u"print(len(rows)-1)\n"_qs,
                       lstrCsv});
     ASSERT_TRUE(lobjPython.waitForFinished(30000));
     EXPECT_EQ(lobjPython.exitCode(), 0) << lobjPython.readAllStandardError().toStdString();
@@ -69,11 +71,13 @@ TEST(CliPoints, CsvOfADrawnCurveReadsBackAndReproducesTheCurve)
     TTSNComponentInfo lobjInfo;
     lobjInfo.mstrCategory = u"TOOLS"_qs;
     lobjInfo.mstrSubCategory = u"CustomCurve"_qs;
-    lobjInfo.mstrData = u"{\"Category\": \"TOOLS\", \"SubCategory\": \"CustomCurve\", \"ModelNo\": \"Custom Curve\"}"_qs;
+    lobjInfo.mstrData =
+        u"{\"Category\": \"TOOLS\", \"SubCategory\": \"CustomCurve\", \"ModelNo\": \"Custom Curve\"}"_qs;
     TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstance(lobjHost, lobjInfo);
     ASSERT_TRUE(lobjClass);
     TKVLDataObject lobjHolder;
-    lobjHolder.Parse(u"{\"Data\": "_qs + lobjInfo.mstrData + u", \"Properties\": "_qs + lobjClass->DefaultProperty() + u"}"_qs);
+    lobjHolder.Parse(u"{\"Data\": "_qs + lobjInfo.mstrData + u", \"Properties\": "_qs +
+                     lobjClass->DefaultProperty() + u"}"_qs);
     lobjHost.Components().Add(lobjHolder.Data()->Clone());
     TKVLDataObjectDictionary& lobjCurve = *lobjHost.Components().GetValue(0)->AsDictionary();
     lobjCurve.GetDictionary(u"Properties"_qs)->WriteAsString(u"Points"_qs, lstrPoints);

@@ -38,7 +38,10 @@ TEST_F(CurvePointsCsvTest, ImportTakesTwoNumbersPerLineAfterAnyTwoFieldHeader)
         {"named header, LF ends, no final end", "Current,Time\n1,2\n3,4", u"1,2 3,4"_qs, -1},
         {"blanks around the numbers", "A,s\r\n 2.5 , 10 \r\n", u"2.5,10"_qs, -1},
         {"header only", "A,s\r\n", QString(), -1},
-        {"spreadsheet mark", "\xEF\xBB\xBF" "A,s\r\n1,2\r\n", u"1,2"_qs, -1},
+        {"spreadsheet mark",
+         "\xEF\xBB\xBF"
+         "A,s\r\n1,2\r\n",
+         u"1,2"_qs, -1},
         {"header of one field", "Current\r\n1,2\r\n", {}, 1},
         {"header of three fields", "A,s,x\r\n1,2\r\n", {}, 1},
         {"blank line between points", "A,s\r\n1,2\r\n\r\n3,4\r\n", {}, 3},
@@ -71,7 +74,8 @@ TEST_F(CurvePointsCsvTest, ExportWritesTheHeaderAndOneLinePerPointAndReadsBack)
 {
     const QList<TCurvePointRow> larrRows = CurvePointRows(u"2,0.01 12.34567,0.0125 1000,297.1"_qs);
     const QStringList larrLines = CurvePointsCsvLines(larrRows);
-    EXPECT_EQ(larrLines, (QStringList{u"A,s"_qs, u"2.000,0.01"_qs, u"12.346,0.0125"_qs, u"1000.000,297.10"_qs}));
+    EXPECT_EQ(larrLines,
+              (QStringList{u"A,s"_qs, u"2.000,0.01"_qs, u"12.346,0.0125"_qs, u"1000.000,297.10"_qs}));
 
     const QString lstrPath = mobjDir.filePath(u"out.csv"_qs);
     Write("old content that is longer than the new one ....................................");
@@ -96,7 +100,7 @@ TEST(CurvePointNumbers, KeepFourSignificantDigitsBeyondTheMinimumDecimals)
         int mintMin;
         const char* mstrText;
     } larrCases[] = {
-        {2, 3, "2.000"},       {0.01, 2, "0.01"},      {0.0125, 2, "0.0125"}, {0.013333, 2, "0.01333"},
+        {2, 3, "2.000"},       {0.01, 2, "0.01"},       {0.0125, 2, "0.0125"},   {0.013333, 2, "0.01333"},
         {0.4567, 2, "0.4567"}, {12.34567, 3, "12.346"}, {9997.88, 2, "9997.88"}, {0.001234, 3, "0.001234"},
     };
     for (const auto& c : larrCases)

@@ -39,10 +39,14 @@ protected:
         mobjHost.Components().Add(lobjHolder.Data()->Clone());
         return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
     }
-    static TKVLDataObjectDictionary& Props(TKVLDataObjectDictionary& c) { return *c.GetDictionary(u"Properties"_qs); }
+    static TKVLDataObjectDictionary& Props(TKVLDataObjectDictionary& c)
+    {
+        return *c.GetDictionary(u"Properties"_qs);
+    }
     static TPointFArray Stored(const TKVLDataObjectDictionary& c, const QString& astrPart)
     {
-        return TKVLPointFHelper::XYArrayFromString(c.Find(u"Properties.Curves."_qs + astrPart + u".Center"_qs)->AsString());
+        return TKVLPointFHelper::XYArrayFromString(
+            c.Find(u"Properties.Curves."_qs + astrPart + u".Center"_qs)->AsString());
     }
 
     TPropertyTestHost mobjHost;
@@ -90,8 +94,8 @@ TEST_F(ToolsTest, MarksHaveTheirSizeAroundThePosition)
     const TPointFArray r = Stored(o, u"@"_qs);
     ASSERT_EQ(r.size(), 361);
     EXPECT_EQ(r.first(), r.last());
-    EXPECT_NEAR(std::hypot(r[90].x() - c.x(), r[90].y() - c.y()),
-                43.429 * SizeNameToScale(u"L"_qs) / 2, 0.01);
+    EXPECT_NEAR(std::hypot(r[90].x() - c.x(), r[90].y() - c.y()), 43.429 * SizeNameToScale(u"L"_qs) / 2,
+                0.01);
 }
 
 TEST_F(ToolsTest, TextHasNoCurveAndPrintsItsText)
@@ -127,7 +131,8 @@ TEST_F(ToolsTest, CustomCurveImportsCsvWholeOrNotAtAll)
         auto& f = dynamic_cast<TFormPropertyTools_CustomCurve&>(aobjForm);
         f.ImportFile(lstrBad);
         ASSERT_EQ(mobjHost.marrMessages.size(), 1u);
-        EXPECT_TRUE(mobjHost.marrMessages[0].first.contains(u"3"_qs)) << mobjHost.marrMessages[0].first.toStdString();
+        EXPECT_TRUE(mobjHost.marrMessages[0].first.contains(u"3"_qs))
+            << mobjHost.marrMessages[0].first.toStdString();
         EXPECT_EQ(f.StringGridPoints()->rowCount(), 1); // the empty typing row
         EXPECT_FALSE(f.ButtonOk()->isEnabled());
         f.ImportFile(lstrHeader);

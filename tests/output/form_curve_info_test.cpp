@@ -1,10 +1,10 @@
-#include "dialogs/property_test_host.h"
 #include "curves/component_class.h"
+#include "dialogs/property_test_host.h"
 #include "output/form_curve_info.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -24,10 +24,11 @@ protected:
             u"{\"Category\": \"TOOLS\", \"SubCategory\": \"CustomCurve\", \"ModelNo\": \"Custom Curve\"}"_qs;
         mobjClass = TTSNComponentFactory::GetInstance(mobjHost, lobjInfo);
         TKVLDataObject lobjHolder;
-        lobjHolder.Parse(u"{\"Data\": "_qs + lobjInfo.mstrData + u", \"Properties\": "_qs + mobjClass->DefaultProperty() +
-                         u"}"_qs);
+        lobjHolder.Parse(u"{\"Data\": "_qs + lobjInfo.mstrData + u", \"Properties\": "_qs +
+                         mobjClass->DefaultProperty() + u"}"_qs);
         mobjHost.Components().Add(lobjHolder.Data()->Clone());
-        TKVLDataObjectDictionary& c = *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
+        TKVLDataObjectDictionary& c =
+            *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
         c.GetDictionary(u"Properties"_qs)->WriteAsString(u"Points"_qs, astrPoints);
         c.GetDictionary(u"Properties"_qs)->WriteAsBoolean(u"Visible"_qs, ablnVisible);
         mobjClass->Draw(c, false);
