@@ -22,7 +22,8 @@ QString TitleOf(ITSNComponentHost& aobjHost, const TKVLDataObjectDictionary& aob
 {
     const TKVLDataObjectDictionary* lobjData = aobjComponent.GetDictionary(u"Data"_qs);
     QString lstrTitle;
-    if (TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(aobjHost, aobjComponent))
+    if (TTSNComponentClassPtr lobjClass =
+            TTSNComponentFactory::GetInstanceOfComponent(aobjHost, aobjComponent))
         lstrTitle = lobjClass->ComponentTitle(aobjComponent);
     return lstrTitle.isEmpty() && lobjData ? lobjData->ReadAsString(u"ModelNo"_qs) : lstrTitle;
 }
@@ -35,7 +36,10 @@ QString CsvPathFor(const QString& astrPath, const TSelectedCurve& aobjCurve, boo
     const QFileInfo lobjInfo(astrPath);
     QString lstrName = aobjCurve.mobjCurve.mstrName;
     lstrName.replace(u'.', u'_');
-    return lobjInfo.dir().filePath(QStringLiteral("%1_%2_%3.csv").arg(lobjInfo.completeBaseName()).arg(aobjCurve.mintItem).arg(lstrName));
+    return lobjInfo.dir().filePath(QStringLiteral("%1_%2_%3.csv")
+                                       .arg(lobjInfo.completeBaseName())
+                                       .arg(aobjCurve.mintItem)
+                                       .arg(lstrName));
 }
 
 } // namespace
@@ -64,9 +68,10 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
     }
     if (lblnUsage || lstrStudy.isEmpty()) {
-        aobjStreams.mobjErr << "Usage: tessarine-cli points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]\n"
-                               "  N counts the diagram's items from 1; NAME is a curve name such as Curve.Center.\n"
-                               "  With several curves --csv writes OUT_<item>_<curve>.csv for each.\n";
+        aobjStreams.mobjErr
+            << "Usage: tessarine-cli points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]\n"
+               "  N counts the diagram's items from 1; NAME is a curve name such as Curve.Center.\n"
+               "  With several curves --csv writes OUT_<item>_<curve>.csv for each.\n";
         return cintCliUsage;
     }
     try {
@@ -79,7 +84,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         const TKVLDataObjectArray* lobjComponents = lobjDocument.Data()->GetArray(u"Components"_qs);
         const int lintCount = lobjComponents ? lobjComponents->GetCount() : 0;
         if (lintItem > lintCount) {
-            aobjStreams.mobjErr << "The study has " << lintCount << " items; there is no item " << lintItem << ".\n";
+            aobjStreams.mobjErr << "The study has " << lintCount << " items; there is no item " << lintItem
+                                << ".\n";
             return cintCliFailed;
         }
         QList<TSelectedCurve> larrSelected;
@@ -100,7 +106,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         }
         const bool lblnSeveral = larrSelected.size() > 1;
         for (const TSelectedCurve& lobjSelected : larrSelected) {
-            const QStringList larrLines = CurvePointsCsvLines(CurvePointRows(lobjSelected.mobjCurve.mstrPoints));
+            const QStringList larrLines =
+                CurvePointsCsvLines(CurvePointRows(lobjSelected.mobjCurve.mstrPoints));
             if (!lstrCsv.isEmpty()) {
                 const QString lstrPath = CsvPathFor(lstrCsv, lobjSelected, lblnSeveral);
                 WriteCurvePointsCsv(lstrPath, larrLines);
@@ -108,8 +115,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
                 continue;
             }
             if (lblnSeveral)
-                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << lobjSelected.mstrTitle << ", "
-                                    << lobjSelected.mobjCurve.mstrName << "\n";
+                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << lobjSelected.mstrTitle
+                                    << ", " << lobjSelected.mobjCurve.mstrName << "\n";
             aobjStreams.mobjOut << larrLines.join(u'\n') << "\n";
             if (lblnSeveral)
                 aobjStreams.mobjOut << "\n";

@@ -5,6 +5,7 @@
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
 #include "app/main_window_voltage.h"
+#include "app/main_window_tools.h"
 #include "app/message_dialog.h"
 #include "app/main_window_export.h"
 #include "app/startup.h"
@@ -122,6 +123,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     new TFormMainVoltage(*this);
     new TFormMainReport(*this);
     new TFormMainPreferences(*this);
+    new TFormMainTools(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

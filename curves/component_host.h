@@ -129,10 +129,4 @@ public:
     virtual void SetSeparateCurve(bool ablnSeparate) {}
     // Shows an already translated message; a confirmation returns true for Yes.
     virtual bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) { return false; }
-    // The diagram symbol picker, opened with arstrSymbol selected; true on OK with the chosen symbol
-    // in arstrSymbol. A host without a screen offers no choice.
-    virtual bool SelectDiagramSymbol(QString& arstrSymbol) { return false; }
-    // A diagram symbol's display text and picture (for the tool dialogs' symbol box).
-    virtual QString DiagramSymbolText(const QString& astrSymbol) const { return astrSymbol; }
-    virtual QPixmap DiagramSymbolPicture(const QString& astrSymbol) const { return QPixmap(); }
 };

@@ -26,14 +26,17 @@ QList<TCurvePoints> DrawnCurvesOf(const TKVLDataObjectDictionary& aobjComponent)
 {
     QList<TCurvePoints> larrCurves;
     const TKVLDataObjectDictionary* lobjProperties = aobjComponent.GetDictionary(u"Properties"_qs);
-    const TKVLDataObjectDictionary* lobjCurves = lobjProperties ? lobjProperties->GetDictionary(u"Curves"_qs) : nullptr;
+    const TKVLDataObjectDictionary* lobjCurves =
+        lobjProperties ? lobjProperties->GetDictionary(u"Curves"_qs) : nullptr;
     for (int i = 0; lobjCurves != nullptr && i < lobjCurves->GetCount(); ++i) {
         const TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary();
         for (int k = 0; lobjPart != nullptr && k < lobjPart->GetCount(); ++k) {
-            const auto* lobjSeries = static_cast<const TChartSeries*>(lobjPart->GetValueFromIndex(k)->ObjectReference());
+            const auto* lobjSeries =
+                static_cast<const TChartSeries*>(lobjPart->GetValueFromIndex(k)->ObjectReference());
             if (lobjSeries == nullptr || !lobjSeries->Active())
                 continue;
-            larrCurves.append({NameOf(lobjCurves->GetKey(i), lobjPart->GetKey(k)), CurvePointsText(lobjSeries->Values())});
+            larrCurves.append(
+                {NameOf(lobjCurves->GetKey(i), lobjPart->GetKey(k)), CurvePointsText(lobjSeries->Values())});
         }
     }
     return larrCurves;
@@ -44,7 +47,8 @@ QString PointNumberText(double adblValue, int aintMinDecimals)
     int lintDecimals = aintMinDecimals;
     if (adblValue != 0 && std::isfinite(adblValue)) {
         const int lintMagnitude = int(std::floor(std::log10(std::abs(adblValue))));
-        lintDecimals = std::clamp(cintSignificantDigits - 1 - lintMagnitude, aintMinDecimals, cintMaxDecimals);
+        lintDecimals =
+            std::clamp(cintSignificantDigits - 1 - lintMagnitude, aintMinDecimals, cintMaxDecimals);
     }
     QString lstrText = QString::number(adblValue, 'f', lintDecimals);
     // Digits beyond the minimum only where they carry something.
@@ -106,8 +110,10 @@ void WriteCurvePointsCsv(const QString& astrPath, const QStringList& aarrLines)
     QByteArray lbytText;
     for (const QString& lstrLine : aarrLines)
         lbytText += lstrLine.toLocal8Bit() + "\r\n";
-    if (!lobjFile.open(QIODevice::WriteOnly) || lobjFile.write(lbytText) != lbytText.size() || !lobjFile.commit())
-        throw TKVLError(u"The CSV file \""_qs + astrPath + u"\" could not be written: "_qs + lobjFile.errorString());
+    if (!lobjFile.open(QIODevice::WriteOnly) || lobjFile.write(lbytText) != lbytText.size() ||
+        !lobjFile.commit())
+        throw TKVLError(u"The CSV file \""_qs + astrPath + u"\" could not be written: "_qs +
+                        lobjFile.errorString());
 }
 
 QString ReadCurvePointsCsv(const QString& astrPath, QStringList* aarrLines)

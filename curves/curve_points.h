@@ -56,7 +56,10 @@ void WriteCurvePointsCsv(const QString& astrPath, const QStringList& aarrLines);
 class TCurvePointsCsvError : public TKVLError
 {
 public:
-    TCurvePointsCsvError(int aintLine, const QString& astrMessage) : TKVLError(astrMessage), mintLine(aintLine) {}
+    TCurvePointsCsvError(int aintLine, const QString& astrMessage)
+        : TKVLError(astrMessage), mintLine(aintLine)
+    {
+    }
     int Line() const noexcept { return mintLine; }
 
 private:

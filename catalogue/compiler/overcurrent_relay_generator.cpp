@@ -96,7 +96,10 @@ struct TRelaySeries
     double mdblSecondary = cdblDefaultSecondary; // R: CT secondary, and the entry's TD setting
 
     // The word a lockable list starts with.
-    QString LockWord() const { return menmClass == TRelayClass::R ? QStringLiteral("LOCK") : QStringLiteral("OFF"); }
+    QString LockWord() const
+    {
+        return menmClass == TRelayClass::R ? QStringLiteral("LOCK") : QStringLiteral("OFF");
+    }
 };
 
 bool Flag(const TKVLDataObjectDictionary& aobjParameters, const QString& astrKey)
@@ -133,8 +136,8 @@ void ReadDials(const TKVLDataObjectDictionary& aobjParameters, const QString& as
                const QString& astrDefaultKey, std::vector<double>& aarrValues, double& adblDefault)
 {
     aarrValues = AscendingNumbers(aobjParameters, QString(), astrKey);
-    adblDefault = ChosenDefault(OptionalNumber(aobjParameters, QString(), astrDefaultKey), aarrValues,
-                                astrDefaultKey);
+    adblDefault =
+        ChosenDefault(OptionalNumber(aobjParameters, QString(), astrDefaultKey), aarrValues, astrDefaultKey);
 }
 
 TRelaySeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
@@ -157,12 +160,14 @@ TRelaySeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
     }
     lobjSeries.mobjDefaultCharacteristic = lobjSeries.marrCharacteristics.front();
     if (aobjParameters.Exists(QStringLiteral("DefaultCharacteristic"))) {
-        const QString lstrDefault = RequiredText(aobjParameters, QString(), QStringLiteral("DefaultCharacteristic"));
-        const auto lobjFound = std::find_if(lobjSeries.marrCharacteristics.begin(),
-                                            lobjSeries.marrCharacteristics.end(),
-                                            [&](const auto* c) { return c->mstrName == lstrDefault; });
+        const QString lstrDefault =
+            RequiredText(aobjParameters, QString(), QStringLiteral("DefaultCharacteristic"));
+        const auto lobjFound =
+            std::find_if(lobjSeries.marrCharacteristics.begin(), lobjSeries.marrCharacteristics.end(),
+                         [&](const auto* c) { return c->mstrName == lstrDefault; });
         if (lobjFound == lobjSeries.marrCharacteristics.end())
-            Fail(QStringLiteral("DefaultCharacteristic"), QStringLiteral("is not one of the characteristics"));
+            Fail(QStringLiteral("DefaultCharacteristic"),
+                 QStringLiteral("is not one of the characteristics"));
         lobjSeries.mobjDefaultCharacteristic = *lobjFound;
     }
 
@@ -170,20 +175,24 @@ TRelaySeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
               lobjSeries.marrTimeDials, lobjSeries.mdblDefaultTimeDial);
     ReadDials(aobjParameters, QStringLiteral("CurrentDials"), QStringLiteral("DefaultCurrentDial"),
               lobjSeries.marrCurrentDials, lobjSeries.mdblDefaultCurrentDial);
-    ReadDials(aobjParameters, QStringLiteral("InstantaneousDials"), QStringLiteral("DefaultInstantaneousDial"),
-              lobjSeries.marrInstantaneousDials, lobjSeries.mdblDefaultInstantaneousDial);
+    ReadDials(aobjParameters, QStringLiteral("InstantaneousDials"),
+              QStringLiteral("DefaultInstantaneousDial"), lobjSeries.marrInstantaneousDials,
+              lobjSeries.mdblDefaultInstantaneousDial);
     lobjSeries.mdblDefiniteTimeScale =
         OptionalNumber(aobjParameters, QString(), QStringLiteral("DefiniteTimeScale")).value_or(1.0);
-    lobjSeries.mdblInstantaneousTime = OptionalNumber(aobjParameters, QString(), QStringLiteral("InstantaneousTime"))
-                                           .value_or(cdblDefaultInstantaneousTime);
+    lobjSeries.mdblInstantaneousTime =
+        OptionalNumber(aobjParameters, QString(), QStringLiteral("InstantaneousTime"))
+            .value_or(cdblDefaultInstantaneousTime);
     if (lobjSeries.mdblInstantaneousTime >= 1.0)
-        Fail(QStringLiteral("InstantaneousTime"), QStringLiteral("an instantaneous element operates within 1 s"));
+        Fail(QStringLiteral("InstantaneousTime"),
+             QStringLiteral("an instantaneous element operates within 1 s"));
     lobjSeries.mblnInstantaneousLock = Flag(aobjParameters, QStringLiteral("InstantaneousLock"));
     lobjSeries.mblnTimeDelayLock = Flag(aobjParameters, QStringLiteral("TimeDelayLock"));
     if (lblnWMTAB && lobjSeries.mblnTimeDelayLock)
         Fail(QStringLiteral("TimeDelayLock"), QStringLiteral("this relay class has no time-delay lock"));
     if (lblnWMTAB && lobjSeries.marrCharacteristics.size() != 1)
-        Fail(QStringLiteral("Characteristics"), QStringLiteral("this relay class has one fixed characteristic"));
+        Fail(QStringLiteral("Characteristics"),
+             QStringLiteral("this relay class has one fixed characteristic"));
 
     if (lobjSeries.menmClass != TRelayClass::R)
         ReadDials(aobjParameters, QStringLiteral("PrimaryCurrents"), QStringLiteral("DefaultPrimaryCurrent"),
@@ -195,10 +204,10 @@ TRelaySeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
             ReadDials(aobjParameters, QStringLiteral("MinimumTimes"), QStringLiteral("DefaultMinimumTime"),
                       lobjSeries.marrMinimumTimes, lobjSeries.mdblDefaultMinimumTime);
     }
-    lobjSeries.mdblReference =
-        OptionalNumber(aobjParameters, QString(), QStringLiteral("ReferenceCurrent")).value_or(cdblDefaultReference);
-    lobjSeries.mdblSecondary =
-        OptionalNumber(aobjParameters, QString(), QStringLiteral("CTSecondary")).value_or(cdblDefaultSecondary);
+    lobjSeries.mdblReference = OptionalNumber(aobjParameters, QString(), QStringLiteral("ReferenceCurrent"))
+                                   .value_or(cdblDefaultReference);
+    lobjSeries.mdblSecondary = OptionalNumber(aobjParameters, QString(), QStringLiteral("CTSecondary"))
+                                   .value_or(cdblDefaultSecondary);
     return lobjSeries;
 }
 
@@ -233,7 +242,8 @@ TPointFArray TimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, doub
         if (u < ldblStart || u > ldblEnd)
             continue;
         const double ldblMultiple = std::pow(10.0, u);
-        const double ldblTime = std::min(aobjCharacteristic.OperatingTime(ldblMultiple, adblDial), cdblTopTime);
+        const double ldblTime =
+            std::min(aobjCharacteristic.OperatingTime(ldblMultiple, adblDial), cdblTopTime);
         AppendPoint(larrCurve, ChartPoint(ldblMultiple * adblPickup, ldblTime));
     }
     return larrCurve;
@@ -277,15 +287,18 @@ void WriteWMTAB(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& ao
     aobjData.AddString(QStringLiteral("DefaultMultiplyingFactor"), Number(aobjSeries.mdblDefaultCurrentDial));
     aobjData.AddString(QStringLiteral("OperatingTimeValues"), JoinNumbers(aobjSeries.marrTimeDials));
     aobjData.AddString(QStringLiteral("DefaultOperatingTime"), Number(aobjSeries.mdblDefaultTimeDial));
-    aobjData.AddString(QStringLiteral("InstantaneousTripValues"),
-                       ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock,
-                                aobjSeries.LockWord()));
-    aobjData.AddString(QStringLiteral("DefaultInstantaneousTrip"), Number(aobjSeries.mdblDefaultInstantaneousDial));
-    aobjData.AddString(QStringLiteral("DefaultTDCharacteristicsValue"), aobjSeries.mobjDefaultCharacteristic->mstrName);
+    aobjData.AddString(
+        QStringLiteral("InstantaneousTripValues"),
+        ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock, aobjSeries.LockWord()));
+    aobjData.AddString(QStringLiteral("DefaultInstantaneousTrip"),
+                       Number(aobjSeries.mdblDefaultInstantaneousDial));
+    aobjData.AddString(QStringLiteral("DefaultTDCharacteristicsValue"),
+                       aobjSeries.mobjDefaultCharacteristic->mstrName);
 
     aobjEntry.AddString(QStringLiteral("OperatingCurrent"), Number(aobjSeries.mdblReference));
     TKVLDataObjectDictionary* lobjCurves = aobjEntry.AddDictionary(QStringLiteral("Curves"));
-    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries, aobjSeries.mdblReference);
+    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries,
+                       aobjSeries.mdblReference);
     TKVLDataObjectDictionary* lobjINST =
         lobjCurves->AddDictionary(QStringLiteral("INST"))->AddDictionary(QStringLiteral("Center"));
     for (double ldblDial : aobjSeries.marrInstantaneousDials)
@@ -299,7 +312,8 @@ void WriteMinimumTimes(TKVLDataObjectDictionary& aobjData, const TRelaySeries& a
 {
     if (aobjSeries.marrMinimumTimes.empty())
         return;
-    aobjData.AddString(QStringLiteral("TDMinimumOperatingTimeValues"), JoinNumbers(aobjSeries.marrMinimumTimes));
+    aobjData.AddString(QStringLiteral("TDMinimumOperatingTimeValues"),
+                       JoinNumbers(aobjSeries.marrMinimumTimes));
     aobjData.AddString(QStringLiteral("DefaultTDMinimumOperatingTimeValue"),
                        Number(aobjSeries.mdblDefaultMinimumTime));
 }
@@ -310,33 +324,40 @@ void WriteCharacteristicLists(TKVLDataObjectDictionary& aobjData, const TRelaySe
     for (const TRelayCharacteristic* lobjCharacteristic : aobjSeries.marrCharacteristics)
         larrNames.append(lobjCharacteristic->mstrName);
     aobjData.AddString(QStringLiteral("TDCharacteristicsValues"), larrNames.join(u','));
-    aobjData.AddString(QStringLiteral("DefaultTDCharacteristicsValue"), aobjSeries.mobjDefaultCharacteristic->mstrName);
+    aobjData.AddString(QStringLiteral("DefaultTDCharacteristicsValue"),
+                       aobjSeries.mobjDefaultCharacteristic->mstrName);
     aobjData.AddString(QStringLiteral("INSTCharacteristicsValues"),
                        aobjSeries.marrInstantaneousCharacteristics.join(u','));
     aobjData.AddString(QStringLiteral("DefaultINSTCharacteristicsValue"),
                        aobjSeries.marrInstantaneousCharacteristics.front());
 }
 
-void WriteWMTC(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEntry, const TRelaySeries& aobjSeries)
+void WriteWMTC(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEntry,
+               const TRelaySeries& aobjSeries)
 {
     const QString lstrLock = aobjSeries.LockWord();
-    aobjData.AddString(QStringLiteral("PrimaryCurrentDialValues"), JoinNumbers(aobjSeries.marrPrimaryCurrents));
-    aobjData.AddString(QStringLiteral("DefaultPrimaryCurrentDial"), Number(aobjSeries.mdblDefaultPrimaryCurrent));
+    aobjData.AddString(QStringLiteral("PrimaryCurrentDialValues"),
+                       JoinNumbers(aobjSeries.marrPrimaryCurrents));
+    aobjData.AddString(QStringLiteral("DefaultPrimaryCurrentDial"),
+                       Number(aobjSeries.mdblDefaultPrimaryCurrent));
     WriteCharacteristicLists(aobjData, aobjSeries);
     aobjData.AddString(QStringLiteral("TDCurrentDialValues"),
                        ListText(aobjSeries.marrCurrentDials, aobjSeries.mblnTimeDelayLock, lstrLock));
-    aobjData.AddString(QStringLiteral("DefaultTDCurrentDialValue"), Number(aobjSeries.mdblDefaultCurrentDial));
+    aobjData.AddString(QStringLiteral("DefaultTDCurrentDialValue"),
+                       Number(aobjSeries.mdblDefaultCurrentDial));
     aobjData.AddString(QStringLiteral("TDTimeDialValues"), JoinNumbers(aobjSeries.marrTimeDials));
     aobjData.AddString(QStringLiteral("DefaultTDTimeDialValue"), Number(aobjSeries.mdblDefaultTimeDial));
     WriteMinimumTimes(aobjData, aobjSeries);
-    aobjData.AddString(QStringLiteral("INSTCurrentDialValues"),
-                       ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock, lstrLock));
+    aobjData.AddString(
+        QStringLiteral("INSTCurrentDialValues"),
+        ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock, lstrLock));
     aobjData.AddString(QStringLiteral("DefaultINSTCurrentDialValue"),
                        Number(aobjSeries.mdblDefaultInstantaneousDial));
 
     aobjEntry.AddString(QStringLiteral("TDCurrentValue"), Number(aobjSeries.mdblReference));
     TKVLDataObjectDictionary* lobjCurves = aobjEntry.AddDictionary(QStringLiteral("Curves"));
-    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries, aobjSeries.mdblReference);
+    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries,
+                       aobjSeries.mdblReference);
     // One instantaneous curve set per characteristic, keyed by its pick-up in amperes; the class
     // moves it to the dialled pick-up.
     TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(QStringLiteral("INST"));
@@ -348,7 +369,8 @@ void WriteWMTC(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aob
                         InstantaneousCurve(ldblInstantaneous, aobjSeries.mdblInstantaneousTime));
 }
 
-void WriteR(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEntry, const TRelaySeries& aobjSeries)
+void WriteR(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEntry,
+            const TRelaySeries& aobjSeries)
 {
     const QString lstrLock = aobjSeries.LockWord();
     WriteCharacteristicLists(aobjData, aobjSeries);
@@ -358,9 +380,11 @@ void WriteR(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEn
     aobjData.AddString(QStringLiteral("TDTimeValues"), JoinNumbers(aobjSeries.marrTimeDials));
     aobjData.AddString(QStringLiteral("DefaultTDTimeValue"), Number(aobjSeries.mdblDefaultTimeDial));
     WriteMinimumTimes(aobjData, aobjSeries);
-    aobjData.AddString(QStringLiteral("INSTCurrentValues"),
-                       ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock, lstrLock));
-    aobjData.AddString(QStringLiteral("DefaultINSTCurrentValue"), Number(aobjSeries.mdblDefaultInstantaneousDial));
+    aobjData.AddString(
+        QStringLiteral("INSTCurrentValues"),
+        ListText(aobjSeries.marrInstantaneousDials, aobjSeries.mblnInstantaneousLock, lstrLock));
+    aobjData.AddString(QStringLiteral("DefaultINSTCurrentValue"),
+                       Number(aobjSeries.mdblDefaultInstantaneousDial));
     aobjData.AddString(QStringLiteral("CTRatioSecondaryCurrentValue"), Number(aobjSeries.mdblSecondary));
 
     // The entry is drawn for a CT of Reference / Secondary with the time-delay tap at the secondary
@@ -370,20 +394,22 @@ void WriteR(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEn
     aobjEntry.AddString(QStringLiteral("CTRatioSecondaryCurrentValue"), Number(aobjSeries.mdblSecondary));
     aobjEntry.AddString(QStringLiteral("TDSettingValue"), Number(aobjSeries.mdblSecondary));
     TKVLDataObjectDictionary* lobjCurves = aobjEntry.AddDictionary(QStringLiteral("Curves"));
-    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries, aobjSeries.mdblReference);
+    AddTimeDelayCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), aobjSeries,
+                       aobjSeries.mdblReference);
     TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(QStringLiteral("INST"));
     for (const QString& lstrName : aobjSeries.marrInstantaneousCharacteristics) {
         TKVLDataObjectDictionary* lobjCenter =
             lobjINST->AddDictionary(lstrName)->AddDictionary(QStringLiteral("Center"));
         for (double ldblSetting : aobjSeries.marrInstantaneousDials)
-            lobjCenter->AddString(Number(ldblSetting),
-                                  InstantaneousCurve(ldblSetting * ldblRatio, aobjSeries.mdblInstantaneousTime));
+            lobjCenter->AddString(Number(ldblSetting), InstantaneousCurve(ldblSetting * ldblRatio,
+                                                                          aobjSeries.mdblInstantaneousTime));
     }
 }
 
 } // namespace
 
-double TRelayCharacteristic::OperatingTime(double adblMultiple, double adblDial, double adblDefiniteTimeScale) const
+double TRelayCharacteristic::OperatingTime(double adblMultiple, double adblDial,
+                                           double adblDefiniteTimeScale) const
 {
     if (adblMultiple <= 1.0)
         return std::numeric_limits<double>::infinity();

@@ -69,28 +69,30 @@ TFormPropertyOCR_Dial::TFormPropertyOCR_Dial(TTSNComponentClass& aobjTSNObject,
     PlaceUpdateNotice(EditModelNo()->mapTo(this, QPoint(EditModelNo()->width() + 4, 6)));
 }
 
-QComboBox* TFormPropertyOCR_Dial::AddCombo(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel,
-                                           int aintRow, bool ablnRequired)
+QComboBox* TFormPropertyOCR_Dial::AddCombo(QGroupBox* aobjGroup, const QString& astrName,
+                                           const QString& astrLabel, int aintRow, bool ablnRequired)
 {
     const int lintTop = cintFirstRow + aintRow * cintRowPitch;
     AddLabel(aobjGroup, u"Label"_qs + astrName.mid(astrName.startsWith(u"ComboEdit") ? 9 : 8), astrLabel,
              QRect(10, lintTop + 3, cintLabelWidth, 20));
     auto* lobjCombo = new QComboBox(aobjGroup); // owned by the group
     lobjCombo->setObjectName(astrName);
-    lobjCombo->setGeometry(10 + cintLabelWidth, lintTop, aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24);
+    lobjCombo->setGeometry(10 + cintLabelWidth, lintTop,
+                           aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24);
     if (ablnRequired)
         marrCombos.append(lobjCombo);
     return lobjCombo;
 }
 
-QLineEdit* TFormPropertyOCR_Dial::AddReadOnly(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel,
-                                              int aintRow)
+QLineEdit* TFormPropertyOCR_Dial::AddReadOnly(QGroupBox* aobjGroup, const QString& astrName,
+                                              const QString& astrLabel, int aintRow)
 {
     const int lintTop = cintFirstRow + aintRow * cintRowPitch;
     AddLabel(aobjGroup, u"Label"_qs + astrName.mid(4), astrLabel, QRect(10, lintTop + 3, cintLabelWidth, 20));
-    return AddEdit(aobjGroup, astrName,
-                   QRect(10 + cintLabelWidth, lintTop, aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24),
-                   true);
+    return AddEdit(
+        aobjGroup, astrName,
+        QRect(10 + cintLabelWidth, lintTop, aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24),
+        true);
 }
 
 TLockCheckBox* TFormPropertyOCR_Dial::AddElementLock(QGroupBox* aobjGroup, const QString& astrElement)
@@ -100,7 +102,8 @@ TLockCheckBox* TFormPropertyOCR_Dial::AddElementLock(QGroupBox* aobjGroup, const
     lobjBox->setText(u"Lock"_qs);
     lobjBox->setGeometry(aobjGroup->width() - cintLockSize - 6, 4, cintLockSize, cintLockSize);
     auto* lobjCover = new TLockCover(u"LockCover"_qs + astrElement, aobjGroup); // owned by the group
-    lobjCover->setGeometry(6, cintLockSize + 4, aobjGroup->width() - 12, aobjGroup->height() - cintLockSize - 10);
+    lobjCover->setGeometry(6, cintLockSize + 4, aobjGroup->width() - 12,
+                           aobjGroup->height() - cintLockSize - 10);
     QList<QWidget*> larrControls;
     for (QObject* lobjChild : aobjGroup->children()) {
         auto* lobjWidget = qobject_cast<QWidget*>(lobjChild);
@@ -138,9 +141,10 @@ void TFormPropertyOCR_Dial::FillCombo(QComboBox* aobjCombo, const QString& astrV
     }
     aobjCombo->clear();
     for (const QString& lstrValue : larrValues) {
-        const QString lstrText = astrLabelPrefix.isEmpty()
-                                     ? lstrValue
-                                     : Host().MultiLang().LabelText(astrLabelPrefix + lstrValue, astrDelimiter);
+        const QString lstrText =
+            astrLabelPrefix.isEmpty()
+                ? lstrValue
+                : Host().MultiLang().LabelText(astrLabelPrefix + lstrValue, astrDelimiter);
         aobjCombo->addItem(lstrText.isEmpty() ? lstrValue : lstrText, lstrValue);
     }
     const TLockedSetting lrecSetting =
@@ -163,13 +167,14 @@ void TFormPropertyOCR_Dial::FillMinimumTime(QComboBox* aobjCombo, const QString&
         return;
     }
     aobjCombo->setEnabled(true);
-    FillCombo(aobjCombo, u"TDMinimumOperatingTimeValues"_qs, u"DefaultTDMinimumOperatingTimeValue"_qs, astrStored);
+    FillCombo(aobjCombo, u"TDMinimumOperatingTimeValues"_qs, u"DefaultTDMinimumOperatingTimeValue"_qs,
+              astrStored);
 }
 
 QString TFormPropertyOCR_Dial::MinimumTimeValue(const QComboBox* aobjCombo)
 {
     return aobjCombo->isEnabled() || aobjCombo->currentText() != cstrPlaceholder ? SelectedValue(aobjCombo)
-                                                                                  : QString();
+                                                                                 : QString();
 }
 
 QString TFormPropertyOCR_Dial::SelectedValue(const QComboBox* aobjCombo)
@@ -204,14 +209,18 @@ void TFormPropertyOCR_Dial::WatchCombos()
 TFormPropertyOCR_WMT_A_B::TFormPropertyOCR_WMT_A_B(TTSNComponentClass& aobjTSNObject,
                                                    TKVLDataObjectDictionary& aobjComponent,
                                                    TPropertyEditMode aenmEditMode)
-    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_WMT_A_B"_qs, u"OCR"_qs)
+    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_WMT_A_B"_qs,
+                            u"OCR"_qs)
 {
-    mobjPrimary = AddCombo(mobjGroupBoxCT, u"ComboBoxPrimaryCurrentSettingDial"_qs, u"Primary Current [A]"_qs, 0);
+    mobjPrimary =
+        AddCombo(mobjGroupBoxCT, u"ComboBoxPrimaryCurrentSettingDial"_qs, u"Primary Current [A]"_qs, 0);
     mobjTDCurrent = AddCombo(mobjGroupBoxTD, u"ComboBoxTDCurrentDial"_qs, u"Multiplying Factor"_qs, 0);
-    mobjTDOperating = AddReadOnly(mobjGroupBoxTD, u"EditTDOperatingCurrent"_qs, u"Operating Current [A]"_qs, 1);
+    mobjTDOperating =
+        AddReadOnly(mobjGroupBoxTD, u"EditTDOperatingCurrent"_qs, u"Operating Current [A]"_qs, 1);
     mobjTDTime = AddCombo(mobjGroupBoxTD, u"ComboBoxTDTimeDial"_qs, u"Operating Time Dial"_qs, 2);
     mobjINSTCurrent = AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCurrentDial"_qs, u"Setting Dial [x]"_qs, 0);
-    mobjINSTOperating = AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Tripping Current [A]"_qs, 1);
+    mobjINSTOperating =
+        AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Tripping Current [A]"_qs, 1);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
     WatchCombos();
     FormCreate();
@@ -220,10 +229,12 @@ TFormPropertyOCR_WMT_A_B::TFormPropertyOCR_WMT_A_B(TTSNComponentClass& aobjTSNOb
 void TFormPropertyOCR_WMT_A_B::LoadSettings()
 {
     const TKVLDataObjectDictionary& p = Properties();
-    FillCombo(mobjPrimary, u"PrimaryCurrentValues"_qs, u"DefaultPrimaryCurrent"_qs, p.ReadAsString(u"PrimaryCurrent"_qs));
+    FillCombo(mobjPrimary, u"PrimaryCurrentValues"_qs, u"DefaultPrimaryCurrent"_qs,
+              p.ReadAsString(u"PrimaryCurrent"_qs));
     FillCombo(mobjTDCurrent, u"MultiplyingFactorValues"_qs, u"DefaultMultiplyingFactor"_qs,
               p.ReadAsString(u"MultiplyingFactor"_qs));
-    FillCombo(mobjTDTime, u"OperatingTimeValues"_qs, u"DefaultOperatingTime"_qs, p.ReadAsString(u"OperatingTime"_qs));
+    FillCombo(mobjTDTime, u"OperatingTimeValues"_qs, u"DefaultOperatingTime"_qs,
+              p.ReadAsString(u"OperatingTime"_qs));
     FillCombo(mobjINSTCurrent, u"InstantaneousTripValues"_qs, u"DefaultInstantaneousTrip"_qs,
               p.ReadAsString(u"InstantaneousTrip"_qs), mobjCheckBoxINSTOff, p.ReadAsBoolean(u"INSTOff"_qs));
     UpdateDerived();
@@ -244,7 +255,8 @@ void TFormPropertyOCR_WMT_A_B::UpdateDerived()
 
 void TFormPropertyOCR_WMT_A_B::SaveSettings(TKVLDataObjectDictionary& aobjProperties)
 {
-    aobjProperties.WriteAsString(u"TDCharacteristics"_qs, Data().ReadAsString(u"DefaultTDCharacteristicsValue"_qs));
+    aobjProperties.WriteAsString(u"TDCharacteristics"_qs,
+                                 Data().ReadAsString(u"DefaultTDCharacteristicsValue"_qs));
     aobjProperties.WriteAsString(u"PrimaryCurrent"_qs, SelectedValue(mobjPrimary));
     aobjProperties.WriteAsString(u"MultiplyingFactor"_qs, SelectedValue(mobjTDCurrent));
     aobjProperties.WriteAsString(u"InstantaneousTrip"_qs, SelectedValue(mobjINSTCurrent));
@@ -258,18 +270,23 @@ void TFormPropertyOCR_WMT_A_B::SaveSettings(TKVLDataObjectDictionary& aobjProper
 TFormPropertyOCR_WMT_C::TFormPropertyOCR_WMT_C(TTSNComponentClass& aobjTSNObject,
                                                TKVLDataObjectDictionary& aobjComponent,
                                                TPropertyEditMode aenmEditMode)
-    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_WMT_C"_qs, u"VCB"_qs)
+    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_WMT_C"_qs,
+                            u"VCB"_qs)
 {
     mobjPrimary = AddCombo(mobjGroupBoxCT, u"ComboBoxPrimaryCurrentDial"_qs, u"Primary Current [A]"_qs, 0);
-    mobjTDCharacteristics = AddCombo(mobjGroupBoxTD, u"ComboBoxTDCharacteristics"_qs, u"Characteristic"_qs, 0);
+    mobjTDCharacteristics =
+        AddCombo(mobjGroupBoxTD, u"ComboBoxTDCharacteristics"_qs, u"Characteristic"_qs, 0);
     mobjTDCurrent = AddCombo(mobjGroupBoxTD, u"ComboBoxTDCurrentDial"_qs, u"Current Dial [x]"_qs, 1);
     mobjTDTime = AddCombo(mobjGroupBoxTD, u"ComboBoxTDTimeDial"_qs, u"Time Dial [x]"_qs, 2);
     mobjMinimumTime = AddCombo(mobjGroupBoxTD, u"ComboBoxTDMinTime"_qs, u"Minimum Time [s]"_qs, 3);
-    mobjTDOperating = AddReadOnly(mobjGroupBoxTD, u"EditTDOperatingCurrent"_qs, u"Operating Current [A]"_qs, 4);
+    mobjTDOperating =
+        AddReadOnly(mobjGroupBoxTD, u"EditTDOperatingCurrent"_qs, u"Operating Current [A]"_qs, 4);
     mobjCheckBoxTDOff = AddElementLock(mobjGroupBoxTD, u"TD"_qs);
-    mobjINSTCharacteristics = AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCharacteristics"_qs, u"Characteristic"_qs, 0);
+    mobjINSTCharacteristics =
+        AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCharacteristics"_qs, u"Characteristic"_qs, 0);
     mobjINSTCurrent = AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCurrentDial"_qs, u"Current Dial [x]"_qs, 1);
-    mobjINSTOperating = AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Operating Current [A]"_qs, 2);
+    mobjINSTOperating =
+        AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Operating Current [A]"_qs, 2);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
     WatchCombos();
     FormCreate();
@@ -284,7 +301,8 @@ void TFormPropertyOCR_WMT_C::LoadSettings()
               p.ReadAsString(u"TDCharacteristics"_qs), nullptr, false, u"OperateCharacteristics\\"_qs);
     FillCombo(mobjTDCurrent, u"TDCurrentDialValues"_qs, u"DefaultTDCurrentDialValue"_qs,
               p.ReadAsString(u"TDCurrentDial"_qs), mobjCheckBoxTDOff, p.ReadAsBoolean(u"TDOff"_qs));
-    FillCombo(mobjTDTime, u"TDTimeDialValues"_qs, u"DefaultTDTimeDialValue"_qs, p.ReadAsString(u"TDTimeDial"_qs));
+    FillCombo(mobjTDTime, u"TDTimeDialValues"_qs, u"DefaultTDTimeDialValue"_qs,
+              p.ReadAsString(u"TDTimeDial"_qs));
     FillMinimumTime(mobjMinimumTime, p.ReadAsString(u"TDMinTime"_qs));
     FillCombo(mobjINSTCharacteristics, u"INSTCharacteristicsValues"_qs, u"DefaultINSTCharacteristicsValue"_qs,
               p.ReadAsString(u"INSTCharacteristics"_qs), nullptr, false, u"INSTCharacteristics\\"_qs);
@@ -298,7 +316,8 @@ void TFormPropertyOCR_WMT_C::UpdateDerived()
     const QString lstrPrimary = SelectedValue(mobjPrimary);
     const QString lstrTD = SelectedValue(mobjTDCurrent);
     const QString lstrINST = SelectedValue(mobjINSTCurrent);
-    const double ldblTD = lstrPrimary.isEmpty() || lstrTD.isEmpty() ? 0.0 : StrToFloat(lstrPrimary) * StrToFloat(lstrTD);
+    const double ldblTD =
+        lstrPrimary.isEmpty() || lstrTD.isEmpty() ? 0.0 : StrToFloat(lstrPrimary) * StrToFloat(lstrTD);
     const double ldblINST = lstrINST.isEmpty() ? 0.0 : ldblTD * StrToFloat(lstrINST);
     mobjTDOperating->setText(TKVLStringHelper::Format(u"%.0f"_qs, {ldblTD}));
     mobjINSTOperating->setText(TKVLStringHelper::Format(u"%.0f"_qs, {ldblINST}));
@@ -322,24 +341,29 @@ void TFormPropertyOCR_WMT_C::SaveSettings(TKVLDataObjectDictionary& aobjProperti
 // ---------------------------------------------------------------------------------------------------
 // TFormPropertyOCR_R
 
-TFormPropertyOCR_R::TFormPropertyOCR_R(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
+TFormPropertyOCR_R::TFormPropertyOCR_R(TTSNComponentClass& aobjTSNObject,
+                                       TKVLDataObjectDictionary& aobjComponent,
                                        TPropertyEditMode aenmEditMode)
     : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_R"_qs, u"OCR"_qs)
 {
-    mobjCTPrimary = AddCombo(mobjGroupBoxCT, u"ComboEditCTRatioPrimaryCurrent"_qs, u"CT Ratio [A]"_qs, 0, false);
+    mobjCTPrimary =
+        AddCombo(mobjGroupBoxCT, u"ComboEditCTRatioPrimaryCurrent"_qs, u"CT Ratio [A]"_qs, 0, false);
     mobjCTPrimary->setEditable(true);
     mobjCTPrimary->setValidator(new QIntValidator(0, 100000, mobjCTPrimary)); // owned by the box
     mobjCTPrimary->resize(120, mobjCTPrimary->height());
-    AddLabel(mobjGroupBoxCT, u"LabelCTRatioSlash"_qs, u"/"_qs, QRect(mobjCTPrimary->geometry().right() + 8, 29, 10, 20));
+    AddLabel(mobjGroupBoxCT, u"LabelCTRatioSlash"_qs, u"/"_qs,
+             QRect(mobjCTPrimary->geometry().right() + 8, 29, 10, 20));
     mobjCTSecondary = AddEdit(mobjGroupBoxCT, u"EditCTRatioSecondaryCurrent"_qs,
                               QRect(mobjCTPrimary->geometry().right() + 22, cintFirstRow, 60, 24), false);
     mobjCTSecondary->setValidator(new QIntValidator(1, 100, mobjCTSecondary)); // owned by the edit
-    mobjTDCharacteristics = AddCombo(mobjGroupBoxTD, u"ComboBoxTDCharacteristics"_qs, u"Characteristic"_qs, 0);
+    mobjTDCharacteristics =
+        AddCombo(mobjGroupBoxTD, u"ComboBoxTDCharacteristics"_qs, u"Characteristic"_qs, 0);
     mobjTDCurrent = AddCombo(mobjGroupBoxTD, u"ComboBoxTDCurrent"_qs, u"Current [A]"_qs, 1);
     mobjTDTime = AddCombo(mobjGroupBoxTD, u"ComboBoxTDTime"_qs, u"Time Dial"_qs, 2);
     mobjMinimumTime = AddCombo(mobjGroupBoxTD, u"ComboBoxTDMinTime"_qs, u"Minimum Time [s]"_qs, 3);
     mobjCheckBoxTDOff = AddElementLock(mobjGroupBoxTD, u"TD"_qs);
-    mobjINSTCharacteristics = AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCharacteristics"_qs, u"Characteristic"_qs, 0);
+    mobjINSTCharacteristics =
+        AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCharacteristics"_qs, u"Characteristic"_qs, 0);
     mobjINSTCurrent = AddCombo(mobjGroupBoxINST, u"ComboBoxINSTCurrent"_qs, u"Current [A]"_qs, 1);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
     WatchCombos();
@@ -353,12 +377,13 @@ void TFormPropertyOCR_R::LoadSettings()
     const TKVLDataObjectDictionary& p = Properties();
     FillCombo(mobjTDCharacteristics, u"TDCharacteristicsValues"_qs, u"DefaultTDCharacteristicsValue"_qs,
               p.ReadAsString(u"TDCharacteristicsValue"_qs), nullptr, false, u"OperateCharacteristics\\"_qs);
-    FillCombo(mobjTDCurrent, u"TDCurrentValues"_qs, u"DefaultTDCurrentValue"_qs, p.ReadAsString(u"TDCurrentValue"_qs),
-              mobjCheckBoxTDOff, p.ReadAsBoolean(u"TDOff"_qs));
+    FillCombo(mobjTDCurrent, u"TDCurrentValues"_qs, u"DefaultTDCurrentValue"_qs,
+              p.ReadAsString(u"TDCurrentValue"_qs), mobjCheckBoxTDOff, p.ReadAsBoolean(u"TDOff"_qs));
     FillCombo(mobjTDTime, u"TDTimeValues"_qs, u"DefaultTDTimeValue"_qs, p.ReadAsString(u"TDTimeValue"_qs));
     FillMinimumTime(mobjMinimumTime, p.ReadAsString(u"TDMinimumOperatingTimeValue"_qs));
     FillCombo(mobjINSTCharacteristics, u"INSTCharacteristicsValues"_qs, u"DefaultINSTCharacteristicsValue"_qs,
-              p.ReadAsString(u"INSTCharacteristicsValue"_qs), nullptr, false, u"INSTCharacteristics."_qs, u"."_qs);
+              p.ReadAsString(u"INSTCharacteristicsValue"_qs), nullptr, false, u"INSTCharacteristics."_qs,
+              u"."_qs);
     FillCombo(mobjINSTCurrent, u"INSTCurrentValues"_qs, u"DefaultINSTCurrentValue"_qs,
               p.ReadAsString(u"INSTCurrentValue"_qs), mobjCheckBoxINSTOff, p.ReadAsBoolean(u"INSTOff"_qs));
 
@@ -398,10 +423,12 @@ bool TFormPropertyOCR_R::CheckSettings()
     if (lstrText.isEmpty())
         lstrMessage = TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorEmptyValue"_qs), {lstrLabel});
     else if (!lblnInteger)
-        lstrMessage = TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorInvalidIntegerValue"_qs), {lstrLabel});
+        lstrMessage =
+            TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorInvalidIntegerValue"_qs), {lstrLabel});
     else if (lintValue <= 0)
         // A negative ratio is as meaningless as none: both would put the curves nowhere.
-        lstrMessage = TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorLessThanValue"_qs), {lstrLabel, u"0"_qs});
+        lstrMessage =
+            TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorLessThanValue"_qs), {lstrLabel, u"0"_qs});
     if (lstrMessage.isEmpty())
         return true;
     Host().ShowMessage(lstrMessage, TTSNHostMessage::Error);
@@ -419,6 +446,7 @@ void TFormPropertyOCR_R::SaveSettings(TKVLDataObjectDictionary& aobjProperties)
     aobjProperties.WriteAsString(u"INSTCharacteristicsValue"_qs, SelectedValue(mobjINSTCharacteristics));
     aobjProperties.WriteAsString(u"INSTCurrentValue"_qs, SelectedValue(mobjINSTCurrent));
     aobjProperties.WriteAsBoolean(u"INSTOff"_qs, mobjCheckBoxINSTOff->isChecked());
-    aobjProperties.WriteAsString(u"CTRatioPrimaryCurrentValue"_qs, QString::number(mobjCTPrimary->currentText().trimmed().toLongLong()));
+    aobjProperties.WriteAsString(u"CTRatioPrimaryCurrentValue"_qs,
+                                 QString::number(mobjCTPrimary->currentText().trimmed().toLongLong()));
     aobjProperties.WriteAsString(u"CTRatioSecondaryCurrentValue"_qs, mobjCTSecondary->text().trimmed());
 }

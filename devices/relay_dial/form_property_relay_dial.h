@@ -34,7 +34,8 @@ protected:
     // before OK (unless it is the minimum-time list without catalogue values).
     QComboBox* AddCombo(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel, int aintRow,
                         bool ablnRequired = true);
-    QLineEdit* AddReadOnly(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel, int aintRow);
+    QLineEdit* AddReadOnly(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel,
+                           int aintRow);
     // The lock box and cover of an element group ("TD" or "INST"), hidden until a list offers a lock.
     TLockCheckBox* AddElementLock(QGroupBox* aobjGroup, const QString& astrElement);
 
@@ -45,8 +46,9 @@ protected:
     // With a lock box, a lock word in the list shows the box, which starts checked by the stored flag
     // (or, without a stored value, by a default that is a lock word).
     void FillCombo(QComboBox* aobjCombo, const QString& astrValuesKey, const QString& astrDefaultKey,
-                   const QString& astrStored, TLockCheckBox* aobjLock = nullptr, bool ablnStoredLocked = false,
-                   const QString& astrLabelPrefix = QString(), const QString& astrDelimiter = u"\\"_qs);
+                   const QString& astrStored, TLockCheckBox* aobjLock = nullptr,
+                   bool ablnStoredLocked = false, const QString& astrLabelPrefix = QString(),
+                   const QString& astrDelimiter = u"\\"_qs);
     // The minimum-time list: the catalogue's values, else the placeholder "-" with nothing selected.
     void FillMinimumTime(QComboBox* aobjCombo, const QString& astrStored);
     static QString MinimumTimeValue(const QComboBox* aobjCombo);

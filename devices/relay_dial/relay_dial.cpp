@@ -22,8 +22,9 @@ QString RelayDefaultProperty(const QString& astrSettingKeys)
            "\"INST\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}}}"_qs;
 }
 
-const QString cstrWMTABKeys = u"\"TDCharacteristics\": \"\", \"PrimaryCurrent\": \"\", \"MultiplyingFactor\": \"\", "
-                              "\"InstantaneousTrip\": \"\", \"OperatingTime\": \"\", \"INSTOff\": false, "_qs;
+const QString cstrWMTABKeys =
+    u"\"TDCharacteristics\": \"\", \"PrimaryCurrent\": \"\", \"MultiplyingFactor\": \"\", "
+    "\"InstantaneousTrip\": \"\", \"OperatingTime\": \"\", \"INSTOff\": false, "_qs;
 const QString cstrWMTCKeys =
     u"\"PrimaryCurrentDial\": \"\", \"TDCharacteristics\": \"\", \"TDCurrentDial\": \"\", "
     "\"TDOperatingCurrent\": \"\", \"TDTimeDial\": \"\", \"TDMinTime\": \"\", \"TDOff\": false, "
@@ -66,7 +67,8 @@ bool MinimumTimeSet(const QString& astrText)
     return lblnOk && ldblValue > 0;
 }
 
-const TKVLDataObjectDictionary* ElementOf(const TKVLDataObjectDictionary& aobjEntry, const QString& astrElement)
+const TKVLDataObjectDictionary* ElementOf(const TKVLDataObjectDictionary& aobjEntry,
+                                          const QString& astrElement)
 {
     const TKVLDataObjectDictionary* lobjCurves = aobjEntry.GetDictionary(u"Curves"_qs);
     return lobjCurves ? lobjCurves->GetDictionary(astrElement) : nullptr;
@@ -93,8 +95,9 @@ void TTSNComponentClassOCR_Dial::CurveExists(const TKVLDataObjectDictionary&, bo
     ablnMax = false;
 }
 
-const TKVLDataObjectDictionary& TTSNComponentClassOCR_Dial::SelectPlotEntry(const TKVLDataObjectDictionary& aobjData,
-                                                                            const QString& astrKey, double adblValue)
+const TKVLDataObjectDictionary&
+TTSNComponentClassOCR_Dial::SelectPlotEntry(const TKVLDataObjectDictionary& aobjData, const QString& astrKey,
+                                            double adblValue)
 {
     const TKVLDataObjectArray* lobjPlot = aobjData.GetArray(u"Plot"_qs);
     if (lobjPlot == nullptr || lobjPlot->GetCount() == 0 || lobjPlot->GetValue(0)->AsDictionary() == nullptr)
@@ -111,12 +114,14 @@ const TKVLDataObjectDictionary& TTSNComponentClassOCR_Dial::SelectPlotEntry(cons
     return *lobjPlot->GetValue(0)->AsDictionary();
 }
 
-QString TTSNComponentClassOCR_Dial::Setting(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+QString TTSNComponentClassOCR_Dial::Setting(const TKVLDataObjectDictionary& aobjProperties,
+                                            const QString& astrKey)
 {
     return aobjProperties.ReadAsString(astrKey);
 }
 
-double TTSNComponentClassOCR_Dial::Number(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+double TTSNComponentClassOCR_Dial::Number(const TKVLDataObjectDictionary& aobjProperties,
+                                          const QString& astrKey)
 {
     // An unset dial (a component not yet through its dialog) counts as nothing; any other text must
     // be a number.
@@ -145,7 +150,8 @@ void TTSNComponentClassOCR_Dial::Draw(TKVLDataObjectDictionary& aobjComponent, b
             TPointFArray larrINST = lobjProperties.ReadAsBoolean(u"INSTOff"_qs)
                                         ? TPointFArray()
                                         : InstantaneousCurve(lobjData, lobjProperties, lobjBuilder, lstrKey);
-            lobjBuilder.Join(*lobjCurves, lstrKey, std::move(larrTD), std::move(larrINST), Host().SeparateCurve());
+            lobjBuilder.Join(*lobjCurves, lstrKey, std::move(larrTD), std::move(larrINST),
+                             Host().SeparateCurve());
         }
     }
     FinishDraw(lrecContext, ablnUpdate);
@@ -182,22 +188,32 @@ QString TTSNComponentClassOCR_WMT_A_B::ComponentTitle(const TKVLDataObjectDictio
                {lstrName, lstrTD, lstrTime, Shortest(InstantaneousPickup(lobjProperties))});
 }
 
-void TTSNComponentClassOCR_WMT_A_B::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
+void TTSNComponentClassOCR_WMT_A_B::Print(const TKVLDataObjectDictionary& aobjComponent,
+                                          TTSNReportRow& aobjRow)
 {
     const TKVLDataObjectDictionary& lobjProperties = Part(aobjComponent, u"Properties"_qs);
-    const QString lstrU =
-        SettingText(u"Report.Label.RatedOperatingCurrent"_qs, Fmt(u"%fA"_qs, {TimeDelayPickup(lobjProperties)})) +
-        u" ("_qs + SettingText(u"Report.Label.PrimaryCurrentSettingDial"_qs, Setting(lobjProperties, u"PrimaryCurrent"_qs) + u"A"_qs) +
-        u",  "_qs + SettingText(u"Report.Label.MultiplyingFactorDial"_qs, u"x"_qs + Setting(lobjProperties, u"MultiplyingFactor"_qs)) +
-        u")"_qs;
-    QString lstrL = u"[TD]  "_qs + Bold(u"\""_qs + Setting(lobjProperties, u"TDCharacteristics"_qs) + u"\""_qs) + u"  "_qs +
-                    SettingText(u"Report.Label.OperatingTimeSettingDial"_qs, u"x"_qs + Setting(lobjProperties, u"OperatingTime"_qs)) +
+    const QString lstrU = SettingText(u"Report.Label.RatedOperatingCurrent"_qs,
+                                      Fmt(u"%fA"_qs, {TimeDelayPickup(lobjProperties)})) +
+                          u" ("_qs +
+                          SettingText(u"Report.Label.PrimaryCurrentSettingDial"_qs,
+                                      Setting(lobjProperties, u"PrimaryCurrent"_qs) + u"A"_qs) +
+                          u",  "_qs +
+                          SettingText(u"Report.Label.MultiplyingFactorDial"_qs,
+                                      u"x"_qs + Setting(lobjProperties, u"MultiplyingFactor"_qs)) +
+                          u")"_qs;
+    QString lstrL = u"[TD]  "_qs +
+                    Bold(u"\""_qs + Setting(lobjProperties, u"TDCharacteristics"_qs) + u"\""_qs) + u"  "_qs +
+                    SettingText(u"Report.Label.OperatingTimeSettingDial"_qs,
+                                u"x"_qs + Setting(lobjProperties, u"OperatingTime"_qs)) +
                     u"  [INST]  "_qs;
     if (lobjProperties.ReadAsBoolean(u"INSTOff"_qs))
         lstrL += Bold(Host().MultiLang().LabelText(u"Report.Label.Locked"_qs));
     else
-        lstrL += SettingText(u"Report.Label.TrippingCurrent"_qs, Fmt(u"%fA"_qs, {InstantaneousPickup(lobjProperties)})) +
-                 u" ("_qs + SettingText(u"Report.Label.SettingDial"_qs, u"x"_qs + Setting(lobjProperties, u"InstantaneousTrip"_qs)) +
+        lstrL += SettingText(u"Report.Label.TrippingCurrent"_qs,
+                             Fmt(u"%fA"_qs, {InstantaneousPickup(lobjProperties)})) +
+                 u" ("_qs +
+                 SettingText(u"Report.Label.SettingDial"_qs,
+                             u"x"_qs + Setting(lobjProperties, u"InstantaneousTrip"_qs)) +
                  u")"_qs;
     PrintCommon(aobjComponent, aobjRow, lstrU, lstrL);
 }
@@ -212,7 +228,8 @@ TPointFArray TTSNComponentClassOCR_WMT_A_B::TimeDelayCurve(const TKVLDataObjectD
     QString lstrDial = Setting(aobjProperties, u"OperatingTime"_qs);
     TPointFArray larrCurve = aobjBuilder.Prepare(FindRelayCurve(
         ElementOf(lobjEntry, u"TD"_qs), Setting(aobjProperties, u"TDCharacteristics"_qs), astrKey, lstrDial));
-    aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"OperatingCurrent"_qs)), ldblPickup);
+    aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"OperatingCurrent"_qs)),
+                             ldblPickup);
     aobjBuilder.ShiftToVoltage(larrCurve);
     return larrCurve;
 }
@@ -225,8 +242,10 @@ TPointFArray TTSNComponentClassOCR_WMT_A_B::InstantaneousCurve(const TKVLDataObj
     const double ldblPickup = TimeDelayPickup(aobjProperties);
     const TKVLDataObjectDictionary& lobjEntry = SelectPlotEntry(aobjData, u"OperatingCurrent"_qs, ldblPickup);
     QString lstrDial = Setting(aobjProperties, u"InstantaneousTrip"_qs);
-    TPointFArray larrCurve = aobjBuilder.Prepare(FindRelayCurve(ElementOf(lobjEntry, u"INST"_qs), QString(), astrKey, lstrDial));
-    aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"OperatingCurrent"_qs)), ldblPickup);
+    TPointFArray larrCurve =
+        aobjBuilder.Prepare(FindRelayCurve(ElementOf(lobjEntry, u"INST"_qs), QString(), astrKey, lstrDial));
+    aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"OperatingCurrent"_qs)),
+                             ldblPickup);
     aobjBuilder.ShiftToVoltage(larrCurve);
     return larrCurve;
 }
@@ -264,13 +283,16 @@ QString TTSNComponentClassOCR_WMT_C::ComponentTitle(const TKVLDataObjectDictiona
     if (p.ReadAsBoolean(u"TDOff"_qs))
         lstrTD += u"OFF"_qs;
     else if (MinimumTimeSet(Setting(p, u"TDMinTime"_qs)))
-        lstrTD += Fmt(u"%s(xA), %s(xT), Min=%ss"_qs,
-                      {Setting(p, u"TDCurrentDial"_qs), Setting(p, u"TDTimeDial"_qs), Setting(p, u"TDMinTime"_qs)});
+        lstrTD +=
+            Fmt(u"%s(xA), %s(xT), Min=%ss"_qs,
+                {Setting(p, u"TDCurrentDial"_qs), Setting(p, u"TDTimeDial"_qs), Setting(p, u"TDMinTime"_qs)});
     else
         lstrTD += Fmt(u"%s(xA), %s(xT)"_qs, {Setting(p, u"TDCurrentDial"_qs), Setting(p, u"TDTimeDial"_qs)});
     QString lstrINST = Fmt(u"INST:%s Phase, "_qs, {Setting(p, u"INSTCharacteristics"_qs)});
-    lstrINST += p.ReadAsBoolean(u"INSTOff"_qs) ? u"OFF"_qs : Fmt(u"%s(xA)"_qs, {Setting(p, u"INSTCurrentDial"_qs)});
-    return Fmt(u"%s [%sA, %s, %s]"_qs, {ModelName(aobjComponent), Setting(p, u"PrimaryCurrentDial"_qs), lstrTD, lstrINST});
+    lstrINST +=
+        p.ReadAsBoolean(u"INSTOff"_qs) ? u"OFF"_qs : Fmt(u"%s(xA)"_qs, {Setting(p, u"INSTCurrentDial"_qs)});
+    return Fmt(u"%s [%sA, %s, %s]"_qs,
+               {ModelName(aobjComponent), Setting(p, u"PrimaryCurrentDial"_qs), lstrTD, lstrINST});
 }
 
 void TTSNComponentClassOCR_WMT_C::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
@@ -281,19 +303,29 @@ void TTSNComponentClassOCR_WMT_C::Print(const TKVLDataObjectDictionary& aobjComp
     if (p.ReadAsBoolean(u"TDOff"_qs)) {
         lstrTD = Bold(lobjLang.LabelText(u"Report.Label.Off"_qs));
     } else {
-        lstrTD = Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs + Setting(p, u"TDCharacteristics"_qs), u"\\"_qs)) +
-                 u"  "_qs + SettingText(u"Report.Label.CurrentSettingDial"_qs, u"x"_qs + Setting(p, u"TDCurrentDial"_qs)) +
-                 u",  "_qs + SettingText(u"Report.Label.TimeSettingDial"_qs, u"x"_qs + Setting(p, u"TDTimeDial"_qs));
+        lstrTD =
+            Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs +
+                                        Setting(p, u"TDCharacteristics"_qs),
+                                    u"\\"_qs)) +
+            u"  "_qs +
+            SettingText(u"Report.Label.CurrentSettingDial"_qs, u"x"_qs + Setting(p, u"TDCurrentDial"_qs)) +
+            u",  "_qs +
+            SettingText(u"Report.Label.TimeSettingDial"_qs, u"x"_qs + Setting(p, u"TDTimeDial"_qs));
         if (MinimumTimeSet(Setting(p, u"TDMinTime"_qs)))
-            lstrTD += u",  "_qs + SettingText(u"Report.Label.MinimumOperatingTime"_qs, Setting(p, u"TDMinTime"_qs) + u"s"_qs);
+            lstrTD += u",  "_qs + SettingText(u"Report.Label.MinimumOperatingTime"_qs,
+                                              Setting(p, u"TDMinTime"_qs) + u"s"_qs);
     }
     QString lstrINST;
     if (p.ReadAsBoolean(u"INSTOff"_qs))
         lstrINST = Bold(lobjLang.LabelText(u"Report.Label.Off"_qs));
     else
-        lstrINST = Bold(lobjLang.LabelText(u"INSTCharacteristics\\"_qs + Setting(p, u"INSTCharacteristics"_qs), u"\\"_qs)) +
-                   u"  "_qs + SettingText(u"Report.Label.CurrentSettingDial"_qs, u"x"_qs + Setting(p, u"INSTCurrentDial"_qs));
-    const QString lstrU = SettingText(u"Report.Label.PrimaryCurrentSettingDial"_qs, Setting(p, u"PrimaryCurrentDial"_qs) + u"A"_qs) +
+        lstrINST =
+            Bold(lobjLang.LabelText(u"INSTCharacteristics\\"_qs + Setting(p, u"INSTCharacteristics"_qs),
+                                    u"\\"_qs)) +
+            u"  "_qs +
+            SettingText(u"Report.Label.CurrentSettingDial"_qs, u"x"_qs + Setting(p, u"INSTCurrentDial"_qs));
+    const QString lstrU = SettingText(u"Report.Label.PrimaryCurrentSettingDial"_qs,
+                                      Setting(p, u"PrimaryCurrentDial"_qs) + u"A"_qs) +
                           u"  [INST]  "_qs + lstrINST;
     PrintCommon(aobjComponent, aobjRow, lstrU, u"[TD]  "_qs + lstrTD);
 }
@@ -307,8 +339,8 @@ TPointFArray TTSNComponentClassOCR_WMT_C::TimeDelayCurve(const TKVLDataObjectDic
     const TKVLDataObjectDictionary& lobjEntry = SelectPlotEntry(aobjData, u"TDCurrentValue"_qs, ldblPickup);
     const QString lstrCharacteristic = Setting(aobjProperties, u"TDCharacteristics"_qs);
     QString lstrDial = Setting(aobjProperties, u"TDTimeDial"_qs);
-    TPointFArray larrCurve =
-        aobjBuilder.Prepare(FindRelayCurve(ElementOf(lobjEntry, u"TD"_qs), lstrCharacteristic, astrKey, lstrDial));
+    TPointFArray larrCurve = aobjBuilder.Prepare(
+        FindRelayCurve(ElementOf(lobjEntry, u"TD"_qs), lstrCharacteristic, astrKey, lstrDial));
     aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"TDCurrentValue"_qs)), ldblPickup);
     aobjBuilder.ShiftToVoltage(larrCurve);
     const QString lstrMinTime = Setting(aobjProperties, u"TDMinTime"_qs);
@@ -326,8 +358,9 @@ TPointFArray TTSNComponentClassOCR_WMT_C::InstantaneousCurve(const TKVLDataObjec
         SelectPlotEntry(aobjData, u"TDCurrentValue"_qs, TimeDelayPickup(aobjProperties));
     const double ldblPickup = InstantaneousPickup(aobjProperties);
     QString lstrDial = Fmt(u"%.0f"_qs, {ldblPickup});
-    TPointFArray larrCurve = aobjBuilder.Prepare(FindRelayCurve(
-        ElementOf(lobjEntry, u"INST"_qs), Setting(aobjProperties, u"INSTCharacteristics"_qs), astrKey, lstrDial, true));
+    TPointFArray larrCurve = aobjBuilder.Prepare(
+        FindRelayCurve(ElementOf(lobjEntry, u"INST"_qs), Setting(aobjProperties, u"INSTCharacteristics"_qs),
+                       astrKey, lstrDial, true));
     if (!larrCurve.isEmpty())
         aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lstrDial), ldblPickup);
     aobjBuilder.ShiftToVoltage(larrCurve);
@@ -344,7 +377,8 @@ int TTSNComponentClassOCR_WMT_C::ShowPropertyDialog(TKVLDataObjectDictionary& ao
 // ---------------------------------------------------------------------------------------------------
 // TTSNComponentClassOCR_R
 
-TTSNComponentClassOCR_R::TTSNComponentClassOCR_R(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)
+TTSNComponentClassOCR_R::TTSNComponentClassOCR_R(ITSNComponentHost& aobjHost,
+                                                 const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClassOCR_Dial(aobjHost, aobjInfo, cstrRKeys)
 {
 }
@@ -356,12 +390,14 @@ QString TTSNComponentClassOCR_R::ComponentTitle(const TKVLDataObjectDictionary& 
     if (p.ReadAsBoolean(u"TDOff"_qs))
         lstrTD += u"LOCK"_qs;
     else if (MinimumTimeSet(Setting(p, u"TDMinimumOperatingTimeValue"_qs)))
-        lstrTD += Fmt(u"%sA, T=%s, Min=%ss"_qs, {Setting(p, u"TDCurrentValue"_qs), Setting(p, u"TDTimeValue"_qs),
-                                               Setting(p, u"TDMinimumOperatingTimeValue"_qs)});
+        lstrTD +=
+            Fmt(u"%sA, T=%s, Min=%ss"_qs, {Setting(p, u"TDCurrentValue"_qs), Setting(p, u"TDTimeValue"_qs),
+                                           Setting(p, u"TDMinimumOperatingTimeValue"_qs)});
     else
         lstrTD += Fmt(u"%sA, T=%s"_qs, {Setting(p, u"TDCurrentValue"_qs), Setting(p, u"TDTimeValue"_qs)});
     QString lstrINST = Fmt(u"INST:%s Phase, "_qs, {Setting(p, u"INSTCharacteristicsValue"_qs)});
-    lstrINST += p.ReadAsBoolean(u"INSTOff"_qs) ? u"LOCK"_qs : Fmt(u"%sA"_qs, {Setting(p, u"INSTCurrentValue"_qs)});
+    lstrINST +=
+        p.ReadAsBoolean(u"INSTOff"_qs) ? u"LOCK"_qs : Fmt(u"%sA"_qs, {Setting(p, u"INSTCurrentValue"_qs)});
     return Fmt(u"%s [%s, %s]"_qs, {ModelName(aobjComponent), lstrTD, lstrINST});
 }
 
@@ -375,9 +411,12 @@ void TTSNComponentClassOCR_R::Print(const TKVLDataObjectDictionary& aobjComponen
         lstrTD = u"[TD]  "_qs + lstrLocked;
     } else {
         lstrTD = u"[TD]  "_qs +
-                 Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs + Setting(p, u"TDCharacteristicsValue"_qs), u"\\"_qs)) +
-                 u"  "_qs + SettingText(u"Report.Label.Current"_qs, Setting(p, u"TDCurrentValue"_qs) + u"A"_qs) + u",  "_qs +
-                 SettingText(u"Report.Label.Time"_qs, Setting(p, u"TDTimeValue"_qs) + u"T"_qs);
+                 Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs +
+                                             Setting(p, u"TDCharacteristicsValue"_qs),
+                                         u"\\"_qs)) +
+                 u"  "_qs +
+                 SettingText(u"Report.Label.Current"_qs, Setting(p, u"TDCurrentValue"_qs) + u"A"_qs) +
+                 u",  "_qs + SettingText(u"Report.Label.Time"_qs, Setting(p, u"TDTimeValue"_qs) + u"T"_qs);
         if (MinimumTimeSet(Setting(p, u"TDMinimumOperatingTimeValue"_qs)))
             lstrTD += u",  "_qs + SettingText(u"Report.Label.MinimumOperatingTime"_qs,
                                               Setting(p, u"TDMinimumOperatingTimeValue"_qs) + u"s"_qs);
@@ -387,12 +426,14 @@ void TTSNComponentClassOCR_R::Print(const TKVLDataObjectDictionary& aobjComponen
     if (p.ReadAsBoolean(u"INSTOff"_qs))
         lstrINST = u"[INST]  "_qs + lstrLocked;
     else
-        lstrINST = u"[INST]  "_qs +
-                   Bold(lobjLang.LabelText(u"INSTCharacteristics."_qs + Setting(p, u"INSTCharacteristicsValue"_qs))) +
-                   u"  "_qs + SettingText(u"Report.Label.Current"_qs, Setting(p, u"INSTCurrentValue"_qs) + u"A"_qs);
-    const QString lstrU =
-        SettingText(u"Report.Label.CTPrimaryCurrent"_qs, Setting(p, u"CTRatioPrimaryCurrentValue"_qs) + u"A"_qs) +
-        u"  "_qs + lstrINST;
+        lstrINST =
+            u"[INST]  "_qs +
+            Bold(
+                lobjLang.LabelText(u"INSTCharacteristics."_qs + Setting(p, u"INSTCharacteristicsValue"_qs))) +
+            u"  "_qs + SettingText(u"Report.Label.Current"_qs, Setting(p, u"INSTCurrentValue"_qs) + u"A"_qs);
+    const QString lstrU = SettingText(u"Report.Label.CTPrimaryCurrent"_qs,
+                                      Setting(p, u"CTRatioPrimaryCurrentValue"_qs) + u"A"_qs) +
+                          u"  "_qs + lstrINST;
     PrintCommon(aobjComponent, aobjRow, lstrU, lstrTD);
 }
 
@@ -404,8 +445,8 @@ TPointFArray TTSNComponentClassOCR_R::TimeDelayCurve(const TKVLDataObjectDiction
     const TKVLDataObjectDictionary& lobjEntry = SelectPlotEntry(aobjData, QString(), 0.0);
     const QString lstrCharacteristic = Setting(aobjProperties, u"TDCharacteristicsValue"_qs);
     QString lstrDial = Setting(aobjProperties, u"TDTimeValue"_qs);
-    TPointFArray larrCurve =
-        aobjBuilder.Prepare(FindRelayCurve(ElementOf(lobjEntry, u"TD"_qs), lstrCharacteristic, astrKey, lstrDial));
+    TPointFArray larrCurve = aobjBuilder.Prepare(
+        FindRelayCurve(ElementOf(lobjEntry, u"TD"_qs), lstrCharacteristic, astrKey, lstrDial));
     aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"CTRatioPrimaryCurrentValue"_qs)),
                              Number(aobjProperties, u"CTRatioPrimaryCurrentValue"_qs));
     aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"TDSettingValue"_qs)),
@@ -428,16 +469,19 @@ TPointFArray TTSNComponentClassOCR_R::InstantaneousCurve(const TKVLDataObjectDic
 {
     const TKVLDataObjectDictionary& lobjEntry = SelectPlotEntry(aobjData, QString(), 0.0);
     QString lstrDial = Setting(aobjProperties, u"INSTCurrentValue"_qs);
-    TPointFArray larrCurve = aobjBuilder.Prepare(FindRelayCurve(
-        ElementOf(lobjEntry, u"INST"_qs), Setting(aobjProperties, u"INSTCharacteristicsValue"_qs), astrKey, lstrDial, true));
+    TPointFArray larrCurve = aobjBuilder.Prepare(
+        FindRelayCurve(ElementOf(lobjEntry, u"INST"_qs),
+                       Setting(aobjProperties, u"INSTCharacteristicsValue"_qs), astrKey, lstrDial, true));
     if (larrCurve.isEmpty())
         return larrCurve;
     const double ldblFrom = StrToFloat(lobjEntry.ReadAsString(u"CTRatioPrimaryCurrentValue"_qs)) /
-                            StrToFloat(lobjEntry.ReadAsString(u"CTRatioSecondaryCurrentValue"_qs)) * StrToFloat(lstrDial);
+                            StrToFloat(lobjEntry.ReadAsString(u"CTRatioSecondaryCurrentValue"_qs)) *
+                            StrToFloat(lstrDial);
     const double ldblSecondary = Number(aobjProperties, u"CTRatioSecondaryCurrentValue"_qs);
-    const double ldblTo = ldblSecondary > 0 ? Number(aobjProperties, u"CTRatioPrimaryCurrentValue"_qs) / ldblSecondary *
-                                                  Number(aobjProperties, u"INSTCurrentValue"_qs)
-                                            : 0.0;
+    const double ldblTo = ldblSecondary > 0
+                              ? Number(aobjProperties, u"CTRatioPrimaryCurrentValue"_qs) / ldblSecondary *
+                                    Number(aobjProperties, u"INSTCurrentValue"_qs)
+                              : 0.0;
     aobjBuilder.ScaleCurrent(larrCurve, ldblFrom, ldblTo);
     aobjBuilder.ShiftToVoltage(larrCurve);
     return larrCurve;

@@ -32,7 +32,8 @@ protected:
     // catalogue has no curve for the dials.
     virtual TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                         const TKVLDataObjectDictionary& aobjProperties,
-                                        const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const = 0;
+                                        const TRelayElementBuilder& aobjBuilder,
+                                        const QString& astrKey) const = 0;
     virtual TPointFArray InstantaneousCurve(const TKVLDataObjectDictionary& aobjData,
                                             const TKVLDataObjectDictionary& aobjProperties,
                                             const TRelayElementBuilder& aobjBuilder,
@@ -60,10 +61,12 @@ public:
 protected:
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
-                                const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                const TRelayElementBuilder& aobjBuilder,
+                                const QString& astrKey) const override;
     TPointFArray InstantaneousCurve(const TKVLDataObjectDictionary& aobjData,
                                     const TKVLDataObjectDictionary& aobjProperties,
-                                    const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                    const TRelayElementBuilder& aobjBuilder,
+                                    const QString& astrKey) const override;
 };
 
 class TTSNComponentClassOCR_WMT_C : public TTSNComponentClassOCR_Dial
@@ -82,10 +85,12 @@ public:
 protected:
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
-                                const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                const TRelayElementBuilder& aobjBuilder,
+                                const QString& astrKey) const override;
     TPointFArray InstantaneousCurve(const TKVLDataObjectDictionary& aobjData,
                                     const TKVLDataObjectDictionary& aobjProperties,
-                                    const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                    const TRelayElementBuilder& aobjBuilder,
+                                    const QString& astrKey) const override;
 };
 
 class TTSNComponentClassOCR_R : public TTSNComponentClassOCR_Dial
@@ -100,8 +105,10 @@ public:
 protected:
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
-                                const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                const TRelayElementBuilder& aobjBuilder,
+                                const QString& astrKey) const override;
     TPointFArray InstantaneousCurve(const TKVLDataObjectDictionary& aobjData,
                                     const TKVLDataObjectDictionary& aobjProperties,
-                                    const TRelayElementBuilder& aobjBuilder, const QString& astrKey) const override;
+                                    const TRelayElementBuilder& aobjBuilder,
+                                    const QString& astrKey) const override;
 };

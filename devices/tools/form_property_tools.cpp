@@ -3,6 +3,7 @@
 #include "curves/chart_coordinates.h"
 #include "curves/curve_points.h"
 #include "curves/unit_common.h"
+#include "dialogs/curve_point_grid.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/property_controls.h"
 #include "foundation/color_dialog.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 
 namespace {
@@ -33,6 +35,7 @@ constexpr int cintTopHeight = 150;
 constexpr int cintColorTop = 170;
 constexpr int cintOwnTop = 246;
 constexpr int cintDesignHeightBase = 300;
+constexpr int cintToolSymbolPicture = 48;
 
 const QStringList carrSizes = {u"XS"_qs, u"S"_qs, u"M"_qs, u"L"_qs, u"XL"_qs};
 const QStringList carrHorzAligns = {u"Left"_qs, u"Center"_qs, u"Right"_qs};
@@ -42,8 +45,8 @@ const QStringList carrFontSizes = u"6,7,8,9,10,11,12,14,16,20,22,24,26,28,30,32,
 QString SizeItem(const QString& astrSize)
 {
     static const QHash<QString, QString> sobjLong = {
-        {u"Extra Small"_qs, u"XS"_qs}, {u"Small"_qs, u"S"_qs}, {u"Middle"_qs, u"M"_qs}, {u"Medium"_qs, u"M"_qs},
-        {u"Large"_qs, u"L"_qs},        {u"Extra Large"_qs, u"XL"_qs}};
+        {u"Extra Small"_qs, u"XS"_qs}, {u"Small"_qs, u"S"_qs}, {u"Middle"_qs, u"M"_qs},
+        {u"Medium"_qs, u"M"_qs},       {u"Large"_qs, u"L"_qs}, {u"Extra Large"_qs, u"XL"_qs}};
     if (carrSizes.contains(astrSize))
         return astrSize;
     return sobjLong.value(astrSize, u"M"_qs);
@@ -61,7 +64,8 @@ const QStringList TFormPropertyTools::carrLineWidths = {u"Thin"_qs, u"Medium"_qs
 // ---------------------------------------------------------------------------------------------------
 // TFormPropertyTools
 
-TFormPropertyTools::TFormPropertyTools(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
+TFormPropertyTools::TFormPropertyTools(TTSNComponentClass& aobjTSNObject,
+                                       TKVLDataObjectDictionary& aobjComponent,
                                        TPropertyEditMode aenmEditMode, const QString& astrFormName,
                                        int aintOwnHeight)
     : TFormProperty(aobjTSNObject, aobjComponent, aenmEditMode)
@@ -72,10 +76,11 @@ TFormPropertyTools::TFormPropertyTools(TTSNComponentClass& aobjTSNObject, TKVLDa
 
     QGroupBox* lobjSymbol = AddGroup(this, u"GroupBoxSymbol"_qs, u"Diagram Symbol"_qs,
                                      QRect(cintMargin, 12, cintColumnWidth, cintTopHeight));
-    mobjImageSymbol = AddLabel(lobjSymbol, u"ImageSelectedSymbol"_qs, QString(), QRect(12, 30, 48, 48));
+    mobjImageSymbol = AddLabel(lobjSymbol, u"ImageSelectedSymbol"_qs, QString(), QRect(12, 30, cintToolSymbolPicture, cintToolSymbolPicture));
     mobjLabelSymbolText = AddLabel(lobjSymbol, u"LabelSymbolText"_qs, QString(), QRect(72, 34, 230, 20));
     mobjLabelSymbolName = AddLabel(lobjSymbol, u"LabelSymbolName"_qs, QString(), QRect(72, 56, 230, 20));
-    mobjButtonSymbol = AddButton(lobjSymbol, u"ButtonSelectedSymbol"_qs, u"Select..."_qs, QRect(12, 100, 120, 28));
+    mobjButtonSymbol =
+        AddButton(lobjSymbol, u"ButtonSelectedSymbol"_qs, u"Select..."_qs, QRect(12, 100, 120, 28));
     connect(mobjButtonSymbol, &QPushButton::clicked, this, &TFormPropertyTools::ButtonSelectedSymbolClick);
 
     CreateCaptionGroup(QRect(cintRightColumn, 12, cintColumnWidth, cintTopHeight));
@@ -94,8 +99,10 @@ TNumberBox* TFormPropertyTools::AddCoordinate(const QString& astrName, const QSt
     lobjBox->setObjectName(astrName);
     lobjBox->setGeometry(arecGeometry);
     const TChartRect& lrecRange = Host().Coordinates().RangeAS();
-    const double ldblMin = ablnCurrent ? std::min(lrecRange.Left, lrecRange.Right) : std::min(lrecRange.Top, lrecRange.Bottom);
-    const double ldblMax = ablnCurrent ? std::max(lrecRange.Left, lrecRange.Right) : std::max(lrecRange.Top, lrecRange.Bottom);
+    const double ldblMin =
+        ablnCurrent ? std::min(lrecRange.Left, lrecRange.Right) : std::min(lrecRange.Top, lrecRange.Bottom);
+    const double ldblMax =
+        ablnCurrent ? std::max(lrecRange.Left, lrecRange.Right) : std::max(lrecRange.Top, lrecRange.Bottom);
     auto lobjRange = std::make_unique<TInputRangeAndStep>(LabelText(u"Steps"_qs));
     lobjRange->Init(TKVLStringHelper::Format(u"%s,%s,0"_qs, {Shortest(ldblMin), Shortest(ldblMax)}));
     lobjBox->SetMin(ldblMin);
@@ -124,7 +131,8 @@ QComboBox* TFormPropertyTools::AddLineType(const QString& astrName, const QRect&
     return lobjCombo;
 }
 
-QButtonGroup* TFormPropertyTools::AddRadios(const QString& astrPrefix, const QStringList& arrItems, const QPoint& arecAt)
+QButtonGroup* TFormPropertyTools::AddRadios(const QString& astrPrefix, const QStringList& arrItems,
+                                            const QPoint& arecAt)
 {
     auto* lobjGroup = new QButtonGroup(this); // owned by the form
     for (int i = 0; i < arrItems.size(); ++i) {
@@ -142,7 +150,8 @@ QString TFormPropertyTools::CheckedItem(const QButtonGroup* aobjGroup, const QSt
     return lintId >= 0 && lintId < aarrItems.size() ? aarrItems.at(lintId) : aarrItems.first();
 }
 
-void TFormPropertyTools::CheckItem(QButtonGroup* aobjGroup, const QStringList& aarrItems, const QString& astrItem)
+void TFormPropertyTools::CheckItem(QButtonGroup* aobjGroup, const QStringList& aarrItems,
+                                   const QString& astrItem)
 {
     const int lintIndex = std::max(0, int(aarrItems.indexOf(astrItem)));
     aobjGroup->button(lintIndex)->setChecked(true);
@@ -181,15 +190,14 @@ const TKVLDataObjectDictionary& TFormPropertyTools::Properties() const
 void TFormPropertyTools::ShowSymbol(const QString& astrSymbol)
 {
     mobjLabelSymbolName->setText(astrSymbol);
-    mobjLabelSymbolText->setText(Host().DiagramSymbolText(astrSymbol));
-    mobjImageSymbol->setPixmap(Host().DiagramSymbolPicture(astrSymbol));
+    mobjLabelSymbolText->setText(Host().GetSymbolText(astrSymbol));
+    mobjImageSymbol->setPixmap(Host().GetSymbolBitmap(astrSymbol, cintToolSymbolPicture, devicePixelRatioF()));
 }
 
 void TFormPropertyTools::ButtonSelectedSymbolClick()
 {
-    QString lstrSymbol = mobjLabelSymbolName->text();
-    if (Host().SelectDiagramSymbol(lstrSymbol))
-        ShowSymbol(lstrSymbol);
+    if (const std::optional<TTSNSymbolChoice> lobjChoice = Host().SelectDiagramSymbol(this, mobjLabelSymbolName->text()))
+        ShowSymbol(lobjChoice->mstrName);
 }
 
 void TFormPropertyTools::LoadSettings()
@@ -212,7 +220,8 @@ void TFormPropertyTools::SaveSettings(TKVLDataObjectDictionary& aobjProperties)
 // ---------------------------------------------------------------------------------------------------
 // Line
 
-TFormPropertyTools_Line::TFormPropertyTools_Line(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
+TFormPropertyTools_Line::TFormPropertyTools_Line(TTSNComponentClass& aobjTSNObject,
+                                                 TKVLDataObjectDictionary& aobjComponent,
                                                  TPropertyEditMode aenmEditMode, const QPointF& arecFromAS,
                                                  const QPointF& arecToAS)
     : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_Line"_qs, 130),
@@ -220,9 +229,11 @@ TFormPropertyTools_Line::TFormPropertyTools_Line(TTSNComponentClass& aobjTSNObje
 {
     const QStringList larrNames = {u"NumberBoxPoint1X"_qs, u"NumberBoxPoint1Y"_qs, u"NumberBoxPoint2X"_qs,
                                    u"NumberBoxPoint2Y"_qs};
-    const QStringList larrLabels = {u"Point 1 [A]"_qs, u"Point 1 [s]"_qs, u"Point 2 [A]"_qs, u"Point 2 [s]"_qs};
+    const QStringList larrLabels = {u"Point 1 [A]"_qs, u"Point 1 [s]"_qs, u"Point 2 [A]"_qs,
+                                    u"Point 2 [s]"_qs};
     for (int i = 0; i < 4; ++i)
-        mobjBoxes[i] = AddCoordinate(larrNames[i], larrLabels[i], QRect(12 + i * 150, 44, 136, 24), i % 2 == 0);
+        mobjBoxes[i] =
+            AddCoordinate(larrNames[i], larrLabels[i], QRect(12 + i * 150, 44, 136, 24), i % 2 == 0);
     SetSettingChain({mobjBoxes[0], mobjBoxes[1], mobjBoxes[2], mobjBoxes[3]});
     mobjLineType = AddLineType(u"ComboBoxLineType"_qs, QRect(12, 86, 160, 24));
     mobjLineWidth = AddRadios(u"RadioButtonLineWidth"_qs, carrLineWidths, QPoint(200, 88));
@@ -255,9 +266,9 @@ void TFormPropertyTools_Line::SaveSettings(TKVLDataObjectDictionary& aobjPropert
 {
     TFormPropertyTools::SaveSettings(aobjProperties);
     // Times keep their significant digits: a line at 0.0456 s must not move to 0.05 s.
-    aobjProperties.WriteAsString(u"Points"_qs, CurrentText(mobjBoxes[0]->Value()) + u',' + TimeText(mobjBoxes[1]->Value()) +
-                                                   u' ' + CurrentText(mobjBoxes[2]->Value()) + u',' +
-                                                   TimeText(mobjBoxes[3]->Value()));
+    aobjProperties.WriteAsString(
+        u"Points"_qs, CurrentText(mobjBoxes[0]->Value()) + u',' + TimeText(mobjBoxes[1]->Value()) + u' ' +
+                          CurrentText(mobjBoxes[2]->Value()) + u',' + TimeText(mobjBoxes[3]->Value()));
     aobjProperties.WriteAsString(u"LineType"_qs, IndexToLineType(mobjLineType->currentIndex()));
     aobjProperties.WriteAsString(u"LineWidth"_qs, CheckedItem(mobjLineWidth, carrLineWidths));
 }
@@ -265,10 +276,12 @@ void TFormPropertyTools_Line::SaveSettings(TKVLDataObjectDictionary& aobjPropert
 // ---------------------------------------------------------------------------------------------------
 // Marks
 
-TFormPropertyTools_Mark::TFormPropertyTools_Mark(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
+TFormPropertyTools_Mark::TFormPropertyTools_Mark(TTSNComponentClass& aobjTSNObject,
+                                                 TKVLDataObjectDictionary& aobjComponent,
                                                  TPropertyEditMode aenmEditMode, const QString& astrFormName,
                                                  const QPointF& arecPositionAS, bool ablnFill)
-    : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, astrFormName, 130), mrecPositionAS(arecPositionAS)
+    : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, astrFormName, 130),
+      mrecPositionAS(arecPositionAS)
 {
     mobjX = AddCoordinate(u"NumberBoxPositionX"_qs, u"Position [A]"_qs, QRect(12, 44, 136, 24), true);
     mobjY = AddCoordinate(u"NumberBoxPositionY"_qs, u"Position [s]"_qs, QRect(162, 44, 136, 24), false);
@@ -302,7 +315,8 @@ void TFormPropertyTools_Mark::LoadSettings()
 void TFormPropertyTools_Mark::SaveSettings(TKVLDataObjectDictionary& aobjProperties)
 {
     TFormPropertyTools::SaveSettings(aobjProperties);
-    aobjProperties.WriteAsString(u"Position"_qs, TKVLStringHelper::Format(u"%f,%f"_qs, {mobjX->Value(), mobjY->Value()}));
+    aobjProperties.WriteAsString(u"Position"_qs,
+                                 TKVLStringHelper::Format(u"%f,%f"_qs, {mobjX->Value(), mobjY->Value()}));
     aobjProperties.WriteAsString(u"Size"_qs, CheckedItem(mobjSize, carrSizes));
     aobjProperties.WriteAsString(u"LineWidth"_qs, CheckedItem(mobjLineWidth, carrLineWidths));
     if (mobjFill != nullptr)
@@ -311,7 +325,8 @@ void TFormPropertyTools_Mark::SaveSettings(TKVLDataObjectDictionary& aobjPropert
 
 TFormPropertyTools_CrossMark::TFormPropertyTools_CrossMark(TTSNComponentClass& aobjTSNObject,
                                                            TKVLDataObjectDictionary& aobjComponent,
-                                                           TPropertyEditMode aenmEditMode, const QPointF& arecPositionAS)
+                                                           TPropertyEditMode aenmEditMode,
+                                                           const QPointF& arecPositionAS)
     : TFormPropertyTools_Mark(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_CrossMark"_qs,
                               arecPositionAS, false)
 {
@@ -319,7 +334,8 @@ TFormPropertyTools_CrossMark::TFormPropertyTools_CrossMark(TTSNComponentClass& a
 
 TFormPropertyTools_CircleMark::TFormPropertyTools_CircleMark(TTSNComponentClass& aobjTSNObject,
                                                              TKVLDataObjectDictionary& aobjComponent,
-                                                             TPropertyEditMode aenmEditMode, const QPointF& arecPositionAS)
+                                                             TPropertyEditMode aenmEditMode,
+                                                             const QPointF& arecPositionAS)
     : TFormPropertyTools_Mark(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_CircleMark"_qs,
                               arecPositionAS, true)
 {
@@ -328,8 +344,10 @@ TFormPropertyTools_CircleMark::TFormPropertyTools_CircleMark(TTSNComponentClass&
 // ---------------------------------------------------------------------------------------------------
 // Text
 
-TFormPropertyTools_Text::TFormPropertyTools_Text(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
-                                                 TPropertyEditMode aenmEditMode, const QPointF& arecPositionAS)
+TFormPropertyTools_Text::TFormPropertyTools_Text(TTSNComponentClass& aobjTSNObject,
+                                                 TKVLDataObjectDictionary& aobjComponent,
+                                                 TPropertyEditMode aenmEditMode,
+                                                 const QPointF& arecPositionAS)
     : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_Text"_qs, 250),
       mrecPositionAS(arecPositionAS)
 {
@@ -351,7 +369,8 @@ TFormPropertyTools_Text::TFormPropertyTools_Text(TTSNComponentClass& aobjTSNObje
     mobjFontSize->addItems(carrFontSizes);
     const QStringList larrStyles = {u"Bold"_qs, u"Italic"_qs, u"Underline"_qs, u"StrikeOut"_qs};
     for (int i = 0; i < 4; ++i)
-        mobjStyles[i] = AddCheckBox(g, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i], QRect(330 + i * 76, 56, 74, 22));
+        mobjStyles[i] = AddCheckBox(g, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i],
+                                    QRect(330 + i * 76, 56, 74, 22));
     mobjHorzAlign = new QButtonGroup(this); // owned by the form
     for (int i = 0; i < 3; ++i) {
         auto* lobjRadio = new QRadioButton(carrHorzAligns[i], g); // owned by the group
@@ -412,8 +431,10 @@ void TFormPropertyTools_Text::SaveSettings(TKVLDataObjectDictionary& aobjPropert
 {
     TFormPropertyTools::SaveSettings(aobjProperties);
     const QString lstrOld = aobjProperties.ReadAsString(u"Text"_qs);
-    aobjProperties.WriteAsString(u"Text"_qs, Host().MultiLang().SetLocaleText(lstrOld, mobjMemo->toPlainText()));
-    aobjProperties.WriteAsString(u"Position"_qs, TKVLStringHelper::Format(u"%f,%f"_qs, {mobjX->Value(), mobjY->Value()}));
+    aobjProperties.WriteAsString(u"Text"_qs,
+                                 Host().MultiLang().SetLocaleText(lstrOld, mobjMemo->toPlainText()));
+    aobjProperties.WriteAsString(u"Position"_qs,
+                                 TKVLStringHelper::Format(u"%f,%f"_qs, {mobjX->Value(), mobjY->Value()}));
     aobjProperties.WriteAsString(u"FontColor"_qs, TKVLColorHelper::ToWebColor(mobjFontColor->Color()));
     aobjProperties.WriteAsFloat(u"FontSize"_qs, mobjFontSize->currentText().toDouble());
     TFontStyles lsetStyles;
@@ -440,18 +461,12 @@ TFormPropertyTools_CustomCurve::TFormPropertyTools_CustomCurve(TTSNComponentClas
     : TFormPropertyTools(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyTools_CustomCurve"_qs, 250)
 {
     QGroupBox* g = OwnGroup();
-    mobjGrid = new QTableWidget(0, 3, g); // owned by the group
-    mobjGrid->setObjectName(u"StringGridPoints"_qs);
+    mobjGrid = CreateCurvePointGrid(g, Host().MultiLang());
     mobjGrid->setGeometry(12, 20, 400, 220);
-    QStringList larrHeaders;
-    for (const QString& lstrColumn : {u"No"_qs, u"Current"_qs, u"Time"_qs})
-        larrHeaders.append(LabelText(TKVLStringHelper::Format(u"%s.%s.%s"_qs, {u"CSVImport"_qs, u"Header"_qs, lstrColumn})));
-    mobjGrid->setHorizontalHeaderLabels(larrHeaders);
-    mobjGrid->verticalHeader()->hide();
-    mobjGrid->setColumnWidth(0, 60);
-    mobjGrid->setColumnWidth(1, 160);
-    mobjGrid->setColumnWidth(2, 150);
-    connect(mobjGrid, &QTableWidget::itemChanged, this, [this] { UpdateButtons(); });
+    connect(mobjGrid, &QTableWidget::itemChanged, this, [this] {
+        AddTypingRow();
+        UpdateButtons();
+    });
     mobjImport = AddButton(g, u"ButtonImport"_qs, u"Import..."_qs, QRect(430, 20, 110, 28));
     mobjClear = AddButton(g, u"ButtonClear"_qs, u"Clear"_qs, QRect(430, 56, 110, 28));
     connect(mobjImport, &QPushButton::clicked, this, &TFormPropertyTools_CustomCurve::ButtonImportClick);
@@ -465,22 +480,27 @@ TFormPropertyTools_CustomCurve::TFormPropertyTools_CustomCurve(TTSNComponentClas
 
 void TFormPropertyTools_CustomCurve::SetPoints(const QString& astrPoints)
 {
-    const QSignalBlocker lobjBlocker(mobjGrid);
-    mobjGrid->setRowCount(0);
-    const QList<TCurvePointRow> larrRows = CurvePointRows(astrPoints);
-    mobjGrid->setRowCount(int(larrRows.size()));
-    for (int i = 0; i < larrRows.size(); ++i) {
-        auto* lobjNo = new QTableWidgetItem(QString::number(i + 1));
-        lobjNo->setFlags(Qt::ItemIsEnabled);
-        lobjNo->setTextAlignment(Qt::AlignCenter);
-        mobjGrid->setItem(i, 0, lobjNo);
-        for (int c = 1; c <= 2; ++c) {
-            auto* lobjCell = new QTableWidgetItem(c == 1 ? larrRows[i].mstrCurrent : larrRows[i].mstrTime);
-            lobjCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            mobjGrid->setItem(i, c, lobjCell);
-        }
-    }
+    FillCurvePointGrid(*mobjGrid, CurvePointRows(astrPoints));
+    AddTypingRow();
     UpdateButtons();
+}
+
+void TFormPropertyTools_CustomCurve::AddTypingRow()
+{
+    // Points are typed into an empty last row; once it holds both values another one follows.
+    const int lintLast = mobjGrid->rowCount() - 1;
+    const auto lfncFilled = [this](int aintRow, int aintColumn) {
+        const QTableWidgetItem* lobjItem = mobjGrid->item(aintRow, aintColumn);
+        return lobjItem != nullptr && !lobjItem->text().trimmed().isEmpty();
+    };
+    if (lintLast >= 0 && !(lfncFilled(lintLast, 1) && lfncFilled(lintLast, 2)))
+        return;
+    const QSignalBlocker lobjBlocker(mobjGrid);
+    mobjGrid->insertRow(lintLast + 1);
+    auto* lobjNo = new QTableWidgetItem(QString::number(lintLast + 2));
+    lobjNo->setFlags(Qt::ItemIsEnabled);
+    lobjNo->setTextAlignment(Qt::AlignCenter);
+    mobjGrid->setItem(lintLast + 1, 0, lobjNo);
 }
 
 QString TFormPropertyTools_CustomCurve::Points() const
@@ -489,8 +509,15 @@ QString TFormPropertyTools_CustomCurve::Points() const
     for (int i = 0; i < mobjGrid->rowCount(); ++i) {
         const QTableWidgetItem* lobjCurrent = mobjGrid->item(i, 1);
         const QTableWidgetItem* lobjTime = mobjGrid->item(i, 2);
-        if (lobjCurrent && lobjTime)
-            larrRows.append({lobjCurrent->text().trimmed(), lobjTime->text().trimmed()});
+        // Only rows with two numbers count; the typing row and half-typed rows do not.
+        if (lobjCurrent == nullptr || lobjTime == nullptr)
+            continue;
+        bool lblnCurrent = false;
+        bool lblnTime = false;
+        const double ldblCurrent = lobjCurrent->text().trimmed().toDouble(&lblnCurrent);
+        const double ldblTime = lobjTime->text().trimmed().toDouble(&lblnTime);
+        if (lblnCurrent && lblnTime)
+            larrRows.append({CurrentText(ldblCurrent), TimeText(ldblTime)});
     }
     return CurvePointRowsText(larrRows);
 }
@@ -508,8 +535,9 @@ void TFormPropertyTools_CustomCurve::ImportFile(const QString& astrPath)
         const TKVLFmxLang& lobjLang = Host().MultiLang();
         // A line at fault is named, so that the file can be mended.
         const QString lstrMessage =
-            e.Line() > 0 ? TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorInvalidCSVFileLine"_qs), {e.Line()})
-                         : lobjLang.MessageText(u"ErrorInvalidCSVFile"_qs);
+            e.Line() > 0
+                ? TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorInvalidCSVFileLine"_qs), {e.Line()})
+                : lobjLang.MessageText(u"ErrorInvalidCSVFile"_qs);
         Host().ShowMessage(lstrMessage, TTSNHostMessage::Error);
     } catch (const TKVLError&) {
         Host().ShowMessage(Host().MultiLang().MessageText(u"ErrorInvalidCSVFile"_qs), TTSNHostMessage::Error);
@@ -518,7 +546,8 @@ void TFormPropertyTools_CustomCurve::ImportFile(const QString& astrPath)
 
 void TFormPropertyTools_CustomCurve::ButtonImportClick()
 {
-    const QString lstrFilter = TKVLStringHelper::Format(u"%s (*.%s)"_qs, {LabelText(u"FileType.csv"_qs), u"csv"_qs});
+    const QString lstrFilter =
+        TKVLStringHelper::Format(u"%s (*.%s)"_qs, {LabelText(u"FileType.csv"_qs), u"csv"_qs});
     const QString lstrPath = QFileDialog::getOpenFileName(this, QString(), QString(), lstrFilter);
     if (!lstrPath.isEmpty())
         ImportFile(lstrPath);
@@ -526,7 +555,8 @@ void TFormPropertyTools_CustomCurve::ButtonImportClick()
 
 void TFormPropertyTools_CustomCurve::ButtonClearClick()
 {
-    if (!Host().ShowMessage(Host().MultiLang().MessageText(u"ConfirmClearData"_qs), TTSNHostMessage::Confirmation))
+    if (!Host().ShowMessage(Host().MultiLang().MessageText(u"ConfirmClearData"_qs),
+                            TTSNHostMessage::Confirmation))
         return;
     marrImportData.clear();
     SetPoints(QString());

@@ -69,7 +69,8 @@ class TFormPropertyTools_Line : public TFormPropertyTools
     Q_OBJECT
 public:
     TFormPropertyTools_Line(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
-                            TPropertyEditMode aenmEditMode, const QPointF& arecFromAS, const QPointF& arecToAS);
+                            TPropertyEditMode aenmEditMode, const QPointF& arecFromAS,
+                            const QPointF& arecToAS);
     TNumberBox* NumberBoxPoint1X() const { return mobjBoxes[0]; }
     TNumberBox* NumberBoxPoint1Y() const { return mobjBoxes[1]; }
     TNumberBox* NumberBoxPoint2X() const { return mobjBoxes[2]; }
@@ -99,8 +100,8 @@ public:
 
 protected:
     TFormPropertyTools_Mark(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
-                            TPropertyEditMode aenmEditMode, const QString& astrFormName, const QPointF& arecPositionAS,
-                            bool ablnFill);
+                            TPropertyEditMode aenmEditMode, const QString& astrFormName,
+                            const QPointF& arecPositionAS, bool ablnFill);
     void LoadSettings() override;
     void SaveSettings(TKVLDataObjectDictionary& aobjProperties) override;
 
@@ -189,6 +190,8 @@ protected:
     void SaveSettings(TKVLDataObjectDictionary& aobjProperties) override;
 
 private:
+    void AddTypingRow();
+
     QTableWidget* mobjGrid;
     QPushButton* mobjImport;
     QPushButton* mobjClear;

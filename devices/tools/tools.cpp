@@ -24,7 +24,8 @@ QString ToolProperty(const QString& astrToolKeys, const QString& astrParts, bool
     return u"{"_qs + cstrCommonKeys + (ablnTextTool ? astrToolKeys : QString()) +
            u"\"CurveColor\": \"\", \"CurveVisible\": {\"Min\": false, \"Center\": "_qs +
            (ablnTextTool ? u"false"_qs : u"true"_qs) + u", \"Max\": false}, \"Visible\": true, "_qs +
-           (ablnTextTool ? QString() : astrToolKeys) + u"\"Curves\": {"_qs + larrParts.join(u", "_qs) + u"}}"_qs;
+           (ablnTextTool ? QString() : astrToolKeys) + u"\"Curves\": {"_qs + larrParts.join(u", "_qs) +
+           u"}}"_qs;
 }
 
 const TKVLDataObjectDictionary& Part(const TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
@@ -42,7 +43,8 @@ constexpr int cintCirclePoints = 361;
 // ---------------------------------------------------------------------------------------------------
 // TTSNComponentClassTools
 
-TTSNComponentClassTools::TTSNComponentClassTools(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo,
+TTSNComponentClassTools::TTSNComponentClassTools(ITSNComponentHost& aobjHost,
+                                                 const TTSNComponentInfo& aobjInfo,
                                                  const QString& astrToolKeys, const QString& astrParts,
                                                  bool ablnTextTool)
     : TTSNComponentClass(aobjHost, aobjInfo), mblnTextTool(ablnTextTool)
@@ -67,7 +69,8 @@ void TTSNComponentClassTools::Draw(TKVLDataObjectDictionary& aobjComponent, bool
 {
     TTSNDrawContext lrecContext = PrepareDraw(aobjComponent);
     // The pane shows the caption as the tool's title; a tool without one shows what it is.
-    lrecContext.mstrTitle = lrecContext.mstrCaption.isEmpty() ? lrecContext.mstrModelType : lrecContext.mstrCaption;
+    lrecContext.mstrTitle =
+        lrecContext.mstrCaption.isEmpty() ? lrecContext.mstrModelType : lrecContext.mstrCaption;
     lrecContext.mstrCaption.clear();
     const TKVLDataObjectDictionary& lobjProperties = *lrecContext.mobjProperties;
     if (lobjProperties.Exists(u"LineType"_qs))
@@ -104,7 +107,8 @@ void TTSNComponentClassTools::StoreCenter(TKVLDataObjectDictionary& aobjProperti
     TKVLDataObjectDictionary* lobjCurves = aobjProperties.GetDictionary(u"Curves"_qs);
     TKVLDataObjectDictionary* lobjPart = lobjCurves ? lobjCurves->GetDictionary(astrPart) : nullptr;
     if (lobjPart != nullptr)
-        lobjPart->WriteAsString(u"Center"_qs, aarrXY.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrXY));
+        lobjPart->WriteAsString(u"Center"_qs,
+                                aarrXY.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrXY));
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -124,9 +128,11 @@ void TTSNComponentClassTools_Polyline::DrawCurves(TTSNDrawContext& arecContext) 
     StoreCenter(*arecContext.mobjProperties, u"@"_qs, larrXY);
 }
 
-TTSNComponentClassTools_Line::TTSNComponentClassTools_Line(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)
-    : TTSNComponentClassTools_Polyline(aobjHost, aobjInfo,
-                                       u"\"LineType\": \"Solid\", \"LineWidth\": \"Thin\", \"Points\": \"\", "_qs, u"@"_qs)
+TTSNComponentClassTools_Line::TTSNComponentClassTools_Line(ITSNComponentHost& aobjHost,
+                                                           const TTSNComponentInfo& aobjInfo)
+    : TTSNComponentClassTools_Polyline(
+          aobjHost, aobjInfo, u"\"LineType\": \"Solid\", \"LineWidth\": \"Thin\", \"Points\": \"\", "_qs,
+          u"@"_qs)
 {
 }
 
@@ -139,8 +145,9 @@ int TTSNComponentClassTools_Line::ShowPropertyDialog(TKVLDataObjectDictionary& a
 
 TTSNComponentClassTools_CustomCurve::TTSNComponentClassTools_CustomCurve(ITSNComponentHost& aobjHost,
                                                                          const TTSNComponentInfo& aobjInfo)
-    : TTSNComponentClassTools_Polyline(aobjHost, aobjInfo,
-                                       u"\"LineType\": \"Solid\", \"LineWidth\": \"Thin\", \"Points\": \"\", "_qs, u"@"_qs)
+    : TTSNComponentClassTools_Polyline(
+          aobjHost, aobjInfo, u"\"LineType\": \"Solid\", \"LineWidth\": \"Thin\", \"Points\": \"\", "_qs,
+          u"@"_qs)
 {
 }
 
@@ -156,8 +163,8 @@ int TTSNComponentClassTools_CustomCurve::ShowPropertyDialog(TKVLDataObjectDictio
 
 TTSNComponentClassTools_CrossMark::TTSNComponentClassTools_CrossMark(ITSNComponentHost& aobjHost,
                                                                      const TTSNComponentInfo& aobjInfo)
-    : TTSNComponentClassTools(aobjHost, aobjInfo, u"\"Size\": \"M\", \"LineWidth\": \"Thin\", \"Position\": \"\", "_qs,
-                              u"1,2"_qs)
+    : TTSNComponentClassTools(aobjHost, aobjInfo,
+                              u"\"Size\": \"M\", \"LineWidth\": \"Thin\", \"Position\": \"\", "_qs, u"1,2"_qs)
 {
 }
 
@@ -170,7 +177,8 @@ void TTSNComponentClassTools_CrossMark::DrawCurves(TTSNDrawContext& arecContext)
         StoreCenter(lobjProperties, u"2"_qs, {});
         return;
     }
-    const double h = SizeNameToScale(lobjProperties.ReadAsString(u"Size"_qs)) * Host().Coordinates().DecadeSize() / 2;
+    const double h =
+        SizeNameToScale(lobjProperties.ReadAsString(u"Size"_qs)) * Host().Coordinates().DecadeSize() / 2;
     StoreCenter(lobjProperties, u"1"_qs, {QPointF(c.x() + h, c.y() + h), QPointF(c.x() - h, c.y() - h)});
     StoreCenter(lobjProperties, u"2"_qs, {QPointF(c.x() + h, c.y() - h), QPointF(c.x() - h, c.y() + h)});
 }
@@ -184,9 +192,9 @@ int TTSNComponentClassTools_CrossMark::ShowPropertyDialog(TKVLDataObjectDictiona
 
 TTSNComponentClassTools_CircleMark::TTSNComponentClassTools_CircleMark(ITSNComponentHost& aobjHost,
                                                                        const TTSNComponentInfo& aobjInfo)
-    : TTSNComponentClassTools(aobjHost, aobjInfo,
-                              u"\"Size\": \"M\", \"LineWidth\": \"Thin\", \"Fill\": false, \"Position\": \"\", "_qs,
-                              u"@"_qs)
+    : TTSNComponentClassTools(
+          aobjHost, aobjInfo,
+          u"\"Size\": \"M\", \"LineWidth\": \"Thin\", \"Fill\": false, \"Position\": \"\", "_qs, u"@"_qs)
 {
 }
 
@@ -217,18 +225,22 @@ int TTSNComponentClassTools_CircleMark::ShowPropertyDialog(TKVLDataObjectDiction
 // ---------------------------------------------------------------------------------------------------
 // Text
 
-TTSNComponentClassTools_Text::TTSNComponentClassTools_Text(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)
-    : TTSNComponentClassTools(
-          aobjHost, aobjInfo,
-          u"\"Text\": \"\", \"Position\": \"\", \"FontName\": \"\", \"FontColor\": \"#FF000000\", \"FontSize\": 11, "
-          "\"FontStyle\": \"\", \"HorzAlign\": \"Left\", \"VertAlign\": \"Top\", \"FrameColor\": \"#FF000000\", "
-          "\"FrameType\": \"Solid\", \"FrameWidth\": \"Thin\", \"FrameVisible\": true, \"BackColor\": \"#FFFFFFFF\", "
-          "\"Transparent\": true, "_qs,
-          u"@"_qs, true)
+TTSNComponentClassTools_Text::TTSNComponentClassTools_Text(ITSNComponentHost& aobjHost,
+                                                           const TTSNComponentInfo& aobjInfo)
+    : TTSNComponentClassTools(aobjHost, aobjInfo,
+                              u"\"Text\": \"\", \"Position\": \"\", \"FontName\": \"\", \"FontColor\": "
+                              u"\"#FF000000\", \"FontSize\": 11, "
+                              "\"FontStyle\": \"\", \"HorzAlign\": \"Left\", \"VertAlign\": \"Top\", "
+                              "\"FrameColor\": \"#FF000000\", "
+                              "\"FrameType\": \"Solid\", \"FrameWidth\": \"Thin\", \"FrameVisible\": true, "
+                              "\"BackColor\": \"#FFFFFFFF\", "
+                              "\"Transparent\": true, "_qs,
+                              u"@"_qs, true)
 {
 }
 
-void TTSNComponentClassTools_Text::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
+void TTSNComponentClassTools_Text::Print(const TKVLDataObjectDictionary& aobjComponent,
+                                         TTSNReportRow& aobjRow)
 {
     TTSNComponentClassTools::Print(aobjComponent, aobjRow);
     aobjRow[u"Label"_qs] = QString();

@@ -28,7 +28,8 @@ protected:
     // The first point of a point-array text in amperes and seconds, converted to chart coordinates;
     // false when the text has none.
     bool FirstPointXY(const QString& astrText, QPointF& arecXY) const;
-    static void StoreCenter(TKVLDataObjectDictionary& aobjProperties, const QString& astrPart, const TPointFArray& aarrXY);
+    static void StoreCenter(TKVLDataObjectDictionary& aobjProperties, const QString& astrPart,
+                            const TPointFArray& aarrXY);
 
 private:
     bool mblnTextTool;

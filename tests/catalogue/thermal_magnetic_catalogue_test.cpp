@@ -471,9 +471,9 @@ class ThermalMagneticGeneratorFaultTest : public ::testing::TestWithParam<TParam
 {
 };
 
-TEST_P(ThermalMagneticGeneratorFaultTest, RefusesWithFileLineAndReason)
+// Compiles the faulty source and expects the compiler's one line "file:line: reason" and no database.
+void ExpectRefusal(const TParameterFault& lobjCase)
 {
-    const TParameterFault& lobjCase = GetParam();
     TScratchCatalogue lobjCatalogue(lobjCase.mbytSource);
     QString lstrErrors;
     EXPECT_EQ(lobjCatalogue.Compile(lstrErrors), 1);
@@ -483,6 +483,11 @@ TEST_P(ThermalMagneticGeneratorFaultTest, RefusesWithFileLineAndReason)
         << lstrErrors.toStdString() << "\nexpected prefix " << lstrPrefix.toStdString();
     EXPECT_TRUE(lstrErrors.contains(QString::fromUtf8(lobjCase.mstrReason))) << lstrErrors.toStdString();
     EXPECT_FALSE(QFile::exists(lobjCatalogue.Output()));
+}
+
+TEST_P(ThermalMagneticGeneratorFaultTest, RefusesWithFileLineAndReason)
+{
+    ExpectRefusal(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -539,3 +544,82 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// The over-current relay generator on scratch catalogues.
+
+namespace {
+
+// A class R relay whose model changes one thing; line numbers matter to the table below.
+QByteArray RelaySeries(const QByteArray& abytModelParameters)
+{
+    return "{\n"                                                                                 // 1
+           "\"Defaults\": {\"Category\": \"OCR\", \"SubCategory\": \"R\",\n"                     // 2
+           "\"Manufacturer\": \"Korvane Electric\", \"Generator\": \"OvercurrentRelay\",\n"       // 3
+           "\"Parameters\": {\"Class\": \"R\", \"Characteristics\": [\"IEC-SI\", \"DT\"],\n"     // 4
+           "\"TimeDials\": [0.1, 0.5], \"CurrentDials\": [4, 5],\n"                              // 5
+           "\"InstantaneousDials\": [20, 40], \"InstantaneousCharacteristics\": [\"3\"]}},\n"   // 6
+           "\"Models\": [{\"ModelNo\": \"R1\",\n"                                                // 7
+           "\"Parameters\": {\n" +                                                               // 8
+           abytModelParameters +
+           "}}]}\n"; // 9...
+}
+
+} // namespace
+
+TEST(OvercurrentRelayGenerator, WritesTheClassListsAndOneCurvePerDial)
+{
+    TScratchCatalogue lobjCatalogue(RelaySeries("\"DefaultTimeDial\": 0.1\n"));
+    QString lstrErrors;
+    ASSERT_EQ(lobjCatalogue.Compile(lstrErrors), 0) << lstrErrors.toStdString();
+    const auto lobjInfo =
+        TApplicationDataModule(lobjCatalogue.Output()).GetComponentInfo("OCR", "`Korvane Electric`", "R1");
+    ASSERT_TRUE(lobjInfo);
+    TKVLDataObject lobjData;
+    lobjData.Parse(lobjInfo->Data());
+    EXPECT_EQ(lobjData.ReadAsString("TDCharacteristicsValues"), "IEC-SI,DT");
+    EXPECT_EQ(lobjData.ReadAsString("TDTimeValues"), "0.1,0.5");
+    EXPECT_EQ(lobjData.ReadAsString("DefaultTDTimeValue"), "0.1");
+    EXPECT_EQ(lobjData.ReadAsString("CTRatioSecondaryCurrentValue"), "5");
+    EXPECT_FALSE(lobjData.Data()->Exists("TDMinimumOperatingTimeValues"));
+    // SI at TMS 0.1 through 100 A (the entry's pick-up): 2.971 s at 1000 A, 10 x Is.
+    // Dial keys hold dots, so the last steps are taken by hand.
+    const TKVLDataObjectDictionary* lobjSI =
+        lobjData.Data()->Find("Plot[0].Curves.TD.IEC-SI.Center")->AsDictionary();
+    ASSERT_TRUE(lobjSI);
+    const TPointFArray larrSI = TKVLPointFHelper::XYArrayFromString(lobjSI->ReadAsString("0.1"));
+    ASSERT_FALSE(larrSI.isEmpty());
+    bool lblnFound = false;
+    for (const QPointF& p : larrSI) {
+        if (std::abs(p.x() - ChartX(1000)) < 0.006) {
+            EXPECT_NEAR(p.y(), ChartY(0.14 * 0.1 / (std::pow(10.0, 0.02) - 1)), 0.006);
+            lblnFound = true;
+        }
+    }
+    EXPECT_TRUE(lblnFound);
+    // The instantaneous curve of 40 A on a 100/5 CT drops at 800 A.
+    const TPointFArray larrINST =
+        TKVLPointFHelper::XYArrayFromString(lobjData.FindAndReadAsString("Plot[0].Curves.INST.3.Center.40"));
+    ASSERT_EQ(larrINST.size(), 2);
+    EXPECT_NEAR(larrINST.front().x(), ChartX(800), 0.006);
+}
+
+class OvercurrentRelayGeneratorFaultTest : public ::testing::TestWithParam<TParameterFault>
+{
+};
+
+TEST_P(OvercurrentRelayGeneratorFaultTest, RefusesWithFileLineAndReason)
+{
+    ExpectRefusal(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, OvercurrentRelayGeneratorFaultTest,
+    ::testing::Values(
+        TParameterFault{"unknown_characteristic", RelaySeries("\"Characteristics\": [\"IEC-XI\"]\n"), 9,
+                        "IEC-XI is not a known characteristic"},
+        TParameterFault{"unknown_class", RelaySeries("\"Class\": \"Q\"\n"), 9, "must be WMT_A_B, WMT_C or R"},
+        TParameterFault{"dials_not_ascending", RelaySeries("\"TimeDials\": [0.5, 0.1]\n"), 9,
+                        "ascending order"},
+        TParameterFault{"slow_instantaneous", RelaySeries("\"InstantaneousTime\": 2\n"), 9, "within 1 s"}),
+    [](const ::testing::TestParamInfo<TParameterFault>& aobjInfo) { return std::string(aobjInfo.param.mstrName); });

@@ -3,8 +3,8 @@
 #include "devices/relay_dial/relay_dial.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
-#include "foundation/text_formats.h"
 #include "foundation/number_text.h"
+#include "foundation/text_formats.h"
 #include "library/component_database.h"
 
 #include <QComboBox>
@@ -24,10 +24,10 @@ double EquationTime(const QString& astrName, double M, double adblDial, double a
     {
         const char* mstrName;
         double k, b, a;
-    } const larrCurves[] = {{"IEC-SI", 0.14, 0, 0.02},      {"IEC-VI", 13.5, 0, 1},
-                            {"IEC-EI", 80, 0, 2},           {"IEC-LTI", 120, 0, 1},
-                            {"IEEE-MI", 0.0515, 0.114, 0.02}, {"IEEE-VI", 19.61, 0.491, 2},
-                            {"IEEE-EI", 28.2, 0.1217, 2}};
+    } const larrCurves[] = {
+        {"IEC-SI", 0.14, 0, 0.02},   {"IEC-VI", 13.5, 0, 1},           {"IEC-EI", 80, 0, 2},
+        {"IEC-LTI", 120, 0, 1},      {"IEEE-MI", 0.0515, 0.114, 0.02}, {"IEEE-VI", 19.61, 0.491, 2},
+        {"IEEE-EI", 28.2, 0.1217, 2}};
     for (const auto& c : larrCurves) {
         if (astrName == QLatin1String(c.mstrName))
             return adblDial * (c.k / (std::pow(M, c.a) - 1) + c.b);
@@ -72,7 +72,8 @@ protected:
         return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
     }
 
-    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey, const QVariant& avarValue)
+    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
+                    const QVariant& avarValue)
     {
         TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
         if (avarValue.typeId() == QMetaType::Bool)
@@ -123,7 +124,8 @@ TEST_F(RelayDialTest, ShippedCurvesFollowTheirEquationsAtAnyPickup)
     for (const TTSNComponentInfo& lobjInfo : larrRows) {
         TKVLDataObjectDictionary& c = AddComponent(lobjInfo);
         const TKVLDataObjectDictionary& d = *c.GetDictionary(u"Data"_qs);
-        const QString lstrClass = TTSNComponentFactory::ClassNameOf(lobjInfo.mstrCategory, lobjInfo.mstrSubCategory);
+        const QString lstrClass =
+            TTSNComponentFactory::ClassNameOf(lobjInfo.mstrCategory, lobjInfo.mstrSubCategory);
         QString lstrCharacteristicKey, lstrDialKey, lstrDialsKey;
         QStringList larrCharacteristics;
         double ldblPickup = 0;
@@ -166,10 +168,11 @@ TEST_F(RelayDialTest, ShippedCurvesFollowTheirEquationsAtAnyPickup)
                 mobjClass->Draw(c, false);
                 const QList<QPointF> larrAS = Drawn(c);
                 for (double M : {2.0, 5.0, 10.0, 20.0}) {
-                    const double ldblExpected = EquationTime(lstrCharacteristic, M, lstrDial.toDouble(), ldblScale);
+                    const double ldblExpected =
+                        EquationTime(lstrCharacteristic, M, lstrDial.toDouble(), ldblScale);
                     EXPECT_NEAR(TimeAt(larrAS, M * ldblPickup) / ldblExpected, 1.0, 0.01)
-                        << lobjInfo.mstrModelNo.toStdString() << " " << lstrCharacteristic.toStdString() << " dial "
-                        << lstrDial.toStdString() << " at " << M << " x";
+                        << lobjInfo.mstrModelNo.toStdString() << " " << lstrCharacteristic.toStdString()
+                        << " dial " << lstrDial.toStdString() << " at " << M << " x";
                 }
                 ++lintChecked;
             }
@@ -246,7 +249,8 @@ QString WMTData()
                u"\", \"Curves\": {\"TD\": {\"IEC-SI\": {\"Center\": {\"0.1\": \""_qs + astrCurve +
                u"\"}}}, \"INST\": {\"Center\": {\"10\": \"200.00,330.00 200.00,50.00\"}}}}"_qs;
     };
-    return u"{\"Category\": \"OCR\", \"SubCategory\": \"OCR.WMT-A\", \"ModelNo\": \"AW-T\", \"ModelType\": \"\", "
+    return u"{\"Category\": \"OCR\", \"SubCategory\": \"OCR.WMT-A\", \"ModelNo\": \"AW-T\", \"ModelType\": "
+           u"\"\", "
            "\"DefaultTDCharacteristicsValue\": \"IEC-SI\", \"Plot\": ["_qs +
            lfncEntry(100, u"100.00,300.00 150.00,200.00"_qs) + u", "_qs +
            lfncEntry(300, u"120.00,300.00 170.00,200.00"_qs) + u"]}"_qs;
@@ -274,7 +278,9 @@ TEST_F(RelayDialTest, EntryOfTheDialledPickupIsTakenAsItIsOthersAreScaled)
     Set(c, u"INSTOff"_qs, true);
     mobjHost.mblnSeparateCurve = true;
     const auto lfncFirstX = [&] {
-        return TKVLPointFHelper::XYArrayFromString(c.Find(u"Properties.Curves.TD.Center"_qs)->AsString()).first().x();
+        return TKVLPointFHelper::XYArrayFromString(c.Find(u"Properties.Curves.TD.Center"_qs)->AsString())
+            .first()
+            .x();
     };
     Set(c, u"MultiplyingFactor"_qs, u"2"_qs); // 300 A: that entry, unshifted
     mobjClass->Draw(c, false);
@@ -308,21 +314,29 @@ TEST_F(RelayDialTest, TitlesAndReportRows)
     const QString lstrEmpty = u"{\"ModelNo\": \"VC-T\", \"Plot\": [{}]}"_qs;
     TKVLDataObjectDictionary& w = AddComponent(Info(u"VCB"_qs, u"OCR.WMT-C"_qs, lstrEmpty));
     TTSNComponentClassPtr lobjWMTC = std::move(mobjClass);
-    for (const auto& [k, v] : std::initializer_list<std::pair<QString, QString>>{
-             {u"PrimaryCurrentDial"_qs, u"300"_qs}, {u"TDCharacteristics"_qs, u"IEC-VI"_qs},
-             {u"TDCurrentDial"_qs, u"0.8"_qs}, {u"TDTimeDial"_qs, u"0.2"_qs}, {u"TDMinTime"_qs, u"0.1"_qs},
-             {u"INSTCharacteristics"_qs, u"3"_qs}, {u"INSTCurrentDial"_qs, u"10"_qs}})
+    for (const auto& [k, v] :
+         std::initializer_list<std::pair<QString, QString>>{{u"PrimaryCurrentDial"_qs, u"300"_qs},
+                                                            {u"TDCharacteristics"_qs, u"IEC-VI"_qs},
+                                                            {u"TDCurrentDial"_qs, u"0.8"_qs},
+                                                            {u"TDTimeDial"_qs, u"0.2"_qs},
+                                                            {u"TDMinTime"_qs, u"0.1"_qs},
+                                                            {u"INSTCharacteristics"_qs, u"3"_qs},
+                                                            {u"INSTCurrentDial"_qs, u"10"_qs}})
         Set(w, k, v);
-    EXPECT_EQ(lobjWMTC->ComponentTitle(w), u"VC-T [300A, TD:IEC-VI, 0.8(xA), 0.2(xT), Min=0.1s, INST:3 Phase, 10(xA)]");
+    EXPECT_EQ(lobjWMTC->ComponentTitle(w),
+              u"VC-T [300A, TD:IEC-VI, 0.8(xA), 0.2(xT), Min=0.1s, INST:3 Phase, 10(xA)]");
     Set(w, u"TDOff"_qs, true);
     Set(w, u"INSTOff"_qs, true);
     EXPECT_EQ(lobjWMTC->ComponentTitle(w), u"VC-T [300A, TD:IEC-VI, OFF, INST:3 Phase, OFF]");
 
     TKVLDataObjectDictionary& r = AddComponent(Info(u"OCR"_qs, u"R"_qs, lstrEmpty));
-    for (const auto& [k, v] : std::initializer_list<std::pair<QString, QString>>{
-             {u"TDCharacteristicsValue"_qs, u"IEC-EI"_qs}, {u"TDCurrentValue"_qs, u"5"_qs},
-             {u"TDTimeValue"_qs, u"0.3"_qs}, {u"INSTCharacteristicsValue"_qs, u"3"_qs},
-             {u"INSTCurrentValue"_qs, u"40"_qs}, {u"CTRatioPrimaryCurrentValue"_qs, u"200"_qs}})
+    for (const auto& [k, v] :
+         std::initializer_list<std::pair<QString, QString>>{{u"TDCharacteristicsValue"_qs, u"IEC-EI"_qs},
+                                                            {u"TDCurrentValue"_qs, u"5"_qs},
+                                                            {u"TDTimeValue"_qs, u"0.3"_qs},
+                                                            {u"INSTCharacteristicsValue"_qs, u"3"_qs},
+                                                            {u"INSTCurrentValue"_qs, u"40"_qs},
+                                                            {u"CTRatioPrimaryCurrentValue"_qs, u"200"_qs}})
         Set(r, k, v);
     EXPECT_EQ(mobjClass->ComponentTitle(r), u"VC-T [TD:IEC-EI, 5A, T=0.3, INST:3 Phase, 40A]");
     Set(r, u"TDOff"_qs, true);
@@ -340,10 +354,13 @@ TEST_F(RelayDialTest, SwitchedOffTimeDelayLeavesTheInstantaneousElement)
         if (lobjInfo.mstrModelNo == u"VC-I")
             lobjVC = lobjInfo;
     TKVLDataObjectDictionary& c = AddComponent(lobjVC);
-    for (const auto& [k, v] : std::initializer_list<std::pair<QString, QString>>{
-             {u"PrimaryCurrentDial"_qs, u"300"_qs}, {u"TDCharacteristics"_qs, u"IEC-SI"_qs},
-             {u"TDCurrentDial"_qs, u"0.8"_qs}, {u"TDTimeDial"_qs, u"0.1"_qs},
-             {u"INSTCharacteristics"_qs, u"3"_qs}, {u"INSTCurrentDial"_qs, u"10"_qs}})
+    for (const auto& [k, v] :
+         std::initializer_list<std::pair<QString, QString>>{{u"PrimaryCurrentDial"_qs, u"300"_qs},
+                                                            {u"TDCharacteristics"_qs, u"IEC-SI"_qs},
+                                                            {u"TDCurrentDial"_qs, u"0.8"_qs},
+                                                            {u"TDTimeDial"_qs, u"0.1"_qs},
+                                                            {u"INSTCharacteristics"_qs, u"3"_qs},
+                                                            {u"INSTCurrentDial"_qs, u"10"_qs}})
         Set(c, k, v);
     Set(c, u"TDOff"_qs, true);
     mobjClass->Draw(c, false);
