@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/body_splitter.h"
 #include "app/glyphs.h"
 #include "app/main_window_studies.h"
 #include "app/message_dialog.h"
@@ -367,7 +368,8 @@ void TFormMain::BuildBody()
     connect(objRightStrip, &QAbstractButton::clicked, this, [this] { SetComponentsPaneVisible(true); });
     mobjPanelRightPainMinimum = objRightStrip;
 
-    mobjSplitter = new QSplitter(Qt::Horizontal, mobjPanelBody);
+    auto* objSplitter = new TBodySplitter(mobjPanelBody);
+    mobjSplitter = objSplitter;
     mobjSplitter->setObjectName("SplitterBody");
     mobjSplitter->setChildrenCollapsible(false);
     mobjSplitter->setHandleWidth(5);
@@ -385,6 +387,8 @@ void TFormMain::BuildBody()
     mobjPanelLeftPain->setMaximumWidth(cintPaneMaxWidth);
     mobjPanelRightPain->setMaximumWidth(cintPaneMaxWidth);
     mobjSplitter->setSizes({290, 600, 320});
+    // In a narrow window the side panes give way before the chart does.
+    objSplitter->SetPreferredSideWidths(290, 320);
 
     objLayout->addWidget(mobjPanelLeftPainMinimum);
     objLayout->addWidget(mobjSplitter, 1);
@@ -548,6 +552,9 @@ QWidget* TFormMain::BuildRightPane()
     mobjComboBoxDeviceCategory = new QComboBox(objPane);
     mobjComboBoxDeviceCategory->setObjectName("ComboBoxDeviceCategory");
     mobjComboBoxDeviceCategory->setMaxVisibleItems(12);
+    // Long category and maker names must not hold the pane wide in a narrow window.
+    mobjComboBoxDeviceCategory->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    mobjComboBoxDeviceCategory->setMinimumContentsLength(12);
     objLayout->addWidget(mobjComboBoxDeviceCategory);
 
     // Placeholder: the component browser fills this list and gives the filters their behaviour.
@@ -563,6 +570,8 @@ QWidget* TFormMain::BuildRightPane()
     objGrid->addWidget(MakeLabel(objFilter, "LabelComponentsFilterManufacturer", "Manufacturer"), 0, 0);
     auto* objMaker = new QComboBox(objFilter);
     objMaker->setObjectName("ComboBoxComponentsFilterManufacturer");
+    objMaker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    objMaker->setMinimumContentsLength(8);
     objGrid->addWidget(objMaker, 0, 1, 1, 2);
     objGrid->addWidget(MakeLabel(objFilter, "LabelComponentsFilterModelNo", "Model"), 1, 0);
     auto* objModel = new QLineEdit(objFilter);

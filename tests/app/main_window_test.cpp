@@ -270,6 +270,37 @@ TEST(MainWindow, HelpThatCannotBeShownSaysSoAndNamesItsFile)
     EXPECT_TRUE(PressHelp().contains(strHelp));
 }
 
+TEST(MainWindow, InANarrowWindowTheSidePanesGiveWayBeforeTheChart)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    objForm.showNormal();
+    auto* objLeft = objForm.findChild<QWidget*>("PanelLeftPain");
+    auto* objCentre = objForm.findChild<QWidget*>("PanelCenterPain");
+    auto* objRight = objForm.findChild<QWidget*>("PanelRightPain");
+    auto Widths = [&](int aintWidth, int aintHeight) {
+        objForm.resize(aintWidth, aintHeight);
+        shelltest::WaitFor([] { return false; }, 50);
+        return std::array{objLeft->width(), objCentre->width(), objRight->width()};
+    };
+
+    // The chart keeps half of the width, or else the side panes are down to their minimum widths.
+    const auto arrNarrow = Widths(1024, 700);
+    SCOPED_TRACE(testing::Message() << arrNarrow[0] << " " << arrNarrow[1] << " " << arrNarrow[2]);
+    EXPECT_LT(arrNarrow[0], 290);
+    EXPECT_LT(arrNarrow[2], 320);
+    EXPECT_GT(arrNarrow[1], std::max(arrNarrow[0], arrNarrow[2]));
+    if (arrNarrow[1] < arrNarrow[0] + arrNarrow[2]) {
+        EXPECT_EQ(arrNarrow[0], objLeft->minimumSizeHint().width());
+        EXPECT_EQ(arrNarrow[2], objRight->minimumSizeHint().width());
+    }
+    // Wide again, the panes take back the widths they had.
+    const auto arrWide = Widths(1600, 900);
+    EXPECT_EQ(arrWide[0], 290);
+    EXPECT_EQ(arrWide[2], 320);
+}
+
 TEST(MainWindow, ClosingWritesTheUserOptionsWithTheSelectedCategory)
 {
     TProgramFolder objFolder;
