@@ -109,7 +109,14 @@ void BM_ChartFullRepaint(benchmark::State& aobjState)
     }
     aobjState.SetLabel(aobjState.range(0) ? "antialiased" : "aliased");
 }
-BENCHMARK(BM_ChartFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The plot is drawn on two threads: CPU time counts both, real time is what the window waits.
+BENCHMARK(BM_ChartFullRepaint)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 // The window's repaint: chart and label pass, 200 labels. Arg: antialiased.
 void BM_ChartFullRepaintWithLabels(benchmark::State& aobjState)
