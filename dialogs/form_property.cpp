@@ -246,21 +246,26 @@ void TFormProperty::CreateTransformationGroup(const QRect& arecGeometry)
 {
     mobjGroupBoxTransformation =
         AddGroup(this, u"GroupBoxTransformation"_qs, u"Transformation [V]"_qs, arecGeometry);
-    const int lintHalf = (arecGeometry.width() - 20) / 2;
-    // Labels take what "Secondary" needs; the edits show at most five digits.
-    const int lintLabel = std::max(40, lintHalf - 52);
-    AddLabel(mobjGroupBoxTransformation, u"LabelPrimaryVoltage"_qs, u"Primary"_qs,
-             QRect(10, 26, lintLabel, cintEditHeight));
-    mobjEditPrimaryVoltage =
-        AddEdit(mobjGroupBoxTransformation, u"EditPrimaryVoltage"_qs,
-                QRect(10 + lintLabel, 26, lintHalf - lintLabel - 4, cintEditHeight), true);
-    AddLabel(mobjGroupBoxTransformation, u"LabelSecondaryVoltage"_qs, u"Secondary"_qs,
-             QRect(10 + lintHalf + 4, 26, lintLabel, cintEditHeight));
-    mobjEditSecondaryVoltage =
-        AddEdit(mobjGroupBoxTransformation, u"EditSecondaryVoltage"_qs,
-                QRect(14 + lintHalf + lintLabel, 26, lintHalf - lintLabel - 4, cintEditHeight), true);
-    mobjEditPrimaryVoltage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    mobjEditSecondaryVoltage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The edits show at most five digits; the labels take what their translated texts need.
+    constexpr int lintEdit = 52;
+    auto* lobjPrimary =
+        AddLabel(mobjGroupBoxTransformation, u"LabelPrimaryVoltage"_qs, u"Primary"_qs, QRect());
+    mobjEditPrimaryVoltage = AddEdit(mobjGroupBoxTransformation, u"EditPrimaryVoltage"_qs, QRect(), true);
+    auto* lobjSecondary =
+        AddLabel(mobjGroupBoxTransformation, u"LabelSecondaryVoltage"_qs, u"Secondary"_qs, QRect());
+    mobjEditSecondaryVoltage = AddEdit(mobjGroupBoxTransformation, u"EditSecondaryVoltage"_qs, QRect(), true);
+    auto* lobjLayout = new QHBoxLayout(mobjGroupBoxTransformation); // owned by the group
+    lobjLayout->setContentsMargins(8, 2, 8, 2);
+    lobjLayout->setSpacing(4);
+    for (QLineEdit* lobjEdit : {mobjEditPrimaryVoltage, mobjEditSecondaryVoltage}) {
+        lobjEdit->setFixedSize(lintEdit, cintEditHeight);
+        lobjEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    lobjLayout->addWidget(lobjPrimary);
+    lobjLayout->addWidget(mobjEditPrimaryVoltage);
+    lobjLayout->addStretch();
+    lobjLayout->addWidget(lobjSecondary);
+    lobjLayout->addWidget(mobjEditSecondaryVoltage);
 }
 
 void TFormProperty::CreateCurveColorGroup(const QRect& arecGeometry)

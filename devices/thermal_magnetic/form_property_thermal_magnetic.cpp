@@ -62,10 +62,10 @@ TFormPropertyThermalMagnetic::TFormPropertyThermalMagnetic(TTSNComponentClass& a
     const int lintFullWidth = cintDesignWidth - 2 * cintMargin;
     CreateInfoGroup(QRect(cintMargin, cintInfoTop, cintColumnWidth, cintInfoHeight));
     CreateCaptionGroup(QRect(cintRightColumn, cintInfoTop, cintColumnWidth, cintInfoHeight));
-    // The voltages need the least room of the three; the curve check boxes the most.
-    CreateTransformationGroup(QRect(cintMargin, cintRowTop, 244, cintRowHeight));
-    CreateCurveColorGroup(QRect(268, cintRowTop, 184, cintRowHeight));
-    CreateVisibleCurvesGroup(QRect(460, cintRowTop, 204, cintRowHeight));
+    // The colour buttons give the curve check boxes the room their words need.
+    CreateTransformationGroup(QRect(cintMargin, cintRowTop, 256, cintRowHeight));
+    CreateCurveColorGroup(QRect(280, cintRowTop, 180, cintRowHeight));
+    CreateVisibleCurvesGroup(QRect(468, cintRowTop, 196, cintRowHeight));
 
     mobjGroupBoxRatedCurrent = new QGroupBox(u"Rated Current [A]"_qs, this); // owned by the form
     mobjGroupBoxRatedCurrent->setObjectName(u"GroupBoxRatedCurrent"_qs);

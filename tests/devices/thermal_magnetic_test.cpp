@@ -634,17 +634,28 @@ TEST_F(ThermalMagneticDialogTest, CurveBoxesKeepTheirTextsAndLongCatalogueTextsH
         TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstance(lobjHost, Info(lstrData));
         TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
             EXPECT_EQ(aobjForm.EditCharacteristics()->toolTip(), lstrLong);
-            const QCheckBox* larrBoxes[] = {aobjForm.CheckBoxVisibleCurveMin(),
-                                            aobjForm.CheckBoxVisibleCurveCenter(),
-                                            aobjForm.CheckBoxVisibleCurveMax()};
-            larrBoxes[0]->parentWidget()->layout()->activate();
-            for (int i = 0; i < 3; ++i) {
-                const QCheckBox* lobjBox = larrBoxes[i];
-                EXPECT_GE(lobjBox->width(), lobjBox->sizeHint().width()) << lobjBox->text().toStdString();
-                EXPECT_LE(lobjBox->geometry().right(), lobjBox->parentWidget()->contentsRect().right());
-                if (i > 0)
-                    EXPECT_LT(larrBoxes[i - 1]->geometry().right(), lobjBox->geometry().left())
-                        << lobjBox->text().toStdString();
+            // Each row of controls in its group: every one as wide as its text needs, none over the next.
+            const std::vector<std::vector<QString>> larrRows = {
+                {u"CheckBoxVisibleCurveMin"_qs, u"CheckBoxVisibleCurveCenter"_qs,
+                 u"CheckBoxVisibleCurveMax"_qs},
+                {u"LabelPrimaryVoltage"_qs, u"EditPrimaryVoltage"_qs, u"LabelSecondaryVoltage"_qs,
+                 u"EditSecondaryVoltage"_qs}};
+            for (const std::vector<QString>& larrRow : larrRows) {
+                const QWidget* lobjPrevious = nullptr;
+                for (const QString& lstrName : larrRow) {
+                    const QWidget* lobjWidget = aobjForm.findChild<QWidget*>(lstrName);
+                    ASSERT_NE(lobjWidget, nullptr) << lstrName.toStdString();
+                    lobjWidget->parentWidget()->layout()->activate();
+                    if (!lstrName.startsWith(u"Edit"))
+                        EXPECT_GE(lobjWidget->width(), lobjWidget->sizeHint().width())
+                            << lstrName.toStdString();
+                    EXPECT_LE(lobjWidget->geometry().right(),
+                              lobjWidget->parentWidget()->contentsRect().right());
+                    if (lobjPrevious)
+                        EXPECT_LT(lobjPrevious->geometry().right(), lobjWidget->geometry().left())
+                            << lstrName.toStdString();
+                    lobjPrevious = lobjWidget;
+                }
             }
             aobjForm.ButtonCancel()->click();
         });
