@@ -4,7 +4,9 @@
 #include "app/main_window_preferences.h"
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
+#include "app/main_window_voltage.h"
 #include "app/message_dialog.h"
+#include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "foundation/color_dialog.h"
@@ -99,9 +101,12 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildBody();
     BuildStatusBar();
     BindOwnActions();
+    // The DXF export binds its actions itself.
+    new TFormMainExport(*this);
     SetupDiagramAndChart();
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
+    new TFormMainVoltage(*this);
     new TFormMainReport(*this);
     new TFormMainPreferences(*this);
 
@@ -339,7 +344,9 @@ void TFormMain::UpdateUIState()
         Enable(strName, true);
     const auto* objDiagram = findChild<QListWidget*>("ListBoxDiagram");
     const int intCount = objDiagram ? objDiagram->count() : 0;
-    const int intSelected = objDiagram ? objDiagram->currentRow() : -1;
+    // The selection, not the list's current row: the commands act on the selection, and the list may
+    // keep a current row that is not selected.
+    const int intSelected = SelectedIndex();
     const bool blnHasFile = !IsNewDocument();
     const bool blnModified = IsDocumentModified();
     Enable("ActionMainMenuFile_FileClose", blnHasFile);

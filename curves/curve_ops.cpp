@@ -227,7 +227,15 @@ TPointFArray InsertCrossingPoints(const TPointFArray& aarrCurve, const std::vect
         };
         std::sort(arrPoints.begin(), arrPoints.end(),
                   [&](const QPointF& c1, const QPointF& c2) { return along(c1) < along(c2); });
-        for (const QPointF& c : arrPoints) {
+        for (QPointF c : arrPoints) {
+            // A crossing computed on a vertical (horizontal) segment may be a rounding step off its
+            // line; put it on it, or the piece it starts would lean and sort as the wrong slope.
+            if (p.x() == q.x()) {
+                c.setX(p.x());
+            }
+            if (p.y() == q.y()) {
+                c.setY(p.y());
+            }
             if (!PointsEqual(c, q) && !PointsEqual(c, arrOut.last())) {
                 arrOut.append(c);
             }

@@ -1,4 +1,5 @@
 #include "dialogs/form_property.h"
+#include "dialogs/form_controls.h"
 
 #include "dialogs/input_range_and_step.h"
 #include "dialogs/property_controls.h"
@@ -29,6 +30,14 @@ constexpr int cintDescriptionMaxLength = 1023;
 constexpr int cintLabelWidth = 100;
 constexpr int cintRowPitch = 28;
 constexpr int cintEditHeight = 24;
+
+bool IsLeaveReason(Qt::FocusReason aenmReason)
+{
+    // Another window taking the focus (a message box, the colour picker) is not leaving the box.
+    return aenmReason != Qt::ActiveWindowFocusReason && aenmReason != Qt::PopupFocusReason;
+}
+
+} // namespace
 
 QLabel* AddLabel(QWidget* aobjParent, const QString& astrName, const QString& astrText,
                  const QRect& arecGeometry)
@@ -78,14 +87,6 @@ QCheckBox* AddCheckBox(QWidget* aobjParent, const QString& astrName, const QStri
     return lobjBox;
 }
 
-bool IsLeaveReason(Qt::FocusReason aenmReason)
-{
-    // Another window taking the focus (a message box, the colour picker) is not leaving the box.
-    return aenmReason != Qt::ActiveWindowFocusReason && aenmReason != Qt::PopupFocusReason;
-}
-
-} // namespace
-
 QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& arecAvailable)
 {
     int x = std::min(arecPos.x(), arecAvailable.right() + 1 - arecSize.width());
@@ -93,20 +94,6 @@ QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& a
     x = std::max(x, arecAvailable.left());
     y = std::max(y, arecAvailable.top());
     return {x, y};
-}
-
-int GetFirstTransformerIndex(const TKVLDataObjectArray* aobjComponents)
-{
-    if (aobjComponents == nullptr)
-        return -1;
-    for (int i = 0; i < aobjComponents->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* lobjComponent = aobjComponents->GetValue(i)->AsDictionary();
-        const TKVLDataObjectDictionary* lobjData =
-            lobjComponent ? lobjComponent->GetDictionary(u"Data"_qs) : nullptr;
-        if (lobjData && lobjData->ReadAsString(u"Category"_qs) == u"T")
-            return i;
-    }
-    return -1;
 }
 
 TLockedSetting ResolveLockedSetting(const QString& astrStored, const QString& astrDefault,
@@ -450,6 +437,9 @@ void TFormProperty::LoadCommonSettings()
         mobjButtonPresetCurveColor->setEnabled(lblnOwnColor);
     }
 
+    if (mobjGroupBoxSymbol)
+        SetSymbol(lobjProperties->ReadAsString(u"Symbol"_qs));
+
     if (mobjGroupBoxVisibleCurves) {
         bool lblnMin = false, lblnCenter = false, lblnMax = false;
         mobjTSNObject->CurveExists(*mobjComponent, lblnMin, lblnCenter, lblnMax);
@@ -615,6 +605,8 @@ int TFormProperty::Save()
     if (mobjColorButtonCurveColor)
         lobjProperties->WriteAsString(u"CurveColor"_qs,
                                       TKVLColorHelper::ToWebColor(mobjColorButtonCurveColor->Color()));
+    if (mobjGroupBoxSymbol)
+        lobjProperties->WriteAsString(u"Symbol"_qs, mobjLabelSymbolName->text());
     if (mobjGroupBoxVisibleCurves) {
         TKVLDataObjectDictionary* lobjVisible = lobjProperties->GetDictionary(u"CurveVisible"_qs);
         if (lobjVisible == nullptr)
@@ -641,6 +633,8 @@ int TFormProperty::Save()
 
 bool TFormProperty::SaveAndDraw()
 {
+    if (!CheckSettings())
+        return false;
     const bool lblnNew = menmEditMode == tsqPropertyEditMode_New;
     int lintIndex = -1;
     try {
@@ -713,21 +707,11 @@ void TFormProperty::UpdateColorButtons()
 
 void TFormProperty::ColorButtonCurveColorClick()
 {
-    TKVLFmxColorDialog* lobjDialog = Host().ColorDialog();
-    std::unique_ptr<TKVLFmxColorDialog> lobjOwnDialog;
-    if (lobjDialog == nullptr) {
-        lobjOwnDialog = std::make_unique<TKVLFmxColorDialog>();
-        lobjDialog = lobjOwnDialog.get();
-    }
     quint32 lintColor = mobjColorButtonCurveColor->Color();
-    if (lobjDialog->ShowColorDialog(this, lintColor)) {
+    if (PickColor(lintColor)) {
         mobjColorButtonCurveColor->SetColor(lintColor);
         UpdateColorButtons();
     }
-    // The picker may have edited its custom colours either way.
-    for (int i = 0; i < TKVLFmxColorDialog::cintCustomColorCount; ++i)
-        Host().WriteUserOption(TKVLStringHelper::Format(u"CustomColors[%d]"_qs, {i}),
-                               TKVLColorHelper::ToWebColor(lobjDialog->GetCustomColor(i)));
 }
 
 void TFormProperty::ButtonResetCurveColorClick()

@@ -363,6 +363,17 @@ TEST(CurveOps, MergeCurvesFollowsTheLowerEnvelope)
         {"second empty", arrLongTime, {}, arrLongTime},
         {"both empty", {}, {}, {}},
         {"one point on the curve", {{100, 200}}, arrLongTime, arrLongTime},
+        // The computed crossing would land an ulp right of the vertical and tilt its lower piece back.
+        {"crossing a vertical drop at an awkward value",
+         {{169.25, 255.02}, {170.34, 252.85}, {171.43, 250.68}},
+         {{170.29, 380.57}, {170.29, 202.65}, {183.36, 176.50}},
+         {{169.25, 255.02}, {170.29, 252.94954128440557}, {170.29, 202.65}, {183.36, 176.50}}},
+        // Two-decimal chart values whose crossing is not exact in binary: the drop must still be
+        // taken where the flat part meets it.
+        {"flat time-delay part meeting an instantaneous drop",
+         {{100, 380}, {150, 200}, {160, 144.75}, {300, 144.75}},
+         {{200, 380.57}, {200, 110}, {300, 110}},
+         {{100, 380}, {150, 200}, {160, 144.75}, {200, 144.75}, {200, 110}, {300, 110}}},
     };
     for (const auto& c : arrCases) {
         EXPECT_TRUE(CurvesNear(MergeCurves(c.marrA, c.marrB), c.marrExpected, 1e-9)) << c.mpchrName;

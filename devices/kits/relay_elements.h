@@ -1,0 +1,53 @@
+#pragma once
+
+// The element construction shared by the over-current relay families: the catalogue holds a relay's
+// curves per element, characteristic and dial position for a reference pick-up; a family picks the
+// curves for the dialled positions, and this kit moves them to the dialled pick-up, cuts the
+// time-delay curve at a minimum operating time and joins the elements into the relay's trip curve.
+
+#include "curves/component_host.h"
+#include "curves/curve_geometry.h"
+#include "foundation/text_formats.h"
+
+#include <QPointF>
+#include <QString>
+
+class TChartCoordinates;
+class TKVLDataObjectDictionary;
+
+// The curve text at Element › [Characteristic] › CurveKey › Dial. The characteristic level is used
+// only when the characteristic is a key of the element. With ablnFirstWhenAbsent a dial the key's
+// dictionary lacks falls back to its first entry; arstrDial then tells which one was taken. Empty when
+// there is no such curve.
+QString FindRelayCurve(const TKVLDataObjectDictionary* aobjElement, const QString& astrCharacteristic,
+                       const QString& astrCurveKey, QString& arstrDial, bool ablnFirstWhenAbsent = false);
+
+class TRelayElementBuilder
+{
+public:
+    TRelayElementBuilder(const TChartCoordinates& aobjCoordinates, const TKVLDataObjectDictionary& aobjData,
+                         const TTSNVoltageInfo& arecVoltage);
+
+    // A catalogue curve with the catalogue's own treatment: offset, normalised, moved from the
+    // catalogue's voltage. Empty for an empty text.
+    TPointFArray Prepare(const QString& astrText) const;
+    // Currents scaled by adblTo / adblFrom (a pick-up other than the catalogue entry's).
+    void ScaleCurrent(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
+    // Moved to the voltage in force where the relay sits (transformers above it).
+    void ShiftToVoltage(TPointFArray& aarrCurve) const;
+    // A time-delay curve that ends below adblMinimumTime seconds is cut where it reaches that time; the
+    // joining then carries it on flat.
+    void CutAtMinimumTime(TPointFArray& aarrCurve, double adblMinimumTime) const;
+    // Stores one curve key of the relay: with separate curves each element under its own part ("TD",
+    // "INST") and nothing under "@"; otherwise the merged trip curve under "@" and nothing under the
+    // element parts. An empty curve is an element that is switched off or has no curve.
+    void Join(TKVLDataObjectDictionary& aobjCurves, const QString& astrCurveKey, TPointFArray aarrTD,
+              TPointFArray aarrINST, bool ablnSeparate) const;
+
+private:
+    const TChartCoordinates& mobjCoordinates;
+    QPointF mrecOffset;
+    double mdblDataPrimary = 0.0;
+    double mdblDataSecondary = 0.0;
+    TTSNVoltageInfo mrecVoltage;
+};
