@@ -126,12 +126,11 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
 
     // Commands whose modules are not there yet, or that need a diagram item, cannot be chosen; the
     // shell's own ones can.
-    for (const char* strName :
-         {"ActionToolBarPrint", "ActionComponentsAppend", "ActionAppendTransformer", "ActionDiagramItemUp"})
+    for (const char* strName : {"ActionToolBarPrint", "ActionComponentsAppend", "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
                                 "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
-                                "ActionMainMenuFile_FileNew", "ActionToolBarPreferences"})
+                                "ActionMainMenuFile_FileNew", "ActionToolBarPreferences", "ActionAppendTransformer"})
         EXPECT_TRUE(objForm.Action(strName)->isEnabled()) << strName;
 
     // Start-up state: catalogue, categories in configuration order, the mask gone.
