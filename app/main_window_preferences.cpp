@@ -25,7 +25,7 @@ TFormPreferences* TFormMainPreferences::CreateDialog()
     objContext.mobjSystemParameters = &mobjForm.SystemParameters();
     objContext.mobjUserOptions = &mobjForm.UserOptions();
     objContext.mobjLang = &mobjForm.MultiLang();
-    objContext.mobjColorDialog = &mobjForm.ColorDialog();
+    objContext.mobjColorDialog = mobjForm.ColorDialog();
     objContext.mrecCurrentRangeAS = mobjForm.ChartAxisAS();
     if (const TKVLDataObjectArray* arrVoltages = mobjForm.UserOptions().Data()->GetArray("VoltageList"))
         for (int i = 0; i < arrVoltages->GetCount(); ++i)

@@ -133,8 +133,7 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
 
     // Commands whose modules are not there yet, or that need a diagram item, cannot be chosen; the
     // shell's own ones can.
-    for (const char* strName :
-         {"ActionToolBarPrint", "ActionComponentsAppend", "ActionDiagramItemUp"})
+    for (const char* strName : {"ActionToolBarPrint", "ActionComponentsAppend", "ActionDiagramItemUp"})
         EXPECT_FALSE(objForm.Action(strName)->isEnabled()) << strName;
     for (const char* strName : {"ActionToolBarExit", "ActionMainMenuFile_Exit", "ActionMainMenuHelp_ShowHelp",
                                 "ActionMainMenuHelp_ShowAbout", "ActionToolBarShowDiagramPanel",
