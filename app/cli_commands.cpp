@@ -18,6 +18,12 @@ constexpr std::array carrCommands = {
                 &CliStudyPack},
     TCliCommand{"render", "STUDY.tsnd --png OUT.png [--size WxH]", "Draw the chart of a study into a PNG picture.",
                 &CliStudyRender, true},
+    TCliCommand{"report", "STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]",
+                "Write the printed report of a study as a PDF file.", &CliReport, true},
+    TCliCommand{"export", "STUDY.tsnd --dxf OUT.dxf [--scale KEY] [--version R12|2000|2007]",
+                "Export the curves of a study into a DXF scale template.", &CliExport},
+    TCliCommand{"scale-templates", "SCALE_FOLDER", "Generate the DXF export templates of a scale list.",
+                &CliScaleTemplates},
     TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
                 "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints, true},
 };

@@ -67,5 +67,13 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
 int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// report STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]: writes the study's report as a PDF.
+int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+
+// export STUDY.tsnd --dxf OUT.dxf [--scale KEY] [--version TAG] [--no-trim]: the study's curves drawn
+// into the export template of the scale and format, saved as a DXF drawing.
+int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// scale-templates SCALE_FOLDER: writes the DXF templates of the folder's scale list.
+int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]
 int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams);

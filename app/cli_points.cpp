@@ -2,7 +2,7 @@
 // curve-point window's CSV format, so that a curve can be checked in a spreadsheet or a script.
 
 #include "app/cli_commands.h"
-#include "app/cli_study_environment.h"
+#include "app/cli_environment.h"
 #include "curves/component_class.h"
 #include "curves/curve_points.h"
 

@@ -2,7 +2,7 @@
 // to a picture without a display.
 
 #include "app/cli_commands.h"
-#include "app/cli_study_environment.h"
+#include "app/cli_environment.h"
 
 #include "app/folders.h"
 #include "app/startup.h"
@@ -24,13 +24,6 @@
 #include <memory>
 
 namespace {
-
-void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
-{
-    for (const QString& strNotice : aarrNotices)
-        aobjErr << "warning: " << QString(strNotice).replace(QLatin1String("\r\n"), QLatin1String(" "))
-                << "\n";
-}
 
 bool ParseSize(const QString& astrText, QSize& arecSize)
 {

@@ -25,6 +25,16 @@ int main(int argc, char** argv)
                      qUtf8Printable(QString(objError.Message()).replace("\r\n", " ")));
         TFormMessageDialog::MessageDlg(objError.Message(), mtError, mbsOK, 0);
         return objError.ExitCode();
+    } catch (const TKVLError& objError) {
+        // Anything else a start can raise ends it the same clean way, never in an abort.
+        std::fprintf(stderr, "tessarine: %s\n",
+                     qUtf8Printable(QString(objError.Message()).replace("\r\n", " ")));
+        TFormMessageDialog::MessageDlg(objError.Message(), mtError, mbsOK, 0);
+        return 1;
+    } catch (const std::exception& objError) {
+        std::fprintf(stderr, "tessarine: %s\n", objError.what());
+        TFormMessageDialog::MessageDlg(QString::fromLocal8Bit(objError.what()), mtError, mbsOK, 0);
+        return 1;
     }
     objFormMain.show();
     return objApplication.exec();

@@ -1,9 +1,12 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_report.h"
 #include "app/main_window_studies.h"
 #include "app/main_window_tools.h"
+#include "app/main_window_voltage.h"
 #include "app/message_dialog.h"
+#include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "foundation/color_dialog.h"
@@ -98,9 +101,13 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     BuildBody();
     BuildStatusBar();
     BindOwnActions();
+    // The DXF export binds its actions itself.
+    new TFormMainExport(*this);
     SetupDiagramAndChart();
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
+    new TFormMainVoltage(*this);
+    new TFormMainReport(*this);
     new TFormMainTools(*this);
 
     mobjPanelFormMask = new QWidget(this);
@@ -337,7 +344,9 @@ void TFormMain::UpdateUIState()
         Enable(strName, true);
     const auto* objDiagram = findChild<QListWidget*>("ListBoxDiagram");
     const int intCount = objDiagram ? objDiagram->count() : 0;
-    const int intSelected = objDiagram ? objDiagram->currentRow() : -1;
+    // The selection, not the list's current row: the commands act on the selection, and the list may
+    // keep a current row that is not selected.
+    const int intSelected = SelectedIndex();
     const bool blnHasFile = !IsNewDocument();
     const bool blnModified = IsDocumentModified();
     Enable("ActionMainMenuFile_FileClose", blnHasFile);

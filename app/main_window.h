@@ -113,27 +113,28 @@ public:
     bool IsNewDocument() const { return FilePath().isEmpty(); }
     bool IsDocumentModified() const;
     bool FilterEnabled() const { return mblnFilterEnabled; }
-    QPoint LastComponentPropertyDialogPos() const { return mrecLastComponentPropertyDialogPos; }
-    void SetLastComponentPropertyDialogPos(const QPoint& arecPos)
+    QPoint LastComponentPropertyDialogPos() const override { return mrecLastComponentPropertyDialogPos; }
+    void SetLastComponentPropertyDialogPos(const QPoint& arecPos) override
     {
         mrecLastComponentPropertyDialogPos = arecPos;
     }
     const QString& ParamOpenFileName() const { return mstrParamOpenFileName; }
     bool VisibleCurveLabels() const { return mblnVisibleCurveLabels; }
     bool VisiblePoints() const { return mblnVisiblePoints; }
-    bool VisibleSeparateCurve() const { return mblnVisibleSeparateCurve; }
+    bool VisibleSeparateCurve() const override { return mblnVisibleSeparateCurve; }
     bool StartupCompleted() const { return mblnStartupCompleted; }
     bool UIClose() const { return mblnUIClose; }
 
     TKVLFmxStrList& SystemParameters() const { return *mobjSystemParameters; }
-    TKVLFmxStrList& UserOptions() const { return *mobjUserOptions; }
+    TKVLFmxStrList& UserOptions() const override { return *mobjUserOptions; }
     TKVLFmxStrList& DocumentNew() const { return *mobjDocumentNew; }
     TKVLFmxStrList& DocumentOpen() const { return *mobjDocumentOpen; }
     TKVLFmxStrList& DocumentEdit() const { return *mobjDocumentEdit; }
     TKVLFmxStrList& ScaleList() const { return *mobjScaleList; }
     TKVLFmxStrList& CategoryList() const { return *mobjCategoryList; }
-    TKVLFmxLang& MultiLang() const { return *mobjMultiLang; }
-    TKVLFmxColorDialog& ColorDialog() const { return *mobjColorDialog; }
+    TKVLFmxLang& MultiLang() const override { return *mobjMultiLang; }
+    // The program's one colour picker: its custom colours come from and go back to the user options.
+    TKVLFmxColorDialog* ColorDialog() override { return mobjColorDialog; }
     TApplicationDataModule* DataModule() const { return mobjDataModule.get(); }
     TChart& Chart() const { return *mobjChart; }
 
@@ -180,9 +181,11 @@ public:
     void UpdateCurveColor();
     // The selected item's curves stand out.
     void UpdateActiveSeries();
-    // After a reorder, duplicate or removal: the voltages along the diagram are recomputed and the
-    // components redrawn.
-    void UpdateVoltage();
+    // After the base voltage, a transformer or the order changed: the voltages along the diagram are
+    // rewritten and every component redrawn at the voltage in force at its position.
+    void UpdateVoltage() override;
+    // The document's base voltage ("Voltage"), 0 while unset.
+    int BaseVoltage() const;
 
     // ITSNComponentHost: what the component classes use while they draw.
     void AppendDiagramItem(int aintIndex, const QString& astrCategory, const QString& astrSubCategory,
@@ -204,10 +207,9 @@ public:
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
     void SetSeparateCurve(bool ablnSeparate) override;
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
-    // main_window_tools.cpp: the symbol picker of the tool dialogs.
-    bool SelectDiagramSymbol(QString& arstrSymbol) override;
-    QString DiagramSymbolText(const QString& astrSymbol) const override;
-    QPixmap DiagramSymbolPicture(const QString& astrSymbol) const override;
+    std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol) override;
+    QString GetSymbolText(const QString& astrSymbol) const override;
+    QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const override;
 
 protected:
     void closeEvent(QCloseEvent* aobjEvent) override;
@@ -227,9 +229,6 @@ private:
     void SetupDiagramAndChart();
     void ApplyChartViewBox();
     void UpdateDiagramSelectPicture();
-    // Until transformers take part in drawing, every position sees the document's voltage; the
-    // transformer work replaces this with the walk down the diagram.
-    TTSNVoltageInfo DocumentVoltageEverywhere() const;
 
     void ReadSystemParameters();
     void ReadChartOrigin();

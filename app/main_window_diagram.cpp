@@ -5,8 +5,10 @@
 
 #include "app/message_dialog.h"
 #include "chart/chart.h"
+#include "curves/voltage_levels.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/diagram_pane_symbol_dialog.h"
 #include "diagram/diagram_pane_symbols.h"
 #include "library/component_database.h"
 
@@ -16,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -80,6 +83,9 @@ void TFormMain::SetupDiagramAndChart()
         mobjDiagramPane->OpenProperties();
     };
     objViewHooks.mevtCopyText = CopyText;
+    objViewHooks.mevtLabelsReady = [this] {
+        return mblnStartupCompleted;
+    };
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
                                    findChild<QLabel*>("LabelPositionSecond"),
@@ -173,8 +179,10 @@ void TFormMain::UpdateActiveSeries()
 
 void TFormMain::UpdateVoltage()
 {
-    // The voltages themselves follow the order only once transformers take part; the redraw gives
-    // every component its new position.
+    // The stored voltages follow the order first; the redraw then recomputes every curve at the
+    // voltage in force at its position and retitles every pane item.
+    if (TKVLDataObjectArray* objComponents = DocumentComponents())
+        WriteVoltages(*objComponents, BaseVoltage());
     RedrawCurves();
 }
 
@@ -200,22 +208,14 @@ int TFormMain::SelectedIndex() const
     return mobjDiagramPane->SelectedIndex();
 }
 
-TTSNVoltageInfo TFormMain::DocumentVoltageEverywhere() const
+int TFormMain::BaseVoltage() const
 {
-    qint64 intVoltage = 0;
-    try {
-        intVoltage = mobjDocumentEdit->ReadAsInteger(QStringLiteral("Voltage"), 0);
-    } catch (const TKVLError&) {
-        intVoltage = 0;
-    }
-    const int intBase = int(std::clamp<qint64>(intVoltage, 0, INT_MAX));
-    return {intBase, intBase, intBase, 0};
+    return DocumentBaseVoltage(mobjDocumentEdit->Data());
 }
 
 TTSNVoltageInfo TFormMain::GetVoltageFromIndex(int aintIndex) const
 {
-    Q_UNUSED(aintIndex);
-    return DocumentVoltageEverywhere();
+    return VoltageFromIndex(const_cast<TFormMain*>(this)->DocumentComponents(), BaseVoltage(), aintIndex);
 }
 
 const TChartCoordinates& TFormMain::Coordinates() const
@@ -281,6 +281,9 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
     case TTSNHostMessage::Error:
         TFormMessageDialog::MessageDlg(astrMessage, mtError, mbsOK, 0);
         return false;
+    case TTSNHostMessage::Warning:
+        TFormMessageDialog::MessageDlg(astrMessage, mtWarning, mbsOK, 0);
+        return false;
     case TTSNHostMessage::Information:
         TFormMessageDialog::MessageDlg(astrMessage, mtInformation, mbsOK, 0);
         return false;
@@ -288,4 +291,30 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
         return TFormMessageDialog::MessageDlg(astrMessage, mtConfirmation, mbsYesNo, 0) == mrYes;
     }
     return false;
+}
+
+std::optional<TTSNSymbolChoice> TFormMain::SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
+{
+    TFormSelectDiagramSymbol objPicker(aobjOwner ? aobjOwner : this, SymbolList(*mobjSystemParameters->Data()),
+                                       *mobjMultiLang);
+    objPicker.SetSymbolName(astrSymbol);
+    if (objPicker.exec() != 1 || objPicker.SymbolName().isEmpty())
+        return std::nullopt;
+    return TTSNSymbolChoice{objPicker.SymbolName(), objPicker.SymbolText()};
+}
+
+QString TFormMain::GetSymbolText(const QString& astrSymbol) const
+{
+    return ::GetSymbolText(*mobjMultiLang, astrSymbol);
+}
+
+QPixmap TFormMain::GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const
+{
+    // The screen pictures are white: they are shown on the dark tile the pane draws them on.
+    QPixmap objPicture(QSize(aintSize, aintSize) * adblRatio);
+    objPicture.setDevicePixelRatio(adblRatio);
+    objPicture.fill(Qt::transparent);
+    QPainter objPainter(&objPicture);
+    DrawSymbolTile(objPainter, QRect(0, 0, aintSize, aintSize), astrSymbol);
+    return objPicture;
 }

@@ -97,7 +97,15 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
 
     // 7.-8. User options.
     LoadUserOptions(*mobjSystemParameters, *mobjUserOptions, mobjFolders.mstrConfPath);
-    UpgradeUserOptions(*mobjSystemParameters, *mobjUserOptions, mobjFolders.mstrConfPath);
+    // Old options that cannot be written back (a read-only folder, a full disk) are used from memory;
+    // the user hears of it once a language can say so.
+    bool blnOptionsNotSaved = false;
+    try {
+        UpgradeUserOptions(*mobjSystemParameters, *mobjUserOptions, mobjFolders.mstrConfPath);
+    } catch (const TKVLError& objError) {
+        qWarning("%s", qUtf8Printable(objError.Message()));
+        blnOptionsNotSaved = true;
+    }
     mdblConfFormatNo = cdblConfFormatNo;
 
     // 9.-10.
@@ -109,6 +117,10 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
     ChooseLanguage(aobjParams.mobjLocale);
     TFormMessageDialog::SetContext(this, mobjMultiLang);
     mstrAppTitle = mobjMultiLang->LabelText("ApplicationTitle");
+    if (blnOptionsNotSaved)
+        TFormMessageDialog::MessageDlg(
+            mobjMultiLang->MessageFormat("WarningUserOptionsNotSaved", {mobjFolders.mstrConfPath}), mtWarning,
+            mbsOK, 0);
     UpdateUIState();
     UpdateStatusBar();
 
@@ -314,6 +326,7 @@ void TFormMain::TimerInitTimer()
         objBrowser->SyncCategory();
     mblnFilterEnabled = true;
     mblnStartupCompleted = true;
+    mobjChart->Invalidate(); // the next picture carries the labels
     showMaximized();
     // Without a window manager (a bare X server) nobody acts on the request: fill the screen here.
     QTimer::singleShot(300, this, [this] {

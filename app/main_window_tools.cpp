@@ -6,8 +6,6 @@
 #include "devices/tools/tools.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
-#include "diagram/diagram_pane_symbol_dialog.h"
-#include "diagram/diagram_pane_symbols.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
 #include "output/form_curve_info.h"
@@ -130,27 +128,4 @@ void TFormMainTools::ShowPoints()
         return;
     TFormCurveInfo lobjForm(mobjForm, *lobjComponent, &mobjForm);
     lobjForm.exec();
-}
-
-// ---------------------------------------------------------------------------------------------------
-// TFormMain: the symbol picker of the tool dialogs
-
-bool TFormMain::SelectDiagramSymbol(QString& arstrSymbol)
-{
-    TFormSelectDiagramSymbol lobjForm(this, SymbolList(*SystemParameters().Data()), MultiLang());
-    lobjForm.SetSymbolName(arstrSymbol);
-    if (lobjForm.exec() != QDialog::Accepted || lobjForm.SymbolName().isEmpty())
-        return false;
-    arstrSymbol = lobjForm.SymbolName();
-    return true;
-}
-
-QString TFormMain::DiagramSymbolText(const QString& astrSymbol) const
-{
-    return GetSymbolText(MultiLang(), astrSymbol);
-}
-
-QPixmap TFormMain::DiagramSymbolPicture(const QString& astrSymbol) const
-{
-    return GetSymbolBitmap(astrSymbol, false, 48);
 }

@@ -165,8 +165,15 @@ bool UpgradeUserOptions(const TKVLDataObject& aobjSystemParameters, TKVLDataObje
         TKVLDataObjectArray* objList = objRoot.AddArray("TransformerCapacityList");
         if (const TKVLDataObjectArray* objSource =
                 aobjSystemParameters.Data()->GetArray("TransformerCapacityList"))
-            for (int i = 0; i < objSource->GetCount(); ++i)
-                objList->AddNumber(objSource->ReadAsFloat(i));
+            for (int i = 0; i < objSource->GetCount(); ++i) {
+                // The list offers capacities; an entry of a replaced configuration that is no number
+                // would stop every later reader of the copy, so it is left out.
+                try {
+                    objList->AddNumber(objSource->ReadAsFloat(i));
+                } catch (const TKVLError&) {
+                    continue;
+                }
+            }
         blnChanged = true;
     }
 

@@ -67,7 +67,8 @@ TCommandLine ParseCommandLine(const QStringList& aarrArguments, const QString& a
 
 // Brings user options written by an older program up to date by adding the option groups it did
 // not know. When anything was added and the file at astrPath exists, the options are written back
-// to it at once. Returns whether anything was added.
+// to it at once; a failed write raises TKVLError with the options already upgraded in memory.
+// Returns whether anything was added.
 bool UpgradeUserOptions(const TKVLDataObject& aobjSystemParameters, TKVLDataObject& aobjUserOptions,
                         const QString& astrPath);
 

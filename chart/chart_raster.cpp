@@ -89,7 +89,11 @@ public:
     // Puts the walk at a distance along the path.
     void Seek(double adblDistance)
     {
-        mdblPhase = adblDistance - mdblPeriod * std::floor(adblDistance / mdblPeriod);
+        // fmod is exact, so even a walk that has travelled far lands inside one period; anything
+        // else (an overflowed distance) restarts the pattern.
+        mdblPhase = std::isfinite(adblDistance) ? std::fmod(std::abs(adblDistance), mdblPeriod) : 0.0;
+        if (!(mdblPhase >= 0.0 && mdblPhase < mdblPeriod))
+            mdblPhase = 0.0;
         mintIndex = 0;
         Settle();
     }
@@ -300,12 +304,30 @@ struct TCourse
     static TCourse Of(QPointF arecA, QPointF arecB)
     {
         const double ldblDx = arecB.x() - arecA.x(), ldblDy = arecB.y() - arecA.y();
-        if (ldblDx == 0.0 && ldblDy == 0.0)
-            return {};
+        if ((ldblDx == 0.0 && ldblDy == 0.0) || !std::isfinite(ldblDx) || !std::isfinite(ldblDy))
+            return {}; // no segment, or none the raster can draw
         const bool lblnAlongX = std::abs(ldblDx) >= std::abs(ldblDy);
         return {lblnAlongX, (lblnAlongX ? ldblDx : ldblDy) > 0.0 ? 1 : -1};
     }
 };
+
+bool IsFinite(QPointF arecPoint)
+{
+    return std::isfinite(arecPoint.x()) && std::isfinite(arecPoint.y());
+}
+
+// Clamps into [low, high]; NaN goes to low.
+double ClampSafe(double adblValue, double adblLow, double adblHigh)
+{
+    return adblValue >= adblLow ? (adblValue <= adblHigh ? adblValue : adblHigh) : adblLow;
+}
+
+// A cut end held inside the reach; ends already inside come back bit-identical.
+QPointF ClampToReach(QPointF arecPoint, const QRectF& arecReach)
+{
+    return {ClampSafe(arecPoint.x(), arecReach.left(), arecReach.right()),
+            ClampSafe(arecPoint.y(), arecReach.top(), arecReach.bottom())};
+}
 
 } // namespace
 
@@ -338,7 +360,17 @@ TChartRaster::TChartRaster(uchar* aarrBits, qsizetype aintStride, QSize arecSize
 
 void TChartRaster::SetClip(const QRectF& arecLogical)
 {
-    const QRectF lrecDevice = QRectF(Map(arecLogical.topLeft()), Map(arecLogical.bottomRight())).normalized();
+    QRectF lrecDevice = QRectF(Map(arecLogical.topLeft()), Map(arecLogical.bottomRight())).normalized();
+    if (!IsFinite(lrecDevice.topLeft()) || !IsFinite(lrecDevice.bottomRight())) {
+        mrecClip = QRect();
+        return;
+    }
+    // Only the image matters; held near it, the pixel arithmetic below stays in range.
+    const double ldblWidth = mrecSize.width(), ldblHeight = mrecSize.height();
+    lrecDevice = QRectF(QPointF(ClampSafe(lrecDevice.left(), -1.0, ldblWidth + 1.0),
+                                ClampSafe(lrecDevice.top(), -1.0, ldblHeight + 1.0)),
+                        QPointF(ClampSafe(lrecDevice.right(), -1.0, ldblWidth + 1.0),
+                                ClampSafe(lrecDevice.bottom(), -1.0, ldblHeight + 1.0)));
     // Pixels whose centres lie inside the rectangle.
     const int lintLeft = FirstCentreAtOrAfter(lrecDevice.left());
     const int lintTop = FirstCentreAtOrAfter(lrecDevice.top());
@@ -357,12 +389,18 @@ void TChartRaster::FillPolygon(const QPointF* aarrPoints, std::size_t aintCount,
     {
         double mdblY0, mdblY1, mdblX0, mdblSlope;
     };
+    // A point that is not a number has no place in the outline: the polygon closes over the others.
+    marrMapped.clear();
+    for (std::size_t i = 0; i < aintCount; ++i)
+        if (const QPointF lrecPoint = Map(aarrPoints[i]); IsFinite(lrecPoint))
+            marrMapped.push_back(lrecPoint);
+    if (marrMapped.size() < 3)
+        return;
     std::vector<TEdge> larrEdges;
-    larrEdges.reserve(aintCount);
+    larrEdges.reserve(marrMapped.size());
     double ldblTop = INFINITY, ldblBottom = -INFINITY;
-    QPointF lrecPrev = Map(aarrPoints[aintCount - 1]);
-    for (std::size_t i = 0; i < aintCount; ++i) {
-        const QPointF lrecCur = Map(aarrPoints[i]);
+    QPointF lrecPrev = marrMapped.back();
+    for (const QPointF& lrecCur : marrMapped) {
         if (lrecCur.y() != lrecPrev.y()) {
             const bool lblnDown = lrecPrev.y() < lrecCur.y();
             const QPointF& lrecA = lblnDown ? lrecPrev : lrecCur;
@@ -460,6 +498,10 @@ void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount
     for (std::size_t i = 0; i + 1 < aintCount; ++i) {
         const QPointF lrecA = marrMapped[i];
         const QPointF lrecB = marrMapped[i + 1];
+        if (!IsFinite(lrecA) || !IsFinite(lrecB)) {
+            lrecPrevious = TCourse(); // a gap: the line resumes with a cap
+            continue;
+        }
         const TCourse lrecCourse = TCourse::Of(lrecA, lrecB);
         if (lrecCourse.mintSign == 0)
             continue; // a repeated point keeps the course going
@@ -476,7 +518,7 @@ void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount
         lrecPrevious = lrecCourse;
         const double ldblLength = lrecPen.mobjDash ? Distance(lrecA, lrecB) : 0.0;
         const double ldblStart = ldblTravel;
-        ldblTravel += ldblLength;
+        ldblTravel += std::isfinite(ldblLength) ? ldblLength : 0.0;
 
         // Most segments lie wholly inside or wholly off to one side.
         if ((lrecA.x() < lrecReach.left() && lrecB.x() < lrecReach.left()) ||
@@ -489,8 +531,16 @@ void TChartRaster::DrawPolyline(const QPointF* aarrPoints, std::size_t aintCount
                                 lrecB.x() >= lrecReach.left() && lrecB.x() <= lrecReach.right() &&
                                 lrecA.y() >= lrecReach.top() && lrecA.y() <= lrecReach.bottom() &&
                                 lrecB.y() >= lrecReach.top() && lrecB.y() <= lrecReach.bottom();
-        if (!lblnInside && !ClipSegment(lrecFrom, lrecTo, lrecReach))
-            continue;
+        if (!lblnInside) {
+            if (!ClipSegment(lrecFrom, lrecTo, lrecReach) || !IsFinite(lrecFrom) || !IsFinite(lrecTo))
+                continue;
+            // Far ends cut in double precision may land a hair outside; everything below relies on
+            // coordinates within the reach.
+            lrecFrom = ClampToReach(lrecFrom, lrecReach);
+            lrecTo = ClampToReach(lrecTo, lrecReach);
+            if (TCourse::Of(lrecFrom, lrecTo).mintSign == 0)
+                continue;
+        }
         const double ldblFromDistance =
             ldblStart + (lrecPen.mobjDash && lrecFrom != lrecA ? Distance(lrecA, lrecFrom) : 0.0);
         DrawSegment(lrecFrom, lrecTo, lrecCourse.mblnAlongX, lblnCapStart && lrecFrom == lrecA,
@@ -515,7 +565,9 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
     const double ldblHigh = lblnForward ? ldblMajorTo : ldblMajorFrom;
     const double ldblMinorAtLow = lblnForward ? ldblMinorFrom : ldblMinorTo;
     const double ldblMinorAtHigh = lblnForward ? ldblMinorTo : ldblMinorFrom;
-    const double ldblSlope = (ldblMinorAtHigh - ldblMinorAtLow) / (ldblHigh - ldblLow);
+    // The major axis is the longer one, so the slope is at most 1; ends cut close together could
+    // make rounding say otherwise.
+    const double ldblSlope = ClampSafe((ldblMinorAtHigh - ldblMinorAtLow) / (ldblHigh - ldblLow), -1.0, 1.0);
     // Across the major axis a run wide enough to keep the stroke's width on
     // slopes; a hairline is one pixel.
     const double ldblHalfRun = lblnThin ? 0.5 : ldblWidth * std::sqrt(1.0 + ldblSlope * ldblSlope) / 2;
@@ -550,11 +602,15 @@ void TChartRaster::DrawSegment(QPointF arecFrom, QPointF arecTo, bool ablnAlongX
     const double ldblMinorLow = std::min(ldblMinorAtLow, ldblMinorAtHigh) - ldblHalfRun - 1.0;
     const double ldblMinorHigh = std::max(ldblMinorAtLow, ldblMinorAtHigh) + ldblHalfRun + 1.0;
     const bool lblnClamped = ldblMinorLow < lintMinorMin || ldblMinorHigh > lintMinorEnd;
+    // adblStart is the run start at aintFrom; when the clip cuts steps off the front, the start moves
+    // on with them.
     auto Runs = [&](int aintFrom, int aintTo, double adblStart, double adblStep) {
-        aintFrom = std::max(aintFrom, lintMajorMin);
+        const int lintClippedFrom = std::max(aintFrom, lintMajorMin);
         aintTo = std::min(aintTo, lintMajorMax);
-        if (aintFrom > aintTo)
+        if (lintClippedFrom > aintTo)
             return;
+        adblStart += (lintClippedFrom - aintFrom) * adblStep;
+        aintFrom = lintClippedFrom;
         const std::int64_t lintStart = Fixed(adblStart * cdblOne);
         const std::int64_t lintStep = Fixed(adblStep * cdblOne);
         if (ablnAlongX)

@@ -3,6 +3,7 @@
 #include "chart/chart_scene.h"
 
 #include <algorithm>
+#include <cmath>
 
 // ---- TChartSeries ----------------------------------------------------------
 
@@ -55,14 +56,28 @@ void TChartSeries::SetActive(bool ablnActive)
     Changed(true);
 }
 
+namespace {
+
+bool IsFinitePoint(QPointF arecPoint)
+{
+    return std::isfinite(arecPoint.x()) && std::isfinite(arecPoint.y());
+}
+
+} // namespace
+
+// A point that is not a finite number (a catalogue point so far off the chart that its amperes
+// overflow) has no place on any picture: it is left out, and the line joins its neighbours.
 void TChartSeries::SetPoints(QList<QPointF> aarrPoints)
 {
+    aarrPoints.removeIf([](QPointF arecPoint) { return !IsFinitePoint(arecPoint); });
     marrPoints = std::move(aarrPoints);
     Changed(true);
 }
 
 void TChartSeries::AddPoint(QPointF arecXY)
 {
+    if (!IsFinitePoint(arecXY))
+        return;
     marrPoints.append(arecXY);
     Changed(true);
 }

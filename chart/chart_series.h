@@ -42,7 +42,7 @@ public:
     bool Active() const { return mblnActive; }
     void SetActive(bool ablnActive);
 
-    // Points in chart units.
+    // Points in chart units. Points that are not finite numbers are left out.
     qsizetype Count() const { return marrPoints.size(); }
     bool IsEmpty() const { return marrPoints.isEmpty(); }
     const QList<QPointF>& Points() const { return marrPoints; }

@@ -176,7 +176,7 @@ bool TRectAreaMap::IsEmpty(const TAreaCellRect& arecMapRect) const
 }
 
 bool TRectAreaMap::FindMap(const TRectAreaMapItem& aobjAreaMapItem,
-                           std::unique_ptr<TRectAreaMapItem>& aobjFoundAreaMapItem) const
+                           std::unique_ptr<TRectAreaMapItem>& aobjFoundAreaMapItem, bool ablnWhollyInside) const
 {
     const TAreaRectF& lrecBox = aobjAreaMapItem.ItemRectF();
     const TAreaCellRect& lrecCells = aobjAreaMapItem.MapRect();
@@ -192,8 +192,10 @@ bool TRectAreaMap::FindMap(const TRectAreaMapItem& aobjAreaMapItem,
     const float lfltBoxW = std::abs(lrecBox.Width());
     const float lfltBoxH = std::abs(lrecBox.Height());
     const bool lblnScreen = IsScreenOrientation();
-    for (int c = lrecCells.Left + 1; c <= mintWidth - 1; ++c) {
-        for (int r = lrecCells.Top; r <= mintHeight - 1; ++r) {
+    const int lintLastColumn = ablnWhollyInside ? mintWidth - 1 - lintCellsW : mintWidth - 1;
+    const int lintLastRow = ablnWhollyInside ? mintHeight - 1 - lintCellsH : mintHeight - 1;
+    for (int c = lrecCells.Left + 1; c <= lintLastColumn; ++c) {
+        for (int r = lrecCells.Top; r <= lintLastRow; ++r) {
             const TAreaCellRect lrecMoved{c, r, c + lintCellsW, r + lintCellsH};
             if (!IsEmpty(lrecMoved))
                 continue;

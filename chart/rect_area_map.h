@@ -85,9 +85,10 @@ public:
     // Searches a free place for the item: its own place when that is free, else the first free one
     // moving right column by column and, within a column, down from the item's own row. Always
     // creates the found item (the item's own box and cells when nothing is free); returns whether a
-    // place was found.
-    bool FindMap(const TRectAreaMapItem& aobjAreaMapItem,
-                 std::unique_ptr<TRectAreaMapItem>& aobjFoundAreaMapItem) const;
+    // place was found. A place that runs off the right or bottom of the grid counts as free when its
+    // part inside is free, unless ablnWhollyInside asks for places that lie wholly inside.
+    bool FindMap(const TRectAreaMapItem& aobjAreaMapItem, std::unique_ptr<TRectAreaMapItem>& aobjFoundAreaMapItem,
+                 bool ablnWhollyInside = false) const;
 
     const TAreaRectF& AreaRectF() const { return mrecAreaRectF; }
     // Cell size: X = area width / columns, Y = |area height| / rows.

@@ -1,14 +1,18 @@
 #include "curves/component_class.h"
 
+#include <cmath>
+
 #include "curves/chart_coordinates.h"
 #include "curves/unit_common.h"
 #include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "foundation/number_text.h"
 #include "foundation/string_helper.h"
 #include "foundation/text_formats.h"
 
 #include <QHash>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -24,25 +28,32 @@ std::unique_ptr<TKVLDataObjectDictionary> ParseDictionary(const QString& astrTex
         static_cast<TKVLDataObjectDictionary*>(lobjCopy.release()));
 }
 
-const TKVLDataObjectDictionary& RequireDictionary(const TKVLDataObjectDictionary& aobjComponent,
-                                                  const QString& astrKey)
+// The error for an entry that is there but cannot be read as asked.
+TTSNComponentEntryError EntryError(const TKVLDataObjectDictionary& aobjDictionary, const QString& astrKey,
+                                   TTSNComponentEntryError::TPlace aenmPlace)
 {
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
-TKVLDataObjectDictionary& RequireDictionary(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
-{
-    const TKVLDataObjectDictionary& lobjDictionary =
-        RequireDictionary(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey);
-    return const_cast<TKVLDataObjectDictionary&>(lobjDictionary);
+    const TKVLDataObjectItem* lobjValue = aobjDictionary.GetValue(astrKey);
+    return TTSNComponentEntryError(aenmPlace, astrKey,
+                                   lobjValue ? TTSNComponentEntryError::ValueTextOf(*lobjValue) : u"?"_qs);
 }
 
 int ReadInt(const TKVLDataObjectDictionary& aobjData, const QString& astrKey)
 {
-    return static_cast<int>(aobjData.ReadAsInteger(astrKey, 0));
+    try {
+        return static_cast<int>(aobjData.ReadAsInteger(astrKey, 0));
+    } catch (const TKVLError&) {
+        throw EntryError(aobjData, astrKey, TTSNComponentEntryError::tsnEntryData);
+    }
+}
+
+QString ReadDataText(const TKVLDataObjectDictionary& aobjData, const QString& astrKey)
+{
+    return ReadComponentText(aobjData, astrKey, TTSNComponentEntryError::tsnEntryData);
+}
+
+QString ReadSettingText(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+{
+    return ReadComponentText(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
 }
 
 TChartSeriesGroup* GroupOf(const TKVLDataObjectItem& aobjPart)
@@ -65,6 +76,76 @@ void RemoveSeries(TKVLDataObjectItem& aobjKey)
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
+// Component entries
+
+TTSNComponentEntryError::TTSNComponentEntryError(TPlace aenmPlace, const QString& astrKey,
+                                                 const QString& astrValueText)
+    : TKVLConvertError(astrValueText.isEmpty()
+                           ? u"The entry \""_qs + astrKey + u"\" of the component is missing."_qs
+                           : (aenmPlace == tsnEntrySetting ? u"The setting "_qs : u"The entry "_qs) +
+                                 u"\""_qs + astrKey + u"\": "_qs + astrValueText + u" is not valid."_qs),
+      menmPlace(aenmPlace), mstrKey(astrKey), mstrValueText(astrValueText)
+{
+}
+
+QString TTSNComponentEntryError::EntryText() const
+{
+    const QString lstrKey = u"\""_qs + mstrKey + u"\""_qs;
+    return IsMissing() ? lstrKey : lstrKey + u": "_qs + mstrValueText;
+}
+
+QString TTSNComponentEntryError::ValueTextOf(const TKVLDataObjectItem& aobjValue)
+{
+    // One line, whatever the value holds, and short enough for a message.
+    constexpr qsizetype cintMaxLength = 60;
+    QString lstrText = aobjValue.ToString().simplified();
+    if (lstrText.size() > cintMaxLength)
+        lstrText = lstrText.left(cintMaxLength - 1) + QChar(0x2026);
+    return lstrText.isEmpty() ? u"\"\""_qs : lstrText;
+}
+
+QString ReadComponentText(const TKVLDataObjectDictionary& aobjDictionary, const QString& astrKey,
+                          TTSNComponentEntryError::TPlace aenmPlace)
+{
+    try {
+        return aobjDictionary.ReadAsString(astrKey);
+    } catch (const TKVLError&) {
+        throw EntryError(aobjDictionary, astrKey, aenmPlace);
+    }
+}
+
+double ReadSettingNumber(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+{
+    const QString lstrText =
+        ReadComponentText(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
+    try {
+        return StrToFloat(lstrText);
+    } catch (const TKVLError&) {
+        throw EntryError(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
+    }
+}
+
+const TKVLDataObjectDictionary& ComponentPart(const TKVLDataObjectDictionary& aobjComponent,
+                                              const QString& astrKey)
+{
+    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
+    if (lobjDictionary == nullptr) {
+        const TKVLDataObjectItem* lobjValue = aobjComponent.GetValue(astrKey);
+        throw TTSNComponentEntryError(TTSNComponentEntryError::tsnEntryComponent, astrKey,
+                                      lobjValue ? TTSNComponentEntryError::ValueTextOf(*lobjValue)
+                                                : QString());
+    }
+    return *lobjDictionary;
+}
+
+TKVLDataObjectDictionary& ComponentPart(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
+{
+    const TKVLDataObjectDictionary& lobjDictionary =
+        ComponentPart(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey);
+    return const_cast<TKVLDataObjectDictionary&>(lobjDictionary);
+}
+
+// ---------------------------------------------------------------------------------------------------
 // TTSNComponentClass
 
 TTSNComponentClass::TTSNComponentClass(ITSNComponentHost& aobjHost, TTSNComponentInfo aobjInfo)
@@ -76,7 +157,7 @@ TTSNComponentClass::~TTSNComponentClass() = default;
 
 QString TTSNComponentClass::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    return RequireDictionary(aobjComponent, u"Data"_qs).ReadAsString(u"ModelNo"_qs);
+    return ComponentPart(aobjComponent, u"Data"_qs).ReadAsString(u"ModelNo"_qs);
 }
 
 void TTSNComponentClass::InitNewVoltages(TKVLDataObjectDictionary& aobjProperties,
@@ -131,9 +212,9 @@ TTSNComponentClass::TakeNewComponent(const TKVLDataObjectDictionary* aobjCompone
 
 void TTSNComponentClass::Load(TKVLDataObjectDictionary& aobjComponent)
 {
-    TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
+    TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     if (lobjProperties.ReadAsString(u"Symbol"_qs).isEmpty()) {
-        const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+        const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
         lobjProperties.WriteAsString(u"Symbol"_qs,
                                      DefaultSymbolOfCategory(lobjData.ReadAsString(u"Category"_qs),
                                                              lobjData.ReadAsString(u"SubCategory"_qs)));
@@ -171,7 +252,7 @@ void TTSNComponentClass::CurveExists(const TKVLDataObjectDictionary& aobjCompone
 
 bool TTSNComponentClass::UpdateComponent(TKVLDataObjectDictionary& aobjComponent)
 {
-    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfModelNo(
         mobjHost, lobjData.ReadAsString(u"Category"_qs), lobjData.ReadAsString(u"Manufacturer"_qs),
         lobjData.ReadAsString(u"ModelNo"_qs));
@@ -276,8 +357,8 @@ TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjCo
 {
     TTSNDrawContext lrecContext;
     lrecContext.mobjComponent = &aobjComponent;
-    lrecContext.mobjData = &RequireDictionary(aobjComponent, u"Data"_qs);
-    lrecContext.mobjProperties = &RequireDictionary(aobjComponent, u"Properties"_qs);
+    lrecContext.mobjData = &ComponentPart(aobjComponent, u"Data"_qs);
+    lrecContext.mobjProperties = &ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLDataObjectDictionary& lobjData = *lrecContext.mobjData;
     const TKVLDataObjectDictionary& lobjProperties = *lrecContext.mobjProperties;
 
@@ -287,19 +368,19 @@ TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjCo
 
     // 2. Texts.
     lrecContext.mblnVisible = lobjProperties.ReadAsBoolean(u"Visible"_qs, true);
-    lrecContext.mstrCategory = lobjData.ReadAsString(u"Category"_qs);
-    lrecContext.mstrSubCategory = lobjData.ReadAsString(u"SubCategory"_qs);
-    lrecContext.mstrModelNo = lobjData.ReadAsString(u"ModelNo"_qs);
-    lrecContext.mstrModelType = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
+    lrecContext.mstrCategory = ReadDataText(lobjData, u"Category"_qs);
+    lrecContext.mstrSubCategory = ReadDataText(lobjData, u"SubCategory"_qs);
+    lrecContext.mstrModelNo = ReadDataText(lobjData, u"ModelNo"_qs);
+    lrecContext.mstrModelType = LocaleText(ReadDataText(lobjData, u"ModelType"_qs));
     if (lrecContext.mstrModelType.isEmpty())
         lrecContext.mstrModelType = lrecContext.mstrModelNo;
-    lrecContext.mstrModelName = LocaleText(lobjData.ReadAsString(u"ModelName"_qs));
-    lrecContext.mstrManufacturer = LocaleText(lobjData.ReadAsString(u"Manufacturer"_qs));
-    lrecContext.mstrSpecification = LocaleText(lobjData.ReadAsString(u"Specification"_qs));
-    lrecContext.mstrCharacteristics = LocaleText(lobjData.ReadAsString(u"Characteristics"_qs));
-    lrecContext.mstrSymbol = lobjProperties.ReadAsString(u"Symbol"_qs);
-    lrecContext.mstrCaption = LocaleText(lobjProperties.ReadAsString(u"Caption"_qs));
-    lrecContext.mstrDescription = LocaleText(lobjProperties.ReadAsString(u"Description"_qs));
+    lrecContext.mstrModelName = LocaleText(ReadDataText(lobjData, u"ModelName"_qs));
+    lrecContext.mstrManufacturer = LocaleText(ReadDataText(lobjData, u"Manufacturer"_qs));
+    lrecContext.mstrSpecification = LocaleText(ReadDataText(lobjData, u"Specification"_qs));
+    lrecContext.mstrCharacteristics = LocaleText(ReadDataText(lobjData, u"Characteristics"_qs));
+    lrecContext.mstrSymbol = ReadSettingText(lobjProperties, u"Symbol"_qs);
+    lrecContext.mstrCaption = LocaleText(ReadSettingText(lobjProperties, u"Caption"_qs));
+    lrecContext.mstrDescription = LocaleText(ReadSettingText(lobjProperties, u"Description"_qs));
 
     // 3.-4. Voltages and title.
     lrecContext.mrecVoltage = mobjHost.GetVoltageFromIndex(lrecContext.mintIndex);
@@ -398,8 +479,13 @@ void TTSNComponentClass::DrawPart(TTSNDrawContext& arecContext, TKVLDataObjectDi
 
         QList<QPointF> larrAS;
         larrAS.reserve(larrXY.size());
-        for (const QPointF& lrecXY : larrXY)
-            larrAS.append(lobjCoordinates.XYtoAS(lrecXY));
+        for (const QPointF& lrecXY : larrXY) {
+            // A point far enough off the chart overflows to infinite amperes or seconds: no curve
+            // can be drawn through it.
+            const QPointF lrecAS = lobjCoordinates.XYtoAS(lrecXY);
+            if (std::isfinite(lrecAS.x()) && std::isfinite(lrecAS.y()))
+                larrAS.append(lrecAS);
+        }
 
         lobjSeries->SetActive(false);
         lobjSeries->SetTag(CurveKeyToIndex(lstrKey));
@@ -417,8 +503,8 @@ void TTSNComponentClass::DrawPart(TTSNDrawContext& arecContext, TKVLDataObjectDi
 void TTSNComponentClass::PrintCommon(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow,
                                      const QString& astrSettingsU, const QString& astrSettingsL) const
 {
-    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = RequireDictionary(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrModelType = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
     if (lstrModelType.isEmpty())
         lstrModelType = lobjData.ReadAsString(u"ModelNo"_qs);
@@ -578,28 +664,28 @@ TTSNComponentClassPtr TTSNComponentFactory::GetInstanceOfID(ITSNComponentHost& a
 
 TTSNComponentInfo TTSNComponentFactory::InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent)
 {
-    const TKVLDataObjectDictionary& lobjData = RequireDictionary(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     TTSNComponentInfo lobjInfo;
     lobjInfo.mintID = -1;
-    lobjInfo.mstrCategory = lobjData.ReadAsString(u"Category"_qs);
-    lobjInfo.mstrSubCategory = lobjData.ReadAsString(u"SubCategory"_qs);
-    lobjInfo.mstrSymbol = lobjData.ReadAsString(u"Symbol"_qs);
-    lobjInfo.mstrManufacturer = lobjData.ReadAsString(u"Manufacturer"_qs);
-    lobjInfo.mstrModelNo = lobjData.ReadAsString(u"ModelNo"_qs);
-    lobjInfo.mstrModelType = lobjData.ReadAsString(u"ModelType"_qs);
-    lobjInfo.mstrModelName = lobjData.ReadAsString(u"ModelName"_qs);
-    lobjInfo.mstrSpecification = lobjData.ReadAsString(u"Specification"_qs);
-    lobjInfo.mstrCharacteristics = lobjData.ReadAsString(u"Characteristics"_qs);
-    lobjInfo.mstrFrameCurrent = lobjData.ReadAsString(u"FrameCurrent"_qs);
-    lobjInfo.mstrRatedCurrent = lobjData.ReadAsString(u"RatedCurrent"_qs);
+    lobjInfo.mstrCategory = ReadDataText(lobjData, u"Category"_qs);
+    lobjInfo.mstrSubCategory = ReadDataText(lobjData, u"SubCategory"_qs);
+    lobjInfo.mstrSymbol = ReadDataText(lobjData, u"Symbol"_qs);
+    lobjInfo.mstrManufacturer = ReadDataText(lobjData, u"Manufacturer"_qs);
+    lobjInfo.mstrModelNo = ReadDataText(lobjData, u"ModelNo"_qs);
+    lobjInfo.mstrModelType = ReadDataText(lobjData, u"ModelType"_qs);
+    lobjInfo.mstrModelName = ReadDataText(lobjData, u"ModelName"_qs);
+    lobjInfo.mstrSpecification = ReadDataText(lobjData, u"Specification"_qs);
+    lobjInfo.mstrCharacteristics = ReadDataText(lobjData, u"Characteristics"_qs);
+    lobjInfo.mstrFrameCurrent = ReadDataText(lobjData, u"FrameCurrent"_qs);
+    lobjInfo.mstrRatedCurrent = ReadDataText(lobjData, u"RatedCurrent"_qs);
     lobjInfo.mintDiscontinued = ReadInt(lobjData, u"Discontinued"_qs);
-    lobjInfo.mstrRegion = lobjData.ReadAsString(u"Area"_qs);
-    lobjInfo.mstrComment = lobjData.ReadAsString(u"Comment"_qs);
+    lobjInfo.mstrRegion = ReadDataText(lobjData, u"Area"_qs);
+    lobjInfo.mstrComment = ReadDataText(lobjData, u"Comment"_qs);
     lobjInfo.mintRevision = ReadInt(lobjData, u"Revision"_qs);
-    lobjInfo.mstrCreated = lobjData.ReadAsString(u"Create"_qs);
+    lobjInfo.mstrCreated = ReadDataText(lobjData, u"Create"_qs);
     lobjInfo.mintDeprecated = ReadInt(lobjData, u"Deprecated"_qs);
-    lobjInfo.mstrReplacedTo = lobjData.ReadAsString(u"ReplacedTo"_qs);
-    lobjInfo.mstrNotification = lobjData.ReadAsString(u"Notification"_qs);
+    lobjInfo.mstrReplacedTo = ReadDataText(lobjData, u"ReplacedTo"_qs);
+    lobjInfo.mstrNotification = ReadDataText(lobjData, u"Notification"_qs);
     lobjInfo.mstrData = lobjData.ToString();
     return lobjInfo;
 }

@@ -6,8 +6,9 @@
 // TTSNComponentFactory, call one operation, drop it. All state lives in the component object, the
 // dictionary {"Data", "Properties"} held in the document's "Components" array.
 
-#include "curves/component_host.h"
 #include "chart/chart_series.h"
+#include "curves/component_host.h"
+#include "foundation/errors.h"
 #include "library/component_database.h"
 
 #include <QColor>
@@ -18,6 +19,7 @@
 #include <memory>
 
 class TKVLDataObjectDictionary;
+class TKVLDataObjectItem;
 
 enum TPropertyEditMode
 {
@@ -58,6 +60,46 @@ struct TTSNComponentUpdateInfo
     QString mstrDBReplacedTo;
     QString mstrDBNotification;
 };
+
+// A component entry that is missing or cannot be used: which one, and its value as the study holds
+// it. Entries of Properties are the engineer's settings; those of Data are the catalogue's; the others
+// are the component object's own ("Data", "Properties").
+class TTSNComponentEntryError : public TKVLConvertError
+{
+public:
+    enum TPlace
+    {
+        tsnEntryComponent,
+        tsnEntryData,
+        tsnEntrySetting
+    };
+    // astrValueText is the value's data object text, empty for a missing entry.
+    TTSNComponentEntryError(TPlace aenmPlace, const QString& astrKey, const QString& astrValueText);
+    TPlace Place() const { return menmPlace; }
+    const QString& Key() const { return mstrKey; }
+    bool IsMissing() const { return mstrValueText.isEmpty(); }
+    // The entry as it stands in the study, e.g. "RatedCurrent": "banana"; the key alone when missing.
+    QString EntryText() const;
+    // A value's data object text on one line and shortened, as messages show it.
+    static QString ValueTextOf(const TKVLDataObjectItem& aobjValue);
+
+private:
+    TPlace menmPlace;
+    QString mstrKey;
+    QString mstrValueText;
+};
+
+// An entry of Data or Properties read as text (absent: empty). One that holds no text or number (null,
+// a dictionary, an array) raises TTSNComponentEntryError naming it.
+QString ReadComponentText(const TKVLDataObjectDictionary& aobjDictionary, const QString& astrKey,
+                          TTSNComponentEntryError::TPlace aenmPlace);
+// A setting of Properties read as a number; a text that is no number raises TTSNComponentEntryError
+// naming the setting.
+double ReadSettingNumber(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey);
+// The Data or Properties dictionary of a component; raises TTSNComponentEntryError when it is missing.
+const TKVLDataObjectDictionary& ComponentPart(const TKVLDataObjectDictionary& aobjComponent,
+                                              const QString& astrKey);
+TKVLDataObjectDictionary& ComponentPart(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey);
 
 // The text columns of one report row ("Label", "ModelNo", "Caption", "Description", "SettingsU",
 // "SettingsL", ...), filled by Print.

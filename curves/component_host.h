@@ -9,6 +9,7 @@
 #include <QString>
 #include <climits>
 #include <memory>
+#include <optional>
 
 class QWidget;
 class TChartCoordinates;
@@ -23,6 +24,8 @@ class TTSNComponentInfo;
 enum class TTSNHostMessage
 {
     Error,
+    // A setting the engineer has to complete or correct before the dialog can go on.
+    Warning,
     Information,
     // Yes and No; the answer is true for Yes.
     Confirmation
@@ -30,6 +33,13 @@ enum class TTSNHostMessage
 
 // The remembered dialog position before any settings dialog has been closed.
 inline constexpr QPoint crecNoDialogPos{INT_MAX, INT_MAX};
+
+// A diagram symbol as the symbol picker offers it: the name stored in a component and its display text.
+struct TTSNSymbolChoice
+{
+    QString mstrName;
+    QString mstrText;
+};
 
 // The voltages in force at one position of the diagram.
 struct TTSNVoltageInfo
@@ -59,6 +69,9 @@ public:
     // ---- voltages ----
     // The voltages after component aintIndex (it included); -1 means after the last component.
     virtual TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const = 0;
+    // Rewrites the voltages of every component from the top down and redraws them all (a transformer's
+    // voltages changed). A host without a document has nothing to do.
+    virtual void UpdateVoltage() {}
 
     // ---- chart ----
     // XYtoAS, DecadeSize and RangeXY of the chart coordinates.
@@ -92,8 +105,19 @@ public:
     virtual void SelectDiagramItem(int aintIndex) {}
     // The window that owns the dialogs.
     virtual QWidget* DialogOwner() const { return nullptr; }
-    // The program's colour picker with its sixteen custom colours; null lets a dialog use its own.
+    // The program's colour picker with the user's sixteen custom colours; null lets a dialog use a
+    // private one, whose custom colours are never written back.
     virtual TKVLFmxColorDialog* ColorDialog() { return nullptr; }
+    // The program's symbol picker, shown over aobjOwner with astrSymbol selected: the chosen symbol on
+    // OK, nothing on Cancel.
+    virtual std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
+    {
+        return std::nullopt;
+    }
+    // A symbol's display text, and its screen picture on the tile the pane draws it on (aintSize
+    // device-independent pixels square).
+    virtual QString GetSymbolText(const QString& astrSymbol) const { return astrSymbol; }
+    virtual QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const { return {}; }
     // Writes one user option (for example "DeviceSettings.MCCB.CurveColor" or "CustomColors[3]").
     virtual void WriteUserOption(const QString& astrPath, const QString& astrValue) {}
     // Where the last settings dialog was closed; crecNoDialogPos before the first one.
@@ -105,10 +129,4 @@ public:
     virtual void SetSeparateCurve(bool ablnSeparate) {}
     // Shows an already translated message; a confirmation returns true for Yes.
     virtual bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) { return false; }
-    // The diagram symbol picker, opened with arstrSymbol selected; true on OK with the chosen symbol
-    // in arstrSymbol. A host without a screen offers no choice.
-    virtual bool SelectDiagramSymbol(QString& arstrSymbol) { return false; }
-    // A diagram symbol's display text and picture (for the tool dialogs' symbol box).
-    virtual QString DiagramSymbolText(const QString& astrSymbol) const { return astrSymbol; }
-    virtual QPixmap DiagramSymbolPicture(const QString& astrSymbol) const { return QPixmap(); }
 };

@@ -74,7 +74,19 @@ QPointF LineIntersection(const TOrderedSegment& A, const TOrderedSegment& B)
     const double t = x4 * y3 - x3 * y4;
     const double s = x2 * y1 - x1 * y2;
     const double w = (y2 - y1) * (x4 - x3) - (x2 - x1) * (y4 - y3);
-    return {((x2 - x1) * t - (x4 - x3) * s) / w, ((y2 - y1) * t - (y4 - y3) * s) / w};
+    QPointF recCrossing(((x2 - x1) * t - (x4 - x3) * s) / w, ((y2 - y1) * t - (y4 - y3) * s) / w);
+    // On a vertical or horizontal segment the crossing lies exactly on its line. Rounding off it by
+    // an ulp would tilt the piece of that segment that starts at the crossing backwards, and a merge
+    // would then sort the steep drop behind the gentler continuation and miss it.
+    if (x1 == x2)
+        recCrossing.setX(x1);
+    else if (x3 == x4)
+        recCrossing.setX(x3);
+    if (y1 == y2)
+        recCrossing.setY(y1);
+    else if (y3 == y4)
+        recCrossing.setY(y3);
+    return recCrossing;
 }
 
 // Crossing of two segments that are not parallel, or false. An end point lying on the other line

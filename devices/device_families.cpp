@@ -1,6 +1,9 @@
 #include "devices/device_families.h"
 
 #include "curves/component_class.h"
+#include "devices/control_unit/control_unit.h"
+#include "devices/thermal_magnetic/thermal_magnetic.h"
+#include "devices/transformer/transformer.h"
 #include "devices/relay_dial/relay_dial.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/tools/tools.h"
@@ -12,6 +15,15 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassMCCB_ThermalMagnetic>(u"TTSNComponentClassMCCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassELCB_ThermalMagnetic>(u"TTSNComponentClassELCB_ThermalMagnetic"_qs);
     Factory::Register<TTSNComponentClassMCB_ThermalMagnetic>(u"TTSNComponentClassMCB_ThermalMagnetic"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit2_100_630AF>(u"TTSNComponentClassCtrlUnit2_100_630AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit5_100_630AF>(u"TTSNComponentClassCtrlUnit5_100_630AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit6_100_630AF>(u"TTSNComponentClassCtrlUnit6_100_630AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit2_630_6300AF>(u"TTSNComponentClassCtrlUnit2_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit5_630_6300AF>(u"TTSNComponentClassCtrlUnit5_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit5P_630_6300AF>(u"TTSNComponentClassCtrlUnit5P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit6_630_6300AF>(u"TTSNComponentClassCtrlUnit6_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassCtrlUnit6P_630_6300AF>(u"TTSNComponentClassCtrlUnit6P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassTransformer>(u"TTSNComponentClassTransformer"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
     Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);

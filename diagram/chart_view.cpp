@@ -4,6 +4,7 @@
 #include "curves/component_class.h"
 #include "curves/unit_common.h"
 #include "foundation/data_object.h"
+#include "foundation/lang.h"
 #include "foundation/text_formats.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,8 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
         }
         UpdateBandFills();
     });
+    aobjChart.Scene().SetAfterDrawHook(
+        [this](QPainter& aobjPainter, const TChartFrame& aobjFrame) { ChartAfterDraw(aobjPainter, aobjFrame); });
     connect(&aobjChart, &TChart::MousePressed, this, &TChartView::ChartMouseDown);
     connect(&aobjChart, &TChart::MouseReleased, this, &TChartView::ChartMouseUp);
     // The chart reports clicks of every button; the right button's click comes from the release timer.
@@ -104,7 +107,11 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
     });
 }
 
-TChartView::~TChartView() = default;
+TChartView::~TChartView()
+{
+    if (mobjChart)
+        mobjChart->Scene().SetAfterDrawHook(nullptr);
+}
 
 TKVLDataObjectArray* TChartView::Components() const
 {
@@ -369,6 +376,31 @@ int TChartView::LabelItemAt(QPointF arecPos) const
             return lrecLabel.mintIndex;
     }
     return -1;
+}
+
+void TChartView::ChartAfterDraw(QPainter& aobjPainter, const TChartFrame& aobjFrame)
+{
+    if (mobjHooks.mevtLabelsReady && !mobjHooks.mevtLabelsReady())
+        return;
+    TChartLabelInput lrecInput;
+    lrecInput.mobjComponents = Components();
+    lrecInput.mobjLang = &mobjHost.MultiLang();
+    lrecInput.mintSelected = mobjHooks.mevtSelectedIndex ? mobjHooks.mevtSelectedIndex() : -1;
+    lrecInput.mblnCurveLabels = mobjChart->VisibleCurveLabels();
+    lrecInput.mfntLabel = mobjChart->Scene().LegendFont();
+    lrecInput.mrecViewBoxA = mrecViewBoxA;
+    lrecInput.mrecViewBoxS = mrecViewBoxS;
+    QString lstrError;
+    if (aobjFrame.mblnScreen) {
+        lstrError = DrawChartLabels(aobjPainter, aobjFrame, lrecInput, mobjRectAreaMap, marrCurveLabels);
+    } else {
+        TRectAreaMap lobjMap;
+        std::vector<TCurveLabel> larrLabels;
+        lstrError = DrawChartLabels(aobjPainter, aobjFrame, lrecInput, lobjMap, larrLabels);
+    }
+    // A paint cannot show a dialog; the labels drawn before the fault stay.
+    if (!lstrError.isEmpty())
+        qWarning("Chart labels stopped: %s", qUtf8Printable(lstrError));
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include "chart/chart.h"
 #include "chart/rect_area_map.h"
+#include "diagram/chart_labels.h"
 
 #include <QObject>
 #include <QPointF>
@@ -29,15 +30,6 @@ class ITSNComponentHost;
 class TKVLDataObject;
 class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
-
-// One boxed text drawn over the chart by the label pass: a text tool or a curve label. The mouse
-// handling reads these between paints so that a click on a label acts on its item.
-struct TCurveLabel
-{
-    int mintIndex = -1;   // index of the item in the document's Components
-    QString mstrLabel;    // the box text, lines separated by line breaks
-    QRectF mrecLabelRect; // chart pixels
-};
 
 // The shift state of a press as the click rules read it: the buttons down, the modifier keys and the
 // double-click flag of the second press of a double click.
@@ -74,6 +66,8 @@ struct TChartViewHooks
     std::function<void()> mevtModify;
     // Puts a text on the clipboard (the debug copy); unset means there is no clipboard service.
     std::function<void(const QString&)> mevtCopyText;
+    // Whether the label pass runs after a paint (once start-up has completed); unset means always.
+    std::function<bool()> mevtLabelsReady;
 };
 
 class TChartView : public QObject
@@ -140,6 +134,9 @@ public:
     const std::vector<TCurveLabel>& CurveLabels() const { return marrCurveLabels; }
     // The item of the first label whose box contains the point, -1 for none.
     int LabelItemAt(QPointF arecPos) const;
+    // The label pass after every paint of the chart: on the window's picture it records the labels for
+    // the mouse; on any other target (an image, a printer page) it only draws.
+    void ChartAfterDraw(QPainter& aobjPainter, const TChartFrame& aobjFrame);
 
     // ---- click state (read by the commands the clicks start) ----
     QPointF ClickPos() const { return mrecClickPos; }

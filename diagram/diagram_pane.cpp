@@ -3,13 +3,13 @@
 
 #include "curves/component_class.h"
 #include "diagram/diagram_pane_symbols.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
 #include <QTimer>
 
 namespace {
-
 
 TKVLDataObjectDictionary* PropertiesOf(TKVLDataObjectDictionary* aobjComponent)
 {
@@ -72,9 +72,13 @@ TKVLDataObjectArray* TDiagramPane::Components() const
 TKVLDataObjectDictionary* TDiagramPane::ComponentOfItem(int aintIndex) const
 {
     const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
-    return lobjItem ? reinterpret_cast<TKVLDataObjectDictionary*>(
-                          lobjItem->data(cintComponentRole).value<quintptr>())
-                    : nullptr;
+    if (lobjItem == nullptr)
+        return nullptr;
+    // The item holds the entry as stored, which a damaged study may have made a number, a text, null
+    // or an array: only a dictionary is a component.
+    auto* lobjEntry =
+        reinterpret_cast<TKVLDataObjectItem*>(lobjItem->data(cintComponentRole).value<quintptr>());
+    return lobjEntry ? lobjEntry->AsDictionary() : nullptr;
 }
 
 QString TDiagramPane::ItemText(int aintIndex) const
@@ -378,8 +382,6 @@ void TDiagramPane::Duplicate()
     auto* lobjCopy = static_cast<TKVLDataObjectDictionary*>(lobjCopyItem.get());
     const TKVLDataObjectDictionary* lobjData = lobjCopy->GetDictionary(QStringLiteral("Data"));
     const QString lstrCategory = lobjData ? lobjData->ReadAsString(QStringLiteral("Category")) : QString();
-    const QString lstrSubCategory =
-        lobjData ? lobjData->ReadAsString(QStringLiteral("SubCategory")) : QString();
     if (lstrCategory == u"T") {
         const TKVLDataObjectDictionary* lobjSourceProperties =
             lobjSource->GetDictionary(QStringLiteral("Properties"));
@@ -389,25 +391,14 @@ void TDiagramPane::Duplicate()
                 QStringLiteral("PrimaryVoltage"),
                 lobjSourceProperties->ReadAsInteger(QStringLiteral("SecondaryVoltage")));
     }
+    // The class is found before the copy enters the document: without one (or with a copy whose entries
+    // cannot be read) the copy could never get its pane item, and the pane and the document must stay
+    // in step.
+    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjCopy);
+    if (!lobjClass)
+        throw TKVLError(InvalidComponentMessage(mobjHost.MultiLang(), *lobjCopy));
     const int lintCopy = lintSelected + 1;
     lobjComponents->Insert(lintCopy, std::move(lobjCopyItem));
-
-    TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjCopy);
-    if (!lobjClass) {
-        QString lstrModel =
-            lobjData ? mobjHost.MultiLang().LocaleText(lobjData->ReadAsString(QStringLiteral("ModelType")))
-                     : QString();
-        if (lstrModel.isEmpty() && lobjData)
-            lstrModel = lobjData->ReadAsString(QStringLiteral("ModelNo"));
-        const QString lstrMessage = mobjHost.MultiLang().MessageFormat(
-            QStringLiteral("ErrorInvlidComponent"),
-            {lstrModel, lstrCategory,
-             lstrSubCategory.isEmpty() ? QString() : QStringLiteral(".") + lstrSubCategory});
-        // Without a class the copy could never get its pane item: take it out again so that the pane
-        // and the document stay in step.
-        lobjComponents->Delete(lintCopy);
-        throw TKVLError(lstrMessage);
-    }
     const int lintItemsBefore = mobjList->count();
     try {
         lobjClass->Load(*lobjCopy);

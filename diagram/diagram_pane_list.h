@@ -13,7 +13,7 @@ inline constexpr int cintItemNoRole = Qt::UserRole + 2;    // "itemno": position
 inline constexpr int cintSymbolRole = Qt::UserRole + 3;    // symbol name
 inline constexpr int cintVisibleRole = Qt::UserRole + 4;   // bool: the eye picture
 inline constexpr int cintHintRole = Qt::UserRole + 5;      // TDiagramHint
-inline constexpr int cintComponentRole = Qt::UserRole + 6; // quintptr of the component object
+inline constexpr int cintComponentRole = Qt::UserRole + 6; // quintptr of the component's entry in Components
 
 // The update hint shown on an item.
 enum class TDiagramHint

@@ -270,34 +270,59 @@ QString InvalidComponentMessage(const TKVLFmxLang& aobjLang, const TKVLDataObjec
          strSubCategory.isEmpty() ? QString() : QStringLiteral(".") + strSubCategory});
 }
 
+QString ComponentEntryNotice(const TKVLFmxLang& aobjLang, const TTSNComponentEntryError& aobjError)
+{
+    if (aobjError.IsMissing())
+        return aobjLang.MessageFormat(QStringLiteral("ErrorComponentEntryMissing"), {aobjError.Key()});
+    return aobjLang.MessageFormat(aobjError.Place() == TTSNComponentEntryError::tsnEntrySetting
+                                      ? QStringLiteral("ErrorComponentSettingInvalid")
+                                      : QStringLiteral("ErrorComponentEntryInvalid"),
+                                  {aobjError.EntryText()});
+}
+
+namespace {
+
+// Loads one entry of Components; the reason it could not be drawn, or an empty text.
+QString LoadComponent(ITSNComponentHost& aobjHost, TKVLDataObjectItem& aobjItem)
+{
+    const TKVLFmxLang& objLang = aobjHost.MultiLang();
+    TKVLDataObjectDictionary* objComponent = aobjItem.AsDictionary();
+    if (objComponent == nullptr)
+        return objLang.MessageFormat(QStringLiteral("ErrorNotAComponent"),
+                                     {TTSNComponentEntryError::ValueTextOf(aobjItem)});
+    try {
+        TTSNComponentClassPtr objClass =
+            TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent);
+        if (!objClass)
+            return InvalidComponentMessage(objLang, *objComponent);
+        objClass->Load(*objComponent);
+    } catch (const TTSNComponentEntryError& objError) {
+        return ComponentEntryNotice(objLang, objError);
+    } catch (const TKVLError& objError) {
+        return objLang.MessageFormat(QStringLiteral("ErrorComponentNotDrawn"), {objError.Message()});
+    }
+    return QString();
+}
+
+} // namespace
+
 QStringList LoadDocumentComponents(ITSNComponentHost& aobjHost, TKVLDataObjectArray& aarrComponents,
                                    const std::function<int()>& aevtPaneCount)
 {
     QStringList arrNotices;
-    const TKVLFmxLang& objLang = aobjHost.MultiLang();
     for (int i = 0; i < aarrComponents.GetCount(); ++i) {
         TKVLDataObjectItem* objItem = aarrComponents.GetValue(i);
-        TKVLDataObjectDictionary* objComponent = objItem->AsDictionary();
-        QString strNotice;
-        if (objComponent == nullptr) {
-            strNotice = objLang.MessageFormat(QStringLiteral("ErrorInvlidComponent"),
-                                              {QString(), QString(), QString()});
-        } else if (TTSNComponentClassPtr objClass =
-                       TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
-            try {
-                objClass->Load(*objComponent);
-            } catch (const TKVLError& objError) {
-                strNotice = InvalidComponentMessage(objLang, *objComponent) + QStringLiteral("\r\n") +
-                            objError.Message();
-            }
-        } else {
-            strNotice = InvalidComponentMessage(objLang, *objComponent);
-        }
+        const QString strNotice = LoadComponent(aobjHost, *objItem);
         if (strNotice.isEmpty())
             continue;
-        arrNotices << strNotice;
+        // A class that failed after adding its item must not get a second one.
         if (aevtPaneCount() <= i)
             AppendUndrawnItem(aobjHost, i, objItem, strNotice);
+        const TKVLDataObjectDictionary* objComponent = objItem->AsDictionary();
+        const QString strName =
+            objComponent ? ComponentDisplayName(aobjHost.MultiLang(), *objComponent).simplified() : QString();
+        arrNotices << (strName.isEmpty() ? QStringLiteral("#%1: %2").arg(i + 1).arg(strNotice)
+                                         : QStringLiteral("#%1 %2: %3").arg(i + 1).arg(strName, strNotice));
     }
     return arrNotices;
 }
@@ -312,8 +337,12 @@ std::vector<TTSNUpdateListRow> CheckDocumentUpdates(ITSNComponentHost& aobjHost,
         if (objComponent == nullptr)
             continue;
         TTSNComponentUpdateInfo objInfo;
-        const TTSNComponentUpdateType enmType =
-            TTSNComponentClass::CheckUpdate(aobjHost, *objComponent, objInfo);
+        TTSNComponentUpdateType enmType = tsnNoUpdate;
+        try {
+            enmType = TTSNComponentClass::CheckUpdate(aobjHost, *objComponent, objInfo);
+        } catch (const TKVLError&) {
+            continue; // damaged bookkeeping: the component was listed when the document was loaded
+        }
         TTSNUpdateListRow objRow;
         objRow.mintPosition = i + 1;
         objRow.mstrModel = ComponentDisplayName(objLang, *objComponent);
@@ -440,7 +469,8 @@ void TDiagramDocument::OpenDocument(const QString& astrPath)
     if (objComponents->GetCount() > 0)
         objHost.SelectDiagramItem(0);
     if (!arrNotices.isEmpty())
-        mobjWindow.ShowError(arrNotices.join(QLatin1String("\r\n\r\n")));
+        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(QStringLiteral("ErrorComponentsNotLoaded")) +
+                             QStringLiteral("\r\n\r\n") + arrNotices.join(QLatin1String("\r\n")));
     const std::vector<TTSNUpdateListRow> arrRows = CheckDocumentUpdates(objHost, *objComponents);
     if (!arrRows.empty())
         mobjWindow.ShowUpdateList(arrRows);

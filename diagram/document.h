@@ -21,6 +21,7 @@ class TKVLDataObject;
 class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
 class TKVLFmxLang;
+class TTSNComponentEntryError;
 
 // The only document format this program reads and writes.
 inline constexpr int cintDocumentFormatNo = 1;
@@ -85,11 +86,14 @@ QString ComponentDisplayName(const TKVLFmxLang& aobjLang, const TKVLDataObjectDi
 // "." + subcategory (nothing when there is none).
 QString InvalidComponentMessage(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjComponent);
 
-// Lets every component's class load (draw) it, in document order. A component without a class, or
-// whose class fails on it, keeps its place in the document unchanged and gets an undrawn pane item
-// whose caption carries the notice, so that the pane keeps one item per component in document order.
-// aevtPaneCount tells how many pane items exist (a class that failed after adding its item must not
-// get a second one). Returns the notices of those components, in order.
+// The reason shown for a component entry that is missing or not valid ("RatedCurrent": "banana").
+QString ComponentEntryNotice(const TKVLFmxLang& aobjLang, const TTSNComponentEntryError& aobjError);
+
+// Lets every component's class load (draw) it, in document order. An entry that is no component, has
+// no class, or whose class fails on it, keeps its place in the document unchanged and gets an undrawn
+// pane item whose caption gives the reason, so that the pane keeps one item per component in document
+// order. aevtPaneCount tells how many pane items exist (a class that failed after adding its item must
+// not get a second one). Returns one line per such component, in order: "#position name: reason".
 QStringList LoadDocumentComponents(ITSNComponentHost& aobjHost, TKVLDataObjectArray& aarrComponents,
                                    const std::function<int()>& aevtPaneCount);
 

@@ -1,5 +1,8 @@
 #include "diagram/document_host.h"
 
+#include "chart/rect_area_map.h"
+#include "curves/voltage_levels.h"
+#include "diagram/chart_labels.h"
 #include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -64,6 +67,23 @@ void TTSNDocumentHost::SetupChart()
     }
     mobjScene.SetAxisRange(TChartAxisId::Bottom, recAmperes);
     mobjScene.SetAxisRange(TChartAxisId::Left, recSeconds);
+    mrecViewBoxA = recAmperes;
+    mrecViewBoxS = recSeconds;
+    mobjScene.SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+        TChartLabelInput recInput;
+        recInput.mobjComponents = DocumentComponents();
+        recInput.mobjLang = &mobjLang;
+        recInput.mintSelected = mintSelectedIndex;
+        recInput.mblnCurveLabels = mblnVisibleCurveLabels;
+        recInput.mfntLabel = mobjScene.LegendFont();
+        recInput.mrecViewBoxA = mrecViewBoxA;
+        recInput.mrecViewBoxS = mrecViewBoxS;
+        TRectAreaMap objMap;
+        std::vector<TCurveLabel> arrLabels;
+        const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
+        if (!strError.isEmpty())
+            qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
+    });
     mobjScene.SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(mobjLang.LabelText("Current")));
     mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));
     QString strTitle;
@@ -106,17 +126,18 @@ void TTSNDocumentHost::UpdateDiagramItem(int aintIndex, const QString& astrSymbo
 
 TTSNVoltageInfo TTSNDocumentHost::GetVoltageFromIndex(int aintIndex) const
 {
-    TTSNVoltageInfo recVoltage;
-    if (mobjDocument != nullptr) {
-        try {
-            recVoltage.mintBaseVoltage = int(mobjDocument->ReadAsInteger(QStringLiteral("Voltage"), 0));
-        } catch (const TKVLError&) {
-            recVoltage.mintBaseVoltage = 0;
-        }
-    }
-    recVoltage.mintPrimaryVoltage = recVoltage.mintBaseVoltage;
-    recVoltage.mintSecondaryVoltage = recVoltage.mintBaseVoltage;
-    return recVoltage;
+    if (mobjDocument == nullptr)
+        return {};
+    const TKVLDataObjectDictionary* objRoot = mobjDocument->Data();
+    return VoltageFromIndex(objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr,
+                            DocumentBaseVoltage(objRoot), aintIndex);
+}
+
+void TTSNDocumentHost::UpdateVoltage()
+{
+    TKVLDataObjectArray* objComponents = DocumentComponents();
+    if (objComponents != nullptr)
+        ::UpdateVoltage(*this, *objComponents, DocumentBaseVoltage(mobjDocument->Data()));
 }
 
 std::unique_ptr<TTSNComponentInfo> TTSNDocumentHost::GetComponentInfo(const QString& astrCategory,

@@ -54,9 +54,14 @@ public:
     // The same for a document already parsed into the holder.
     QStringList LoadComponents(TKVLDataObject& aobjDocument);
 
+    // Rewrites the voltages of every component from the top down and redraws them all (after the base
+    // voltage, a transformer or the order changed).
+    void UpdateVoltage() override;
+
     // The chart as the main window shows it: view box of the user options, axis titles of the
-    // language, the document caption as title.
+    // language, the document caption as title, text tools and (unless switched off) curve labels.
     void SetupChart();
+    void SetVisibleCurveLabels(bool ablnVisible) { mblnVisibleCurveLabels = ablnVisible; }
     QImage RenderImage(const QSize& arecSize) const;
 
     // ITSNComponentHost
@@ -67,7 +72,7 @@ public:
                            const QString& astrCaption) override;
     int SelectedIndex() const override { return mintSelectedIndex; }
     void SelectDiagramItem(int aintIndex) override { mintSelectedIndex = aintIndex; }
-    // Until transformers take part, every position sees the document's system voltage.
+    // The voltages along the document's components (the base voltage and the transformers above).
     TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const override;
     const TChartCoordinates& Coordinates() const override { return mobjCoordinates; }
     TChartScene& ChartScene() override { return mobjScene; }
@@ -89,4 +94,7 @@ private:
     TKVLDataObject* mobjDocument = nullptr;
     std::vector<TPaneItem> marrPaneItems;
     int mintSelectedIndex = -1;
+    bool mblnVisibleCurveLabels = true;
+    TChartRange mrecViewBoxA;
+    TChartRange mrecViewBoxS;
 };

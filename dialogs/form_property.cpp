@@ -96,20 +96,6 @@ QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& a
     return {x, y};
 }
 
-int GetFirstTransformerIndex(const TKVLDataObjectArray* aobjComponents)
-{
-    if (aobjComponents == nullptr)
-        return -1;
-    for (int i = 0; i < aobjComponents->GetCount(); ++i) {
-        const TKVLDataObjectDictionary* lobjComponent = aobjComponents->GetValue(i)->AsDictionary();
-        const TKVLDataObjectDictionary* lobjData =
-            lobjComponent ? lobjComponent->GetDictionary(u"Data"_qs) : nullptr;
-        if (lobjData && lobjData->ReadAsString(u"Category"_qs) == u"T")
-            return i;
-    }
-    return -1;
-}
-
 TLockedSetting ResolveLockedSetting(const QString& astrStored, const QString& astrDefault,
                                     const QStringList& aarrItems)
 {
@@ -451,6 +437,9 @@ void TFormProperty::LoadCommonSettings()
         mobjButtonPresetCurveColor->setEnabled(lblnOwnColor);
     }
 
+    if (mobjGroupBoxSymbol)
+        SetSymbol(lobjProperties->ReadAsString(u"Symbol"_qs));
+
     if (mobjGroupBoxVisibleCurves) {
         bool lblnMin = false, lblnCenter = false, lblnMax = false;
         mobjTSNObject->CurveExists(*mobjComponent, lblnMin, lblnCenter, lblnMax);
@@ -616,6 +605,8 @@ int TFormProperty::Save()
     if (mobjColorButtonCurveColor)
         lobjProperties->WriteAsString(u"CurveColor"_qs,
                                       TKVLColorHelper::ToWebColor(mobjColorButtonCurveColor->Color()));
+    if (mobjGroupBoxSymbol)
+        lobjProperties->WriteAsString(u"Symbol"_qs, mobjLabelSymbolName->text());
     if (mobjGroupBoxVisibleCurves) {
         TKVLDataObjectDictionary* lobjVisible = lobjProperties->GetDictionary(u"CurveVisible"_qs);
         if (lobjVisible == nullptr)
@@ -716,21 +707,11 @@ void TFormProperty::UpdateColorButtons()
 
 void TFormProperty::ColorButtonCurveColorClick()
 {
-    TKVLFmxColorDialog* lobjDialog = Host().ColorDialog();
-    std::unique_ptr<TKVLFmxColorDialog> lobjOwnDialog;
-    if (lobjDialog == nullptr) {
-        lobjOwnDialog = std::make_unique<TKVLFmxColorDialog>();
-        lobjDialog = lobjOwnDialog.get();
-    }
     quint32 lintColor = mobjColorButtonCurveColor->Color();
-    if (lobjDialog->ShowColorDialog(this, lintColor)) {
+    if (PickColor(lintColor)) {
         mobjColorButtonCurveColor->SetColor(lintColor);
         UpdateColorButtons();
     }
-    // The picker may have edited its custom colours either way.
-    for (int i = 0; i < TKVLFmxColorDialog::cintCustomColorCount; ++i)
-        Host().WriteUserOption(TKVLStringHelper::Format(u"CustomColors[%d]"_qs, {i}),
-                               TKVLColorHelper::ToWebColor(lobjDialog->GetCustomColor(i)));
 }
 
 void TFormProperty::ButtonResetCurveColorClick()

@@ -7,6 +7,7 @@
 // visibility) and the OK / Apply / Cancel flow with its modal results.
 
 #include "curves/component_class.h"
+#include "curves/voltage_levels.h"
 #include "foundation/lang.h"
 
 #include <QDialog>
@@ -34,9 +35,6 @@ class TNumberBox;
 // Where a dialog goes when it reopens at a remembered position: moved just as far as needed to lie
 // wholly inside the available screen area (a screen may have been removed since).
 QPoint KeepOnScreen(const QPoint& arecPos, const QSize& arecSize, const QRect& arecAvailable);
-
-// The index of the first transformer ("T") in the document's components, or -1.
-int GetFirstTransformerIndex(const TKVLDataObjectArray* aobjComponents);
 
 // The value a lockable setting starts with: the stored text; without one the catalogue default when
 // it is a real value. A default (or stored text) of "OFF" or "LOCK" selects the first list value with
@@ -122,6 +120,11 @@ public:
     QCheckBox* CheckBoxVisibleCurveCenter() const { return mobjCheckBoxVisibleCurveCenter; }
     QCheckBox* CheckBoxVisibleCurveMax() const { return mobjCheckBoxVisibleCurveMax; }
     QCheckBox* CheckBoxSeparate() const { return mobjCheckBoxSeparate; }
+    QGroupBox* GroupBoxSymbol() const { return mobjGroupBoxSymbol; }
+    QLabel* ImageSelectedSymbol() const { return mobjImageSelectedSymbol; }
+    QLabel* LabelSymbolName() const { return mobjLabelSymbolName; }
+    QLabel* LabelSymbolText() const { return mobjLabelSymbolText; }
+    QPushButton* ButtonSelectedSymbol() const { return mobjButtonSelectedSymbol; }
     QFrame* Line1() const { return mobjLine1; }
     QPushButton* ButtonApply() const { return mobjButtonApply; }
     QPushButton* ButtonOk() const { return mobjButtonOk; }
@@ -135,6 +138,7 @@ public:
     void ColorButtonCurveColorClick();
     void ButtonResetCurveColorClick();
     void ButtonPresetCurveColorClick();
+    void ButtonSelectedSymbolClick();
 
 protected:
     // Settings of device dialogs every family shares: default curve colour, text limits, the
@@ -151,6 +155,9 @@ protected:
     void CreateTransformationGroup(const QRect& arecGeometry);
     void CreateCurveColorGroup(const QRect& arecGeometry);
     void CreateVisibleCurvesGroup(const QRect& arecGeometry);
+    // The diagram symbol: its picture, text and name, and the button that opens the symbol picker. The
+    // symbol is loaded from and saved to "Symbol" of Properties.
+    void CreateSymbolGroup(const QRect& arecGeometry);
     // Line1 at aintLineTop across the client width, then CheckBoxSeparate and the three buttons.
     void CreateButtonBar(int aintLineTop);
     // The update sign beside a control, the notice callout below it pointing at it.
@@ -170,6 +177,13 @@ protected:
     virtual bool CheckSettings() { return true; }
     // Enables OK and Apply by SettingsComplete.
     void UpdateButtons();
+
+    // Runs the program's colour picker from aintColor; true (with aintColor changed) on OK. The user's
+    // custom colours, possibly edited, go back to the user options either way, but only from the
+    // program's own picker.
+    bool PickColor(quint32& aintColor);
+    // Shows a symbol's picture, text and name in the symbol group.
+    void SetSymbol(const QString& astrSymbol);
 
     // ---- number boxes, chains and lock boxes ----
     void RegisterNumberBox(TNumberBox* aobjBox);
@@ -250,6 +264,11 @@ private:
     QCheckBox* mobjCheckBoxVisibleCurveCenter = nullptr;
     QCheckBox* mobjCheckBoxVisibleCurveMax = nullptr;
     QCheckBox* mobjCheckBoxSeparate = nullptr;
+    QGroupBox* mobjGroupBoxSymbol = nullptr;
+    QLabel* mobjImageSelectedSymbol = nullptr;
+    QLabel* mobjLabelSymbolName = nullptr;
+    QLabel* mobjLabelSymbolText = nullptr;
+    QPushButton* mobjButtonSelectedSymbol = nullptr;
     QFrame* mobjLine1 = nullptr;
     QPushButton* mobjButtonApply = nullptr;
     QPushButton* mobjButtonOk = nullptr;

@@ -5,7 +5,13 @@ build=${1:-build}
 bin="$build/bin"
 if [ -x "$bin/tessarine" ]; then
     prog=("$bin/tessarine")
-    [ -f examples/radial-feeder.tsnd ] && prog+=("$(pwd)/examples/radial-feeder.tsnd")
+    # The substation example shows the voltage levels; the radial feeder is the fallback.
+    for study in examples/substation.tsnd examples/radial-feeder.tsnd; do
+        if [ -f "$study" ]; then
+            prog+=("$(pwd)/$study")
+            break
+        fi
+    done
 else
     exec "$bin/tessarine-cli" --help
 fi

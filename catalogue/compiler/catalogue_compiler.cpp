@@ -1,5 +1,6 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
+#include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
@@ -728,6 +729,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
     static std::map<QString, TCatalogueDataGenerator> cobjGenerators{
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
+        {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
     };
     return cobjGenerators;
 }

@@ -23,6 +23,8 @@ inline constexpr double cdblOriginX = 40.0;
 inline constexpr double cdblOriginA = 2.0;
 inline constexpr double cdblOriginY = 120.0;
 inline constexpr double cdblOriginS = 0.01;
+// Curves start at the top of the plot.
+inline constexpr double cdblTopTime = 10000.0;
 
 [[noreturn]] void Fail(const QString& astrKey, const QString& astrReason);
 // The shortest text of a number, as list items and entry keys are written.

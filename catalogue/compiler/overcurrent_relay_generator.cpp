@@ -15,8 +15,6 @@ namespace {
 
 using namespace CatalogueGenerator;
 
-// Curves start at the top of the plot.
-constexpr double cdblTopTime = 10000.0;
 // Sampling: equal steps of log current where the curve is flat, equal steps of log time where it is
 // steep, so that straight pieces between the points stay within a small fraction of a percent.
 constexpr double cdblCurrentStep = 0.025;

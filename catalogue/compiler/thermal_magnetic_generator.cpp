@@ -17,8 +17,6 @@ namespace {
 
 using namespace CatalogueGenerator;
 
-// Curves start at the top of the plot.
-constexpr double cdblTopTime = 10000.0;
 
 // Instantaneous band edges sit this factor inside the standard's limits: two
 // decimals of chart units are a factor of 1.0005 in current, so an edge put

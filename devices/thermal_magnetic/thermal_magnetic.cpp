@@ -2,6 +2,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
+#include "curves/voltage_levels.h"
 #include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
 #include "dialogs/input_range_and_step.h"
 #include "foundation/data_object.h"
@@ -18,15 +19,6 @@ const QString cstrDefaultProperty =
     "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true, "
     "\"RatedCurrent\": \"\", \"InstantaneousTripValue\": \"\", "
     "\"Curves\": {\"@\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}}}"_qs;
-
-const TKVLDataObjectDictionary& DictionaryOf(const TKVLDataObjectDictionary& aobjComponent,
-                                             const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
 
 QString ModelTypeOf(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjData)
 {
@@ -45,14 +37,16 @@ TTSNComponentClassThermalMagnetic::TTSNComponentClassThermalMagnetic(ITSNCompone
 
 QString TTSNComponentClassThermalMagnetic::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     const QString lstrName = ModelTypeOf(Host().MultiLang(), lobjData);
-    const QString lstrRated = lobjProperties.ReadAsString(u"RatedCurrent"_qs);
+    const QString lstrRated =
+        ReadComponentText(lobjProperties, u"RatedCurrent"_qs, TTSNComponentEntryError::tsnEntrySetting);
     if (lobjData.Exists(cstrDefaultInstantaneous))
-        return TKVLStringHelper::Format(
-            u"%s [%sA, %s%%]"_qs,
-            {lstrName, lstrRated, lobjProperties.ReadAsString(u"InstantaneousTripValue"_qs)});
+        return TKVLStringHelper::Format(u"%s [%sA, %s%%]"_qs,
+                                        {lstrName, lstrRated,
+                                         ReadComponentText(lobjProperties, u"InstantaneousTripValue"_qs,
+                                                           TTSNComponentEntryError::tsnEntrySetting)});
     return TKVLStringHelper::Format(u"%s [%sA]"_qs, {lstrName, lstrRated});
 }
 
@@ -109,7 +103,11 @@ void TTSNComponentClassThermalMagnetic::DrawCurves(TTSNDrawContext& arecContext)
     if (lobjPart == nullptr)
         return;
 
+    // Settings that are no numbers are reported by name before the catalogue is searched with them.
     const QString lstrRated = lobjProperties.ReadAsString(u"RatedCurrent"_qs);
+    ReadSettingNumber(lobjProperties, u"RatedCurrent"_qs);
+    if (lobjData.Exists(cstrDefaultInstantaneous))
+        ReadSettingNumber(lobjProperties, u"InstantaneousTripValue"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(lobjData, lstrRated, lobjProperties.ReadAsString(u"InstantaneousTripValue"_qs));
     const TKVLDataObjectDictionary* lobjEntryCurves = lobjEntry.GetDictionary(u"Curves"_qs);
@@ -139,10 +137,7 @@ void TTSNComponentClassThermalMagnetic::DrawCurves(TTSNDrawContext& arecContext)
             ShiftCurveByVoltage(larrCurve, ldblDecade, ldblDataSecondary, ldblDataPrimary);
         if (lstrRated != lstrEntryRated)
             ShiftCurveByVoltage(larrCurve, ldblDecade, StrToFloat(lstrEntryRated), StrToFloat(lstrRated));
-        if (lrecVoltage.mintTransformerCount > 0 &&
-            lrecVoltage.mintSecondaryVoltage != lrecVoltage.mintBaseVoltage)
-            ShiftCurveByVoltage(larrCurve, ldblDecade, lrecVoltage.mintBaseVoltage,
-                                lrecVoltage.mintSecondaryVoltage);
+        ShiftCurveToBaseVoltage(larrCurve, ldblDecade, lrecVoltage);
         ClampCurveStart(larrCurve, lobjCoordinates.RangeXY().Top);
         lobjPart->GetValueFromIndex(k)->SetAsString(TKVLPointFHelper::XYArrayToString(larrCurve));
     }
@@ -158,8 +153,8 @@ void TTSNComponentClassThermalMagnetic::Draw(TKVLDataObjectDictionary& aobjCompo
 void TTSNComponentClassThermalMagnetic::Print(const TKVLDataObjectDictionary& aobjComponent,
                                               TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrSettings = SettingText(u"Report.Label.RatedCurrent"_qs,
                                        lobjProperties.ReadAsString(u"RatedCurrent"_qs) + u"A"_qs);
     if (lobjData.Exists(cstrDefaultInstantaneous))

@@ -189,15 +189,14 @@ const TKVLDataObjectDictionary& TFormPropertyTools::Properties() const
 void TFormPropertyTools::ShowSymbol(const QString& astrSymbol)
 {
     mobjLabelSymbolName->setText(astrSymbol);
-    mobjLabelSymbolText->setText(Host().DiagramSymbolText(astrSymbol));
-    mobjImageSymbol->setPixmap(Host().DiagramSymbolPicture(astrSymbol));
+    mobjLabelSymbolText->setText(Host().GetSymbolText(astrSymbol));
+    mobjImageSymbol->setPixmap(Host().GetSymbolBitmap(astrSymbol, 48, devicePixelRatioF()));
 }
 
 void TFormPropertyTools::ButtonSelectedSymbolClick()
 {
-    QString lstrSymbol = mobjLabelSymbolName->text();
-    if (Host().SelectDiagramSymbol(lstrSymbol))
-        ShowSymbol(lstrSymbol);
+    if (const std::optional<TTSNSymbolChoice> lobjChoice = Host().SelectDiagramSymbol(this, mobjLabelSymbolName->text()))
+        ShowSymbol(lobjChoice->mstrName);
 }
 
 void TFormPropertyTools::LoadSettings()

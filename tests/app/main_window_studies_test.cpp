@@ -7,7 +7,7 @@
 #include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
-#include "shell_fixture.h"
+#include "window_fixture.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,22 +20,7 @@ namespace {
 
 using shelltest::TProgramFolder;
 
-// Starts the window with the arguments and waits until start-up (and any document named on the
-// command line) is through.
-void Start(TFormMain& aobjForm, const TProgramFolder& aobjFolder, const QStringList& aarrArguments = {})
-{
-    QApplication::setQuitOnLastWindowClosed(false);
-    TStartupParams objParams;
-    objParams.mstrExePath = aobjFolder.mobjFolders.mstrExePath;
-    objParams.marrArguments = aarrArguments;
-    objParams.mobjFolders = aobjFolder.mobjFolders;
-    objParams.mobjLocale = QLocale(QLocale::English, QLocale::UnitedStates);
-    objParams.mblnShowSplash = false;
-    aobjForm.FormCreate(objParams);
-    aobjForm.show();
-    ASSERT_TRUE(shelltest::WaitFor([&] { return aobjForm.StartupCompleted(); }));
-    shelltest::WaitFor([] { return false; }, 50); // the pane's deferred selection handling
-}
+using shelltest::Start;
 
 int PaneCount(const TFormMain& aobjForm)
 {

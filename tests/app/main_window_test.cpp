@@ -1,6 +1,7 @@
 #include "app/application.h"
 #include "app/main_window.h"
 #include "app/startup.h"
+#include "diagram/diagram_pane_symbol_dialog.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -12,6 +13,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <gtest/gtest.h>
 
@@ -308,9 +310,13 @@ TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
     objFolder.WriteSettings(strText);
     TFormMain objForm;
     Start(objForm, objFolder);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(0), 0xFF102030u);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(1), 0xFF405060u);
-    EXPECT_EQ(objForm.ColorDialog().GetCustomColor(2), 0xFFFFFFFFu);
+    // The settings dialogs reach the window's own picker, with the user's colours, through the host.
+    ITSNComponentHost& objHost = objForm;
+    TKVLFmxColorDialog* objPicker = objHost.ColorDialog();
+    ASSERT_EQ(objPicker, objForm.findChild<TKVLFmxColorDialog*>("ColorDialog"));
+    EXPECT_EQ(objPicker->GetCustomColor(0), 0xFF102030u);
+    EXPECT_EQ(objPicker->GetCustomColor(1), 0xFF405060u);
+    EXPECT_EQ(objPicker->GetCustomColor(2), 0xFFFFFFFFu);
     EXPECT_EQ(objForm.ChartAxisAS(), objForm.RangeAS());
 
     // A complete list is taken, and so is the user's view box.
@@ -319,6 +325,96 @@ TEST(MainWindow, ShortCustomColourListKeepsTheRestAndTheModelRange)
     TFormMain objSecond;
     Start(objSecond, objOther);
     EXPECT_DOUBLE_EQ(objSecond.ChartAxisAS().left(), 0.1);
+}
+
+TEST(MainWindow, SettingsDialogsReachTheSymbolPickerThroughTheHost)
+{
+    TProgramFolder objFolder;
+    Japanese(objFolder);
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    ITSNComponentHost& objHost = objForm;
+
+    QString strPreselected;
+    shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+        auto* objPicker = qobject_cast<TFormSelectDiagramSymbol*>(aobjDialog);
+        ASSERT_NE(objPicker, nullptr);
+        strPreselected = objPicker->SymbolName();
+        objPicker->SetSymbolName("Motor");
+        objPicker->ButtonOk()->click();
+    });
+    const std::optional<TTSNSymbolChoice> objChoice = objHost.SelectDiagramSymbol(nullptr, "CB");
+    EXPECT_EQ(strPreselected, "CB");
+    ASSERT_TRUE(objChoice.has_value());
+    EXPECT_EQ(objChoice->mstrName, "Motor");
+    EXPECT_EQ(objChoice->mstrText, objForm.MultiLang().LabelText("SymbolName.Motor"));
+    EXPECT_EQ(objHost.GetSymbolText("Motor"), objChoice->mstrText);
+
+    shelltest::AnswerNextDialog([](QWidget* aobjDialog) {
+        qobject_cast<TFormSelectDiagramSymbol*>(aobjDialog)->ButtonCancel()->click();
+    });
+    EXPECT_FALSE(objHost.SelectDiagramSymbol(nullptr, "CB").has_value());
+
+    const QPixmap objPicture = objHost.GetSymbolBitmap("Motor", 40, 2.0);
+    EXPECT_EQ(objPicture.size(), QSize(80, 80));
+    EXPECT_EQ(objPicture.toImage().pixelColor(40, 4).alpha(), 255); // on its tile
+}
+
+// A folder into which not even root can write a new file: its path is so long that the temporary
+// file written beside Settings.conf cannot be named, while Settings.conf itself can still be read.
+QString UnwritableFolder(const QString& astrBase)
+{
+    QString strFolder = astrBase;
+    const QString strStep = QString(200, 'd');
+    while (strFolder.size() + 1 + strStep.size() + int(sizeof("/Settings.conf")) < 4090)
+        strFolder += '/' + strStep;
+    strFolder += '/' + QString(4090 - strFolder.size() - int(sizeof("/Settings.conf")), 'e');
+    QDir().mkpath(strFolder);
+    return strFolder;
+}
+
+TEST(MainWindow, OldUserOptionsThatCannotBeUpgradedOnDiskAreUsedFromMemory)
+{
+    const QString strOldOptions = "{ \"FormatNo\": 1.1, \"DefaultCategory\": \"ACB\" }";
+
+    // A replaced configuration whose capacity list holds a non-number: the copy leaves it out.
+    {
+        TProgramFolder objFolder;
+        objFolder.WriteSettings(strOldOptions);
+        WriteTextFile(objFolder.mobjFolders.mstrSysConfPath,
+                      QString(SystemParametersText())
+                          .replace("\"TransformerCapacityList\": [ 0.5,", "\"TransformerCapacityList\": [ \"x\", 0.5,"));
+        TFormMain objForm;
+        Start(objForm, objFolder);
+        const TKVLDataObjectArray* objList = objForm.UserOptions().Data()->GetArray("TransformerCapacityList");
+        ASSERT_NE(objList, nullptr);
+        EXPECT_DOUBLE_EQ(objList->ReadAsFloat(0), 0.5);
+        TKVLDataObject objOnDisk;
+        objOnDisk.Parse(ReadTextFile(objFolder.mobjFolders.mstrConfPath));
+        EXPECT_TRUE(objOnDisk.Data()->Exists("PreviewOptions")); // upgraded at once
+    }
+
+    // Options that cannot be written back: a warning naming the file, then the start goes on.
+    {
+        TProgramFolder objFolder;
+        objFolder.mobjFolders.mstrConfFolder = UnwritableFolder(objFolder.Root() + "/ro");
+        objFolder.mobjFolders.mstrConfPath = objFolder.mobjFolders.mstrConfFolder + "/Settings.conf";
+        QFile objOld(objFolder.mobjFolders.mstrConfPath); // in place: no temporary file fits beside it
+        ASSERT_TRUE(objOld.open(QIODevice::WriteOnly));
+        objOld.write(strOldOptions.toUtf8());
+        objOld.close();
+        QString strWarning;
+        shelltest::AnswerNextDialog([&](QWidget* aobjDialog) {
+            strWarning = aobjDialog->findChild<QLabel*>("LabelMessage")->text();
+            shelltest::PressButton(aobjDialog, mrOk);
+        });
+        TFormMain objForm;
+        Start(objForm, objFolder);
+        EXPECT_TRUE(strWarning.contains(objFolder.mobjFolders.mstrConfPath));
+        EXPECT_TRUE(objForm.UserOptions().Data()->Exists("PreviewOptions"));
+        EXPECT_EQ(objForm.SelectedCategory(), "ACB");
+        EXPECT_EQ(ReadTextFile(objFolder.mobjFolders.mstrConfPath), strOldOptions);
+    }
 }
 
 TEST(MainWindow, StartFailuresEndWithTheirMessageAndCode)

@@ -96,7 +96,8 @@ protected:
         TApplicationDataModule lobjModule(cstrDatabase);
         TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
         TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
-            "SELECT F_ID FROM M_Components WHERE F_Category IN ('MCCB', 'ELCB', 'MCB') ORDER BY F_ID"));
+            "SELECT F_ID FROM M_Components WHERE F_Category IN ('MCCB', 'ELCB', 'MCB') "
+            "AND F_SubCategory NOT LIKE 'SolidState.%' ORDER BY F_ID"));
         while (lobjQuery.Step()) {
             auto lobjRow = std::make_unique<TBreakerRow>();
             lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <vector>
+
 namespace {
 
 // A white image with a painter and its raster; counts what got painted.
@@ -187,4 +191,84 @@ TEST(ChartRaster, FarAwayCoordinatesAreClippedNotOverflowed)
     const QPointF larrHuge[] = {{-1e15, -1e15}, {1e15, -1e15}, {0, 1e15}};
     lobjFill.mobjRaster->FillPolygon(larrHuge, 3, Qt::black);
     EXPECT_EQ(lobjFill.CountPainted(), 100);
+}
+
+// A segment that enters the clip from its left or top edge keeps its place along its whole length.
+TEST(ChartRaster, LinesEnteringTheClipStayOnTheirLine)
+{
+    for (const double ldblWidth : {1.0, 2.0, 6.0}) {
+        for (const bool lblnFromTop : {false, true}) {
+            QImage lobjImage(QSize(60, 60), QImage::Format_ARGB32_Premultiplied);
+            lobjImage.fill(Qt::white);
+            QPainter lobjPainter(&lobjImage);
+            auto lobjRaster = TChartRaster::For(lobjPainter);
+            lobjRaster->SetClip(QRectF(20, 20, 30, 30));
+            // Slope 1/2 along the major axis, starting well outside the clip.
+            const QPointF lrecFrom = lblnFromTop ? QPointF(25.0, 0.0) : QPointF(0.0, 25.0);
+            const QPointF lrecTo = lblnFromTop ? QPointF(45.0, 40.0) : QPointF(40.0, 45.0);
+            const QPointF larrLine[] = {lrecFrom, lrecTo};
+            lobjRaster->DrawPolyline(larrLine, 2, Qt::black, ldblWidth);
+            // Across the major axis at every step inside the clip, the painted run is centred on the
+            // line.
+            for (int m = 21; m < 38; ++m) {
+                double ldblSum = 0.0;
+                int lintCount = 0;
+                for (int k = 0; k < 60; ++k) {
+                    const QRgb lintPixel = lblnFromTop ? lobjImage.pixel(k, m) : lobjImage.pixel(m, k);
+                    if (lintPixel != qRgb(255, 255, 255)) {
+                        ldblSum += k + 0.5;
+                        ++lintCount;
+                    }
+                }
+                ASSERT_GT(lintCount, 0) << ldblWidth << " " << lblnFromTop << " step " << m;
+                const double ldblExpected = 25.0 + (m + 0.5) / 2.0;
+                EXPECT_NEAR(ldblSum / lintCount, ldblExpected, 0.75)
+                    << "width " << ldblWidth << (lblnFromTop ? " from the top" : " from the left") << " step "
+                    << m;
+            }
+        }
+    }
+}
+
+// Points that are not numbers, or lie unboundedly far away, never make the raster write outside its
+// clip: the image lives in a buffer with guard rows, and every pixel outside the clip stays white.
+TEST(ChartRaster, NonFiniteAndFarPointsStayInsideTheClip)
+{
+    constexpr int cintSize = 32, cintGuardRows = 64;
+    const double cdblInf = std::numeric_limits<double>::infinity();
+    const double cdblNaN = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<QPointF>> larrCases = {
+        {{10, 10}, {cdblInf, 20}},
+        {{cdblInf, 20}, {10, 10}, {20, 12}},
+        {{10, 10}, {cdblNaN, 5}, {20, 20}},
+        {{-cdblInf, -cdblInf}, {cdblInf, cdblInf}},
+        {{1e300, 10}, {-1e300, 12}},
+        {{1.7e308, -1.7e308}, {-1.7e308, 1.7e308}, {16, 16}},
+        {{8, 8}, {20, 8}, {8, 8.5}, {cdblInf, 8}}, // doubles back, then runs off
+    };
+    for (std::size_t c = 0; c < larrCases.size(); ++c) {
+        for (const double ldblWidth : {0.0, 3.0}) {
+            for (const Qt::PenStyle lenmStyle : {Qt::SolidLine, Qt::DashLine}) {
+                std::vector<std::uint32_t> larrBuffer((cintSize + 2 * cintGuardRows) * cintSize, 0xFFFFFFFFu);
+                QImage lobjImage(reinterpret_cast<uchar*>(larrBuffer.data() + cintGuardRows * cintSize),
+                                 cintSize, cintSize, cintSize * 4, QImage::Format_ARGB32_Premultiplied);
+                QPainter lobjPainter(&lobjImage);
+                auto lobjRaster = TChartRaster::For(lobjPainter);
+                const QRect lrecClip(4, 4, 24, 24);
+                lobjRaster->SetClip(lrecClip);
+                const auto& larrPoints = larrCases[c];
+                lobjRaster->DrawPolyline(larrPoints.data(), larrPoints.size(), Qt::black, ldblWidth, lenmStyle);
+                lobjRaster->FillPolygon(larrPoints.data(), larrPoints.size(), QColor(0, 0, 255, 40));
+                lobjPainter.end();
+                for (std::size_t i = 0; i < larrBuffer.size(); ++i) {
+                    const long lintRow = static_cast<long>(i / cintSize) - cintGuardRows;
+                    const int lintColumn = static_cast<int>(i % cintSize);
+                    if (lintRow >= 0 && lintRow < cintSize && lrecClip.contains(lintColumn, int(lintRow)))
+                        continue;
+                    ASSERT_EQ(larrBuffer[i], 0xFFFFFFFFu)
+                        << "case " << c << " width " << ldblWidth << " pixel " << lintColumn << "," << lintRow;
+                }
+            }
+        }
+    }
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -354,6 +355,29 @@ TEST(ChartRender, SeriesPixelsLandWhereTheFrameSays)
         const QRect lrecPlot = lobjFrame.PlotRect().toAlignedRect();
         EXPECT_EQ(CountReddish(lobjImage, lobjImage.rect()), CountReddish(lobjImage, lrecPlot)) << lenmFormat;
     }
+}
+
+// A catalogue point so far off the chart that it converts to infinite amperes used to reach the raster
+// and crash the paint; it is left out and the rest of the curve is drawn.
+TEST(ChartRender, PointsThatAreNotFiniteAreLeftOut)
+{
+    TChartScene lobjScene;
+    TChartSeriesGroup* lobjGroup = lobjScene.AddGroup();
+    TChartSeries* lobjSeries = lobjGroup->AddSeries();
+    lobjSeries->SetColor(cclrRed);
+    const double cdblInf = std::numeric_limits<double>::infinity();
+    lobjSeries->SetValues({{10.0, 100.0}, {cdblInf, 293.63}, {100.0, 1.0}, {1000.0, 0.1}});
+    EXPECT_EQ(lobjSeries->Count(), 3);
+    lobjSeries->AddPoint({std::nan(""), 0.0});
+    EXPECT_EQ(lobjSeries->Count(), 3);
+    TChartSeries* lobjOther = lobjGroup->AddSeries();
+    lobjOther->SetValues({{20.0, 100.0}, {200.0, 1.0}});
+    QImage lobjImage(900, 600, QImage::Format_ARGB32_Premultiplied);
+    QPainter lobjPainter(&lobjImage);
+    const TChartFrame lobjFrame = lobjScene.Render(lobjPainter, QRectF(0, 0, 900, 600), 1.0);
+    lobjPainter.end();
+    const QPointF lrecMid = (lobjFrame.ValueToPixel({10.0, 100.0}) + lobjFrame.ValueToPixel({100.0, 1.0})) / 2;
+    EXPECT_TRUE(IsReddish(lobjImage.pixel(lrecMid.toPoint())));
 }
 
 TEST(ChartRender, DirectAndPainterPathsDrawTheSamePicture)

@@ -363,6 +363,11 @@ TEST(CurveOps, MergeCurvesFollowsTheLowerEnvelope)
         {"second empty", arrLongTime, {}, arrLongTime},
         {"both empty", {}, {}, {}},
         {"one point on the curve", {{100, 200}}, arrLongTime, arrLongTime},
+        // The computed crossing would land an ulp right of the vertical and tilt its lower piece back.
+        {"crossing a vertical drop at an awkward value",
+         {{169.25, 255.02}, {170.34, 252.85}, {171.43, 250.68}},
+         {{170.29, 380.57}, {170.29, 202.65}, {183.36, 176.50}},
+         {{169.25, 255.02}, {170.29, 252.94954128440557}, {170.29, 202.65}, {183.36, 176.50}}},
         // Two-decimal chart values whose crossing is not exact in binary: the drop must still be
         // taken where the flat part meets it.
         {"flat time-delay part meeting an instantaneous drop",

@@ -297,16 +297,40 @@ TEST_F(ThermalMagneticTest, CatalogueFaultsStopTheDrawing)
     TKVLDataObjectDictionary& lobjNoPlot = AddComponent(lstrEmpty, u"100"_qs);
     EXPECT_THROW(mobjClass->Draw(lobjNoPlot, false), TKVLError);
     EXPECT_TRUE(mobjHost.marrPane.empty());
+}
 
-    TKVLDataObjectDictionary& lobjBadRating = AddComponent(FixedData(), u"abc"_qs);
-    try {
-        mobjClass->Draw(lobjBadRating, false);
-        FAIL() << "a rating that is not a number";
-    } catch (const TKVLConvertError& e) {
-        EXPECT_EQ(e.Message(), u"'abc' is not a valid floating point value");
+TEST_F(ThermalMagneticTest, SettingsThatAreNoNumbersAreNamedWithTheirValue)
+{
+    const struct
+    {
+        QString mstrData, mstrRated, mstrTrip, mstrEntry;
+    } larrCases[] = {
+        {FixedData(), u"banana"_qs, QString(), u"\"RatedCurrent\": \"banana\""_qs},
+        {FixedData(), QString(), QString(), u"\"RatedCurrent\": \"\""_qs},
+        {InstantaneousData(), u"100"_qs, u"x%"_qs, u"\"InstantaneousTripValue\": \"x%\""_qs},
+    };
+    for (const auto& lrecCase : larrCases) {
+        TKVLDataObjectDictionary& lobjComponent =
+            AddComponent(lrecCase.mstrData, lrecCase.mstrRated, lrecCase.mstrTrip);
+        try {
+            mobjClass->Draw(lobjComponent, false);
+            ADD_FAILURE() << "no error for " << lrecCase.mstrEntry.toStdString();
+        } catch (const TTSNComponentEntryError& e) {
+            EXPECT_EQ(e.Place(), TTSNComponentEntryError::tsnEntrySetting);
+            EXPECT_EQ(e.EntryText(), lrecCase.mstrEntry);
+        }
     }
-    TKVLDataObjectDictionary& lobjBadTrip = AddComponent(InstantaneousData(), u"100"_qs, u"x%"_qs);
-    EXPECT_THROW(mobjClass->Draw(lobjBadTrip, false), TKVLConvertError);
+    // A setting that is no text at all is named the same way, also by the title.
+    TKVLDataObjectDictionary& lobjNull = AddComponent(FixedData(), u"100"_qs);
+    lobjNull.GetDictionary(u"Properties"_qs)
+        ->SetValue(u"RatedCurrent"_qs, std::make_unique<TKVLDataObjectNull>());
+    try {
+        mobjClass->Draw(lobjNull, false);
+        ADD_FAILURE() << "no error for a null rating";
+    } catch (const TTSNComponentEntryError& e) {
+        EXPECT_EQ(e.EntryText(), u"\"RatedCurrent\": null");
+    }
+    EXPECT_TRUE(mobjHost.marrPane.empty());
 }
 
 // ---------------------------------------------------------------------------------------------------

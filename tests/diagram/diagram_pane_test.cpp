@@ -2,6 +2,7 @@
 
 #include "diagram/diagram_pane_symbol_dialog.h"
 #include "diagram/diagram_pane_symbols.h"
+#include "diagram/document.h"
 
 #include <QMouseEvent>
 #include <QPushButton>
@@ -460,4 +461,49 @@ TEST(DiagramSymbols, SelectionDialogReadsAndWritesTheSymbolName)
     EXPECT_EQ(lobjList.item(1)->data(cintSubTextRole).toString(), u"Motor");
     SetSymbolList(lobjList, {"Line", "Motor"}, lobjLang, QStringLiteral("Lamp"));
     EXPECT_TRUE(lobjList.selectedItems().isEmpty());
+}
+
+TEST_F(DiagramPaneTest, EntriesThatAreNoObjectsGetAnItemThatEveryCommandHandlesSafely)
+{
+    const QString lstrDocument =
+        QStringLiteral("{\"FormatNo\": 1, \"Voltage\": 400, \"Components\": [%1, 0, "
+                       "null, [[1]], \"text\", %2]}")
+            .arg(mobjHost.DeviceText(QStringLiteral("MCCB"), QStringLiteral("A"), 100.0),
+                 mobjHost.DeviceText(QStringLiteral("MCCB"), QStringLiteral("B"), 200.0));
+    mobjHost.mobjDocument.Parse(lstrDocument);
+    const QStringList larrNotices =
+        LoadDocumentComponents(mobjHost, mobjHost.Components(), [this] { return mobjHost.mobjList.count(); });
+    EXPECT_EQ(larrNotices.size(), 4);
+    ASSERT_EQ(mobjHost.mobjList.count(), 6);
+    EXPECT_EQ(mobjHost.mobjChart.Scene().GroupCount(), 2);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(mobjPane.ComponentOfItem(i), nullptr) << i;
+        EXPECT_EQ(TDiagramHint(mobjHost.mobjList.item(i)->data(cintHintRole).toInt()), TDiagramHint::None);
+    }
+    EXPECT_EQ(mobjPane.ComponentOfItem(5), mobjHost.Component(5));
+
+    // Every command on such an item leaves it as it is, or removes it with its entry.
+    mobjPane.SelectItem(2);
+    mobjPane.OpenProperties();
+    mobjPane.ToggleVisibility(2);
+    mobjPane.Duplicate();
+    mobjPane.MoveUp();
+    mobjPane.MoveDown();
+    mobjPane.CopySelectedData();
+    Settle({&mobjPane, &mobjHost.mobjView});
+    EXPECT_EQ(mobjHost.mobjList.count(), mobjHost.Components().GetCount());
+    EXPECT_EQ(mobjHost.mobjList.item(0)->text(), u"A");
+    EXPECT_EQ(mobjHost.mobjList.item(5)->text(), u"B");
+    EXPECT_EQ(mobjPane.ComponentOfItem(0), mobjHost.Component(0));
+    EXPECT_EQ(mobjPane.ComponentOfItem(5), mobjHost.Component(5));
+
+    Check(1);
+    Check(3);
+    mobjPane.RemoveCheckedOrSelected();
+    mobjPane.SelectItem(1);
+    mobjPane.RemoveSelected();
+    mobjPane.SelectItem(1);
+    mobjPane.RemoveSelected();
+    EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "B"}));
+    EXPECT_TRUE(mobjHost.PaneMatchesDocument());
 }

@@ -5,9 +5,9 @@
 // whatever curves a component stores. Component classes see it through ITSNComponentHost exactly as
 // they see the real window.
 
+#include "chart/chart.h"
 #include "curves/chart_coordinates.h"
 #include "curves/component_class.h"
-#include "chart/chart.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "foundation/data_object.h"
@@ -170,6 +170,20 @@ public:
     int AddDevice(const QString& astrCategory, const QString& astrModelNo, double adblRated,
                   const QString& astrExtraProperties = QString())
     {
+        TKVLDataObject lobjParsed;
+        lobjParsed.Parse(DeviceText(astrCategory, astrModelNo, adblRated, astrExtraProperties));
+        const int lintIndex = Components().Add(lobjParsed.Data()->Clone());
+        auto* lobjComponent = Components().GetValue(lintIndex)->AsDictionary();
+        if (TTSNComponentClassPtr lobjClass =
+                TTSNComponentFactory::GetInstanceOfComponent(*this, *lobjComponent))
+            lobjClass->Load(*lobjComponent);
+        return lintIndex;
+    }
+
+    // The data object text of such a component.
+    QString DeviceText(const QString& astrCategory, const QString& astrModelNo, double adblRated,
+                       const QString& astrExtraProperties = QString()) const
+    {
         const QString lstrCurves =
             QStringLiteral("\"Curves\": {\"@\": {\"Min\": \"%1\", \"Center\": \"%2\", \"Max\": \"%3\"}}")
                 .arg(CurveText(mobjCoordinates, InverseCurve(adblRated * 0.9, 0.7)),
@@ -185,14 +199,7 @@ public:
                 .arg(astrCategory, astrModelNo,
                      astrExtraProperties.isEmpty() ? QString() : QStringLiteral(", ") + astrExtraProperties,
                      lstrCurves);
-        TKVLDataObject lobjParsed;
-        lobjParsed.Parse(lstrText);
-        const int lintIndex = Components().Add(lobjParsed.Data()->Clone());
-        auto* lobjComponent = Components().GetValue(lintIndex)->AsDictionary();
-        if (TTSNComponentClassPtr lobjClass =
-                TTSNComponentFactory::GetInstanceOfComponent(*this, *lobjComponent))
-            lobjClass->Load(*lobjComponent);
-        return lintIndex;
+        return lstrText;
     }
 
     TKVLDataObjectDictionary* Component(int aintIndex)

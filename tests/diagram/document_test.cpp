@@ -473,26 +473,48 @@ TEST_F(DocumentTest, ComponentsThatCannotBeDrawnStayInTheDocumentWithAnUndrawnPa
 {
     Append(Component("KM-400"));
     Components().Add(Component("WX-1", "WIDGET"));
-    Append(Component("KM-400"));
+    std::unique_ptr<TKVLDataObjectDictionary> objNoData = Component("KM-400");
+    objNoData->Remove("Data");
+    Components().Add(std::move(objNoData));
+    std::unique_ptr<TKVLDataObjectDictionary> objNullRevision = Component("KM-400");
+    objNullRevision->GetDictionary("Data")->SetValue("Revision", std::make_unique<TKVLDataObjectNull>());
+    Components().Add(std::move(objNullRevision));
+    Components().Add(std::make_unique<TKVLDataObjectNumber>(0.0));
     Components().Add(Component("KM-BAD", "MCCB", true));
+    Append(Component("KM-400"));
     mobjDocument->SaveDocument(Path("mixed.tsnd"));
     const QStringList arrSaved = mobjWindow->mobjEdit.Items();
     mobjDocument->ResetDocument();
 
     mobjDocument->OpenDocument(Path("mixed.tsnd"));
+    // Every entry has its item, in document order; the bad ones say why in their caption.
     const std::vector<TTSNDocumentHost::TPaneItem>& arrItems = mobjWindow->Host().PaneItems();
-    ASSERT_EQ(arrItems.size(), 4u);
+    ASSERT_EQ(arrItems.size(), 7u);
     const QString strNoClass = mobjLang->MessageFormat("ErrorInvlidComponent", {"WX-1 type", "WIDGET", ""});
-    EXPECT_EQ(arrItems[1].mstrTitle, "WX-1 type");
-    EXPECT_EQ(arrItems[1].mstrCaption, strNoClass);
-    EXPECT_EQ(arrItems[3].mstrTitle, "KM-BAD type");
-    EXPECT_TRUE(arrItems[3].mstrCaption.contains("The catalogue curve is broken."));
-    EXPECT_TRUE(arrItems[0].mstrCaption.isEmpty());
-    EXPECT_TRUE(arrItems[2].mstrCaption.isEmpty());
+    const QString arrCaptions[] = {
+        "",
+        strNoClass,
+        mobjLang->MessageFormat("ErrorComponentEntryMissing", {"Data"}),
+        mobjLang->MessageFormat("ErrorComponentEntryInvalid", {"\"Revision\": null"}),
+        mobjLang->MessageFormat("ErrorNotAComponent", {"0"}),
+        mobjLang->MessageFormat("ErrorComponentNotDrawn", {"The catalogue curve is broken."}),
+        "",
+    };
+    const QString arrTitles[] = {"KM-400", "WX-1 type", "", "KM-400 type", "", "KM-BAD type", "KM-400"};
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(arrItems[size_t(i)].mstrCaption, arrCaptions[i]) << i;
+        EXPECT_EQ(arrItems[size_t(i)].mstrTitle, arrTitles[i]) << i;
+    }
     EXPECT_EQ(mobjWindow->Host().ChartScene().GroupCount(), 2);
+    EXPECT_EQ(mobjWindow->Host().SelectedIndex(), 0);
+
+    // One message lists them by position.
     ASSERT_EQ(mobjWindow->marrErrors.size(), 1);
-    EXPECT_TRUE(mobjWindow->marrErrors[0].startsWith(strNoClass));
-    EXPECT_TRUE(mobjWindow->marrErrors[0].contains("KM-BAD type"));
+    const QStringList arrLines = {"#2 WX-1 type: " + arrCaptions[1], "#3: " + arrCaptions[2],
+                                  "#4 KM-400 type: " + arrCaptions[3], "#5: " + arrCaptions[4],
+                                  "#6 KM-BAD type: " + arrCaptions[5]};
+    EXPECT_EQ(mobjWindow->marrErrors[0],
+              mobjLang->MessageText("ErrorComponentsNotLoaded") + "\r\n\r\n" + arrLines.join("\r\n"));
 
     // Nothing of them is lost: saved again, the study is the one that was opened.
     EXPECT_FALSE(mobjDocument->IsDocumentModified());

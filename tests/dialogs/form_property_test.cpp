@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -27,6 +29,7 @@ public:
         setObjectName(u"FormPropertyTest"_qs);
         CreateInfoGroup(QRect(16, 12, 320, 190));
         CreateCurveColorGroup(QRect(344, 12, 200, 64));
+        CreateSymbolGroup(QRect(344, 84, 320, 72));
         mobjBox = new TNumberBox(this);
         mobjBox->setObjectName(u"NumberBoxPickup"_qs);
         mobjBox->setGeometry(40, 230, 100, 24);
@@ -114,7 +117,7 @@ protected:
         TKVLDataObject lobjHolder;
         lobjHolder.Parse(u"{\"Data\": {\"Category\": \"MCCB\", \"Manufacturer\": \"Korvane Electric\", "
                          "\"ModelNo\": \"KV-100\", \"ModelType\": \"English=`XY-100`\"}, "
-                         "\"Properties\": {\"Caption\": \"\", \"Description\": \"\", \"CurveColor\": \"\", "
+                         "\"Properties\": {\"Symbol\": \"CB\", \"Caption\": \"\", \"Description\": \"\", \"CurveColor\": \"\", "
                          "\"Pickup\": \"1\", \"Visible\": true, \"Curves\": {}}}"_qs);
         return lobjHolder.Data()->Clone();
     }
@@ -286,6 +289,48 @@ TEST_F(FormPropertyTest, PositionIsRememberedAndSeparateSwitchWritesThrough)
     // Closed without a button in modify mode.
     EXPECT_EQ(lintResult, cintModalResultClose);
     EXPECT_EQ(mobjHost.mrecLastPos, QPoint(200, 150));
+}
+
+TEST_F(FormPropertyTest, OnlyTheProgramsColourPickerWritesBackCustomColours)
+{
+    mobjHost.mobjUserOptions.FindAndWriteAsString(u"CustomColors[3]"_qs, u"#123456"_qs);
+    mobjHost.mobjColorDialog.SetCustomColor(3, 0xFF654321u); // edited in the program's picker
+    Run([&](TTestForm& aobjForm) {
+        // The program's picker, cancelled: its (edited) custom colours are the user's.
+        aobjForm.ColorButtonCurveColor()->click();
+        EXPECT_EQ(mobjHost.mobjColorDialog.mintShown, 1);
+        EXPECT_EQ(mobjHost.mobjUserOptions.FindAndReadAsString(u"CustomColors[3]"_qs), u"#654321");
+
+        // A host without a picker: the dialog's private one knows nothing of the user's colours, and
+        // accepting it must not wipe them.
+        mobjHost.mblnProgramPicker = false;
+        const int lintWrites = mobjHost.mintOptionWrites;
+        QTimer::singleShot(0, [] {
+            if (auto* lobjPicker = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                lobjPicker->accept();
+        });
+        aobjForm.ColorButtonCurveColor()->click();
+        EXPECT_EQ(mobjHost.mintOptionWrites, lintWrites);
+        EXPECT_EQ(mobjHost.mobjUserOptions.FindAndReadAsString(u"CustomColors[3]"_qs), u"#654321");
+        aobjForm.ButtonCancel()->click();
+    });
+}
+
+TEST_F(FormPropertyTest, SymbolPickerThroughTheHostChangesTheSavedSymbol)
+{
+    Run([&](TTestForm& aobjForm) {
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"CB");
+        EXPECT_EQ(aobjForm.LabelSymbolText()->text(), u"Symbol CB");
+        aobjForm.ButtonSelectedSymbol()->click(); // cancelled
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"CB");
+        mobjHost.mobjSymbolChoice = TTSNSymbolChoice{u"Motor"_qs, u"Motor (M)"_qs};
+        aobjForm.ButtonSelectedSymbol()->click();
+        EXPECT_EQ(aobjForm.LabelSymbolName()->text(), u"Motor");
+        EXPECT_EQ(aobjForm.LabelSymbolText()->text(), u"Motor (M)");
+        aobjForm.ButtonOk()->click();
+    });
+    EXPECT_EQ(mobjHost.marrSymbolsAsked, (std::vector<QString>{u"CB"_qs, u"CB"_qs}));
+    EXPECT_EQ(Component().GetDictionary(u"Properties"_qs)->ReadAsString(u"Symbol"_qs), u"Motor");
 }
 
 TEST_F(FormPropertyTest, UpdateNoticeListsReplacements)

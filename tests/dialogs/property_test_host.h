@@ -104,7 +104,7 @@ public:
         return mobjDocument.Data()->GetArray(QStringLiteral("Components"));
     }
     void SelectDiagramItem(int aintIndex) override { marrSelected.push_back(aintIndex); }
-    TKVLFmxColorDialog* ColorDialog() override { return &mobjColorDialog; }
+    TKVLFmxColorDialog* ColorDialog() override { return mblnProgramPicker ? &mobjColorDialog : nullptr; }
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override
     {
         mobjUserOptions.FindAndWriteAsString(astrPath, astrValue);
@@ -118,6 +118,12 @@ public:
         mblnSeparateCurve = ablnSeparate;
         ++mintSeparateWrites;
     }
+    std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget*, const QString& astrSymbol) override
+    {
+        marrSymbolsAsked.push_back(astrSymbol);
+        return mobjSymbolChoice;
+    }
+    QString GetSymbolText(const QString& astrSymbol) const override { return QStringLiteral("Symbol ") + astrSymbol; }
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override
     {
         marrMessages.push_back({astrMessage, aenmKind});
@@ -128,6 +134,9 @@ public:
 
     std::vector<TPaneCall> marrPane;
     std::vector<int> marrSelected;
+    // What the symbol picker was opened with, and what it answers (nothing: Cancel).
+    std::vector<QString> marrSymbolsAsked;
+    std::optional<TTSNSymbolChoice> mobjSymbolChoice;
     std::vector<std::pair<QString, TTSNHostMessage>> marrMessages;
     std::vector<TTSNComponentInfo> marrRows;
     int mintSelected = -1;
@@ -137,6 +146,8 @@ public:
     int mintSeparateWrites = 0;
     int mintOptionWrites = 0;
     bool mblnAnswerYes = false;
+    // Off: the host has no colour picker of its own (a dialog then runs a private one).
+    bool mblnProgramPicker = true;
     QPoint mrecLastPos = crecNoDialogPos;
     TChartCoordinates mobjCoordinates;
     TChartScene mobjScene;

@@ -1,0 +1,143 @@
+// The drawing output commands of tessarine-cli: a study exported into a scale template as DXF, and
+// the templates themselves generated from the scale list.
+
+#include "app/cli_commands.h"
+#include "app/cli_environment.h"
+
+#include "diagram/document_host.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/text_file.h"
+#include "output/cad_export.h"
+#include "output/scale_template_dxf.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+struct ExportTarget
+{
+    QString mstrScaleKey;
+    QString mstrVersion;
+    QString mstrTemplatePath;
+    TScaleGeometry mobjGeometry;
+};
+
+QString ScaleFolder(TStudyEnvironment& aobjEnvironment)
+{
+    return QDir(aobjEnvironment.Folders().mstrLangFolder).filePath(aobjEnvironment.Lang().Language() + "/Scale");
+}
+
+// The export scale and format named on the command line, else the scale list's defaults.
+ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QString& astrScale,
+                                 const QString& astrVersion)
+{
+    const TKVLFmxLang& objLang = aobjEnvironment.Lang();
+    const QString strFolder = ScaleFolder(aobjEnvironment);
+    const QString strListPath = QDir(strFolder).filePath(QStringLiteral("Scale.conf"));
+    if (!QFileInfo(strListPath).isFile())
+        throw TKVLError(objLang.MessageText("ErrorScaleListFileNotFound"));
+    TKVLDataObject objList;
+    objList.SetItemsText(ReadTextFile(strListPath));
+    objList.Parse();
+    const QList<TScaleListEntry> arrScales = ScaleEntries(*objList.Data(), cstrScaleKindExport);
+    const QList<TScaleFormat> arrFormats = ScaleFormats(*objList.Data());
+    if (arrScales.isEmpty() || arrFormats.isEmpty())
+        throw TKVLError(objLang.MessageText("ErrorScaleListFileNotFound"));
+
+    ExportTarget objTarget;
+    objTarget.mstrScaleKey = astrScale.isEmpty() ? arrScales.at(ChooseScaleRow(arrScales, QString())).mstrKey : astrScale;
+    const TKVLDataObjectDictionary* objEntry = ScaleEntry(*objList.Data(), cstrScaleKindExport, objTarget.mstrScaleKey);
+    if (!objEntry)
+        throw TKVLError(QStringLiteral("The scale list has no export scale \"%1\".").arg(objTarget.mstrScaleKey));
+    int intFormat = ChooseFormatRow(arrFormats, astrVersion);
+    if (!astrVersion.isEmpty() && arrFormats.at(intFormat).mstrVersion != astrVersion)
+        throw TKVLError(QStringLiteral("The scale list has no format \"%1\".").arg(astrVersion));
+    objTarget.mstrVersion = arrFormats.at(intFormat).mstrVersion;
+    objTarget.mobjGeometry = TScaleGeometry::Read(*objEntry, objTarget.mstrScaleKey, objLang);
+    objTarget.mstrTemplatePath =
+        ExportTemplateFilePath(strFolder, *objList.Data(), objTarget.mstrScaleKey, arrFormats.at(intFormat));
+    if (objTarget.mstrTemplatePath.isEmpty() || !QFileInfo(objTarget.mstrTemplatePath).isFile())
+        throw TKVLError(objLang.MessageText("ErrorExportScaleFileNotFound"));
+    return objTarget;
+}
+
+} // namespace
+
+int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    QString strStudy;
+    QString strDxf;
+    QString strScale;
+    QString strVersion;
+    bool blnTrim = true;
+    bool blnUsage = false;
+    for (qsizetype i = 0; i < aarrArgs.size() && !blnUsage; ++i) {
+        const QString& strArg = aarrArgs.at(i);
+        if (strArg == QLatin1String("--dxf") && i + 1 < aarrArgs.size())
+            strDxf = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--scale") && i + 1 < aarrArgs.size())
+            strScale = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--version") && i + 1 < aarrArgs.size())
+            strVersion = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--no-trim"))
+            blnTrim = false;
+        else if (!strArg.startsWith(QLatin1String("--")) && strStudy.isEmpty())
+            strStudy = strArg;
+        else
+            blnUsage = true;
+    }
+    if (blnUsage || strStudy.isEmpty() || strDxf.isEmpty()) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
+                               "[--version R12|2000|2007] [--no-trim]\n"
+                               "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
+                               "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
+                               "  --no-trim.\n";
+        return cintCliUsage;
+    }
+    try {
+        TStudyEnvironment objEnvironment;
+        TTSNDocumentHost& objHost = objEnvironment.Host();
+        TKVLDataObject objDocument;
+        PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+
+        const ExportTarget objTarget = ResolveExportTarget(objEnvironment, strScale, strVersion);
+        TDxfExportSource objSource;
+        objSource.mobjComponents = objDocument.Data()->GetArray(QStringLiteral("Components"));
+        objSource.mobjCoordinates = &objHost.Coordinates();
+        objSource.mobjUserOptions = &objEnvironment.UserOptions();
+        objSource.mobjLang = &objEnvironment.Lang();
+        TKVLDataObjectArray objNoComponents;
+        if (!objSource.mobjComponents)
+            objSource.mobjComponents = &objNoComponents;
+        const TDxfExportResult objResult = ExportDXF(strDxf, objTarget.mstrTemplatePath, objSource,
+                                                     objTarget.mobjGeometry, blnTrim ? cintTrimAll : 0);
+        aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objTarget.mstrScaleKey << "\" ("
+                            << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
+                            << objResult.mintEntities << " entities.\n";
+    } catch (const TKVLError& objError) {
+        aobjStreams.mobjErr << objError.Message() << "\n";
+        return cintCliFailed;
+    }
+    return cintCliOk;
+}
+
+int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams)
+{
+    if (aarrArgs.size() != 1) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli scale-templates SCALE_FOLDER\n"
+                               "  Writes the DXF template of every \"Export\" scale in every \"Format\" of the\n"
+                               "  folder's Scale.conf.\n";
+        return cintCliUsage;
+    }
+    try {
+        const TKVLFmxLang objLang;
+        const int intWritten = WriteScaleTemplates(aarrArgs.at(0), objLang);
+        aobjStreams.mobjOut << "Wrote " << intWritten << " templates.\n";
+    } catch (const TKVLError& objError) {
+        aobjStreams.mobjErr << objError.Message() << "\n";
+        return cintCliFailed;
+    }
+    return cintCliOk;
+}

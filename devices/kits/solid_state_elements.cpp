@@ -1,0 +1,229 @@
+#include "devices/kits/solid_state_elements.h"
+
+#include "curves/chart_coordinates.h"
+#include "curves/curve_ops.h"
+#include "foundation/data_object.h"
+#include "foundation/errors.h"
+#include "foundation/number_text.h"
+
+#include <cmath>
+
+namespace {
+
+const std::array<QString, cintCurveKeyCount> carrCurveKeys = {u"Min"_qs, u"Center"_qs, u"Max"_qs};
+
+// The two numbers of an "a,b" text.
+std::pair<double, double> NumberPair(const QString& astrText, const QString& astrWhat)
+{
+    const QStringList larrParts = astrText.split(u',');
+    if (larrParts.size() != 2)
+        throw TKVLConvertError(u"The catalogue value \""_qs + astrText + u"\" of "_qs + astrWhat +
+                               u" is not two numbers separated by a comma."_qs);
+    return {StrToFloat(larrParts[0].trimmed()), StrToFloat(larrParts[1].trimmed())};
+}
+
+bool Drawable(double adblValue)
+{
+    return std::isfinite(adblValue) && adblValue > 0.0;
+}
+
+void SetPart(TKVLDataObjectDictionary& aobjCurves, const QString& astrPart, int aintKey,
+             const TPointFArray& aarrCurve)
+{
+    TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart);
+    if (lobjPart != nullptr)
+        lobjPart->WriteAsString(SolidStateCurveKey(aintKey), TKVLPointFHelper::XYArrayToString(aarrCurve));
+}
+
+} // namespace
+
+const QString& SolidStateCurveKey(int aintKey)
+{
+    return carrCurveKeys.at(static_cast<size_t>(aintKey));
+}
+
+TRelativeAccuracy ParseRelativeAccuracy(const QString& astrText, const QString& astrWhat)
+{
+    const auto [ldblLo, ldblHi] = NumberPair(astrText, astrWhat);
+    if (!(1.0 + ldblLo > 0.0) || ldblLo > ldblHi)
+        throw TKVLError(u"The accuracy \""_qs + astrText + u"\" of "_qs + astrWhat +
+                        u" must be two factors with the lower first and above -1."_qs);
+    return {ldblLo, ldblHi};
+}
+
+TTimeBand ParseTimeBand(const QString& astrText, const QString& astrWhat)
+{
+    const auto [ldblMin, ldblMax] = NumberPair(astrText, astrWhat);
+    if (!Drawable(ldblMin) || ldblMin > ldblMax)
+        throw TKVLError(u"The time band \""_qs + astrText + u"\" of "_qs + astrWhat +
+                        u" must be two positive times with the shorter first."_qs);
+    return {ldblMin, ldblMax};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Definite-time elements
+
+double TDefiniteTimeElement::Pickup(int aintKey) const
+{
+    switch (aintKey) {
+    case 0:
+        return (1.0 + mrecPickupAccuracy.mdblLo) * mdblPickup;
+    case 2:
+        return (1.0 + mrecPickupAccuracy.mdblHi) * mdblPickup;
+    default:
+        return mdblPickup;
+    }
+}
+
+double TDefiniteTimeElement::Time(int aintKey) const
+{
+    switch (aintKey) {
+    case 0:
+        return mrecDelayBand.mdblMin;
+    case 2:
+        return mrecDelayBand.mdblMax;
+    default:
+        return mdblDelay;
+    }
+}
+
+double TDefiniteTimeElement::RampStart(int aintKey) const
+{
+    const double ldblRatio = mdblI2tCurrent / Pickup(aintKey);
+    return Time(aintKey) * ldblRatio * ldblRatio;
+}
+
+bool TDefiniteTimeElement::HasRamp(int aintKey) const
+{
+    return mblnI2t && Pickup(aintKey) < mdblI2tCurrent;
+}
+
+void TDefiniteTimeElement::Check(const QString& astrWhat) const
+{
+    if (!Drawable(mdblPickup))
+        throw TKVLError(astrWhat + u": the pick-up current must be a positive number of amperes."_qs);
+    if (!Drawable(mdblDelay))
+        throw TKVLError(astrWhat + u": the time delay must be a positive number of seconds."_qs);
+    if (mblnI2t && !Drawable(mdblI2tCurrent))
+        throw TKVLError(astrWhat + u": the I²t current of the catalogue must be a positive number."_qs);
+}
+
+TPointFArray ShortTimeCurve(const TChartCoordinates& aobjCoordinates, const TDefiniteTimeElement& arecElement,
+                            int aintKey)
+{
+    const TChartRect& lrecRange = aobjCoordinates.RangeXY();
+    const double ldblX = aobjCoordinates.AtoX(arecElement.Pickup(aintKey));
+    const double ldblY = aobjCoordinates.StoY(arecElement.Time(aintKey));
+    if (!arecElement.HasRamp(aintKey))
+        return {{ldblX, lrecRange.Top}, {ldblX, ldblY}, {lrecRange.Right, ldblY}};
+    return {{ldblX, lrecRange.Top},
+            {ldblX, aobjCoordinates.StoY(arecElement.RampStart(aintKey))},
+            {aobjCoordinates.AtoX(arecElement.mdblI2tCurrent), ldblY},
+            {lrecRange.Right, ldblY}};
+}
+
+TPointFArray GroundFaultCurve(const TChartCoordinates& aobjCoordinates,
+                              const TDefiniteTimeElement& arecElement, int aintKey)
+{
+    const double ldblDecade = aobjCoordinates.DecadeSize();
+    const double ldblX = aobjCoordinates.AtoX(arecElement.Pickup(aintKey));
+    const double ldblY = aobjCoordinates.StoY(arecElement.Time(aintKey));
+    // Every key's vertical starts at the same height: a decade above the slowest start.
+    const double ldblMaxStart = arecElement.HasRamp(2) ? arecElement.RampStart(2) : arecElement.Time(2);
+    const double ldblTop = aobjCoordinates.StoY(ldblMaxStart) + ldblDecade;
+    if (!arecElement.HasRamp(aintKey))
+        return {{ldblX, ldblTop},
+                {ldblX, ldblY},
+                {aobjCoordinates.AtoX(arecElement.mdblPickup) + ldblDecade / 2, ldblY}};
+    const double ldblI2tX = aobjCoordinates.AtoX(arecElement.mdblI2tCurrent);
+    return {{ldblX, ldblTop},
+            {ldblX, aobjCoordinates.StoY(arecElement.RampStart(aintKey))},
+            {ldblI2tX, ldblY},
+            {ldblI2tX + ldblDecade / 2, ldblY}};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Catalogue curves
+
+TCatalogueCurvePlacement TCatalogueCurvePlacement::FromData(const TKVLDataObjectDictionary& aobjData,
+                                                            const TTSNVoltageInfo& arecVoltage)
+{
+    TCatalogueCurvePlacement lrecPlacement;
+    ParseOffsetText(aobjData.ReadAsString(u"Offset"_qs), lrecPlacement.mrecOffset);
+    GetDataVoltage(aobjData.ReadAsString(u"Voltage"_qs), lrecPlacement.mdblDataPrimary,
+                   lrecPlacement.mdblDataSecondary);
+    lrecPlacement.mrecVoltage = arecVoltage;
+    return lrecPlacement;
+}
+
+TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
+                                 const TCatalogueCurvePlacement& arecPlacement, double adblCurrentFrom,
+                                 double adblCurrentTo, double adblTimeFrom, double adblTimeTo)
+{
+    TPointFArray larrCurve = TKVLPointFHelper::XYArrayFromString(astrText.trimmed());
+    OffsetCurve(larrCurve, arecPlacement.mrecOffset);
+    NormalizeCurve(larrCurve);
+    if (arecPlacement.mdblDataPrimary != arecPlacement.mdblDataSecondary)
+        ShiftCurveByVoltage(larrCurve, adblDecadeSize, arecPlacement.mdblDataSecondary,
+                            arecPlacement.mdblDataPrimary);
+    if (adblCurrentFrom != adblCurrentTo)
+        ShiftCurveByVoltage(larrCurve, adblDecadeSize, adblCurrentFrom, adblCurrentTo);
+    if (adblTimeFrom > 0.0 && adblTimeTo > 0.0 && adblTimeFrom != adblTimeTo)
+        ShiftCurveTimeByRatio(larrCurve, adblDecadeSize, adblTimeFrom, adblTimeTo);
+    return larrCurve;
+}
+
+void ApplyTransformerStep(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage)
+{
+    if (arecVoltage.mintTransformerCount > 0 && arecVoltage.mintSecondaryVoltage != arecVoltage.mintBaseVoltage)
+        ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage,
+                            arecVoltage.mintSecondaryVoltage);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Merging and storing
+
+TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
+                                     const TSolidStateElements& arecElements)
+{
+    const TChartRect& lrecRange = aobjCoordinates.RangeXY();
+    TPointFArray larrLTD = arecElements.marrLTD;
+    if (arecElements.mblnTrimLTDAtINST && !larrLTD.isEmpty() && !arecElements.marrINST.isEmpty()) {
+        const double ldblY = arecElements.marrINST.back().y();
+        TrimCurveEndAtLine(larrLTD, TKVLSegment{lrecRange.Left, ldblY, lrecRange.Right, ldblY});
+    }
+    TPointFArray larrCombined;
+    for (const TPointFArray* lobjElement :
+         std::initializer_list<const TPointFArray*>{&larrLTD, &arecElements.marrSTD, &arecElements.marrINST}) {
+        if (lobjElement->isEmpty())
+            continue;
+        TPointFArray larrElement = *lobjElement;
+        ExtendCurveToRange(larrElement, lrecRange);
+        larrCombined = MergeCurves(larrCombined, larrElement);
+    }
+    LimitFlatTail(larrCombined, lrecRange.Right, 1, aobjCoordinates.DecadeSize());
+    return larrCombined;
+}
+
+void StoreSolidStateElements(TKVLDataObjectDictionary& aobjCurves, int aintKey,
+                             const TChartCoordinates& aobjCoordinates, bool ablnSeparate,
+                             TSolidStateElements arecElements)
+{
+    const double ldblRight = aobjCoordinates.RangeXY().Right;
+    const double ldblDecade = aobjCoordinates.DecadeSize();
+    LimitFlatTail(arecElements.marrGF, ldblRight, 1, ldblDecade);
+    SetPart(aobjCurves, u"GF"_qs, aintKey, arecElements.marrGF);
+    if (ablnSeparate) {
+        for (TPointFArray* lobjElement : {&arecElements.marrLTD, &arecElements.marrSTD, &arecElements.marrINST})
+            LimitFlatTail(*lobjElement, ldblRight, 1, ldblDecade);
+        SetPart(aobjCurves, u"@"_qs, aintKey, {});
+        SetPart(aobjCurves, u"LTD"_qs, aintKey, arecElements.marrLTD);
+        SetPart(aobjCurves, u"STD"_qs, aintKey, arecElements.marrSTD);
+        SetPart(aobjCurves, u"INST"_qs, aintKey, arecElements.marrINST);
+        return;
+    }
+    SetPart(aobjCurves, u"@"_qs, aintKey, MergeSolidStateElements(aobjCoordinates, arecElements));
+    SetPart(aobjCurves, u"LTD"_qs, aintKey, {});
+    SetPart(aobjCurves, u"STD"_qs, aintKey, {});
+    SetPart(aobjCurves, u"INST"_qs, aintKey, {});
+}

@@ -1,0 +1,111 @@
+#include "app/form_edit_voltage.h"
+#include "app/main_window.h"
+#include "app/main_window_voltage.h"
+#include "app/startup.h"
+#include "curves/chart_coordinates.h"
+#include "diagram/diagram_pane.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/text_formats.h"
+#include "shell_fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using shelltest::TProgramFolder;
+
+void Start(TFormMain& aobjForm, const TProgramFolder& aobjFolder, const QStringList& aarrArguments)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    TStartupParams objParams;
+    objParams.mstrExePath = aobjFolder.mobjFolders.mstrExePath;
+    objParams.marrArguments = aarrArguments;
+    objParams.mobjFolders = aobjFolder.mobjFolders;
+    objParams.mobjLocale = QLocale(QLocale::English, QLocale::UnitedStates);
+    objParams.mblnShowSplash = false;
+    aobjForm.FormCreate(objParams);
+    aobjForm.show();
+    ASSERT_TRUE(shelltest::WaitFor([&] { return aobjForm.StartupCompleted(); }));
+    shelltest::WaitFor([] { return false; }, 50);
+}
+
+// X of the first point of a component's stored Min curve.
+double FirstX(TFormMain& aobjForm, int aintIndex)
+{
+    const TKVLDataObjectDictionary* objComponent = aobjForm.DocumentComponents()->GetValue(aintIndex)->AsDictionary();
+    return TKVLPointFHelper::XYArrayFromString(objComponent->FindAndReadAsString("Properties.Curves.@.Min")).first().x();
+}
+
+} // namespace
+
+TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
+{
+    TProgramFolder objFolder;
+    const QString strStudy = objFolder.Root() + "/substation.tsnd";
+    ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/substation.tsnd", strStudy));
+    TFormMain objForm;
+    Start(objForm, objFolder, {strStudy});
+    ASSERT_EQ(objForm.DiagramPane().List().count(), 5);
+    EXPECT_FALSE(objForm.IsDocumentModified());
+    EXPECT_TRUE(objForm.Action("ActionAppendTransformer")->isEnabled());
+    auto* objVoltage = objForm.findChild<TFormMainVoltage*>();
+    ASSERT_NE(objVoltage, nullptr);
+    const double dblDecades = TChartCoordinates().DecadeSize() * std::log10(6600.0 / 400.0);
+
+    // The 400 A feeder below the 6600/400 V transformer: on a 400 V base it moves right by the ratio.
+    const double dblAt6600 = FirstX(objForm, 1);
+    objVoltage->ApplyVoltage(400);
+    EXPECT_NEAR(FirstX(objForm, 1) - dblAt6600, dblDecades, 0.011);
+    EXPECT_EQ(objForm.findChild<QLabel*>("LabelVoltage")->text(), " Voltage: 400V");
+    EXPECT_EQ(objForm.UserOptions().ReadAsString("DefaultVoltage"), "400");
+    EXPECT_EQ(objForm.DocumentNew().ReadAsInteger("Voltage"), 400);
+    EXPECT_TRUE(objForm.IsDocumentModified());
+
+    objVoltage->ApplyVoltage(6600);
+    EXPECT_NEAR(FirstX(objForm, 1), dblAt6600, 0.011);
+
+    // Above the transformer the feeder is drawn at the 6600 V base.
+    objForm.DiagramPane().SelectItem(1);
+    objForm.DiagramPane().MoveUp();
+    EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString("Data.ModelNo"),
+              "KM-400");
+    EXPECT_NEAR(FirstX(objForm, 0) - dblAt6600, dblDecades, 0.011);
+    EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString(
+                  "Properties.SecondaryVoltage"),
+              "6600");
+}
+
+TEST(MainWindowVoltage, VoltageDialogRefusesAnEmptyFieldAndNeverGivesZero)
+{
+    TKVLFmxLang objLang;
+    objLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
+    objLang.SetLanguage("English");
+    TKVLDataObject objOptions;
+    objOptions.SetItemsText(SystemParametersText());
+    objOptions.Parse();
+
+    TFormEditVoltage objDialog(objLang, objOptions, 6600);
+    EXPECT_EQ(objDialog.ComboEditVoltage()->currentText(), "6600");
+    EXPECT_GE(objDialog.ComboEditVoltage()->findText("400"), 0);
+    QStringList arrWarnings;
+    objDialog.mevtWarning = [&](const QString& astrMessage) { arrWarnings << astrMessage; };
+
+    objDialog.ComboEditVoltage()->setCurrentText("");
+    EXPECT_FALSE(objDialog.ButtonOk()->isEnabled());
+    objDialog.ButtonOkClick();
+    EXPECT_EQ(arrWarnings, QStringList{"Enter a value for \"Voltage\"."});
+    EXPECT_EQ(objDialog.result(), 0);
+
+    objDialog.ComboEditVoltage()->setCurrentText("0");
+    objDialog.ButtonOkClick();
+    EXPECT_EQ(objDialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(objDialog.Voltage(), 1);
+}
