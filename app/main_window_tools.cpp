@@ -6,8 +6,6 @@
 #include "devices/tools/tools.h"
 #include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
-#include "diagram/diagram_pane_symbol_dialog.h"
-#include "diagram/diagram_pane_symbols.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
 #include "output/form_curve_info.h"
