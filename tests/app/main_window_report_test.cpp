@@ -74,7 +74,7 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
 
     TFormPreview objPreview(&mobjForm, *objJob, mobjForm.MultiLang());
     objPreview.ShowReport();
-    ASSERT_EQ(objPreview.PageCount(), 2); // chart and diagram; no CAD page without a CAD drawing
+    ASSERT_EQ(objPreview.PageCount(), 3); // chart, diagram and the CAD page on the print scale
     auto* objNext = objPreview.findChild<QPushButton*>("ButtonNext");
     auto* objPrior = objPreview.findChild<QPushButton*>("ButtonPrior");
     EXPECT_EQ(objPreview.CurrentPage(), 1);
@@ -82,9 +82,12 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
     EXPECT_FALSE(objPrior->isEnabled());
     objNext->click();
     EXPECT_EQ(objPreview.CurrentPage(), 2);
+    EXPECT_TRUE(objNext->isEnabled());
+    objNext->click();
+    EXPECT_EQ(objPreview.CurrentPage(), 3);
     EXPECT_FALSE(objNext->isEnabled());
     EXPECT_TRUE(objPreview.findChild<QPushButton*>("ButtonFirst")->isEnabled());
-    EXPECT_EQ(objPreview.findChild<QLabel*>("LabelPageCount")->text(), "2");
+    EXPECT_EQ(objPreview.findChild<QLabel*>("LabelPageCount")->text(), "3");
 
     EXPECT_DOUBLE_EQ(objPreview.ZoomFactor(), 1.0);
     objPreview.SetZoomIndex(5); // 200%
@@ -117,7 +120,7 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
         return int(QDialog::Accepted);
     };
     objPreview.ButtonOptionsClick();
-    EXPECT_EQ(objPreview.PageCount(), 1);
+    EXPECT_EQ(objPreview.PageCount(), 2);
     TKVLDataObject objSaved;
     objSaved.SetItemsText(ReadTextFile(mobjForm.ConfPath()));
     objSaved.Parse();
