@@ -3,21 +3,11 @@
 // one layer per item with its polylines, header stamp, file written. Goal: under 100 ms median.
 // Also the template alone read and written back, and the export without the file.
 
-#include "devices/device_families.h"
-#include "app/startup.h"
-#include "diagram/document_host.h"
-#include "foundation/data_object.h"
-#include "foundation/lang.h"
+#include "bench/bench_support.h"
 #include "output/cad_export.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -26,33 +16,21 @@ constexpr int cintItems = 200;
 class TDxfFixture
 {
 public:
-    TDxfFixture()
+    TDxfFixture() : mobjEnvironment(false)
     {
-        mobjSystemParameters.SetItemsText(SystemParametersText());
-        mobjSystemParameters.Parse();
-        mobjUserOptions.Assign(mobjSystemParameters);
-        mobjLang.SetFolder(TSN_BIN_DIR "/Languages");
-        mobjLang.SetLanguage("English");
-        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
-        TKVLDataObject objExample;
-        mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", objExample);
-        const TKVLDataObjectArray* objDrawn = objExample.Data()->GetArray("Components");
-        if (!objDrawn || objDrawn->GetCount() == 0)
-            throw TKVLError("The example study has no components.");
         mobjStudy.Parse(R"({"Components": []})");
         TKVLDataObjectArray* objComponents = mobjStudy.Data()->GetArray("Components");
-        for (int i = 0; i < cintItems; ++i)
-            objComponents->Add(objDrawn->GetValue(i % objDrawn->GetCount())->Clone());
+        mobjEnvironment.RepeatExample("radial-feeder.tsnd", *objComponents, cintItems);
 
         mobjSource.mobjComponents = objComponents;
-        mobjSource.mobjCoordinates = &mobjHost->Coordinates();
-        mobjSource.mobjUserOptions = &mobjUserOptions;
-        mobjSource.mobjLang = &mobjLang;
+        mobjSource.mobjCoordinates = &mobjEnvironment.Host().Coordinates();
+        mobjSource.mobjUserOptions = &mobjEnvironment.UserOptions();
+        mobjSource.mobjLang = &mobjEnvironment.Lang();
 
         TKVLDataObject objEntry;
         objEntry.Parse(R"({"X": 35, "Y": 75, "MinA": 1, "MaxA": 100000, "MinS": 0.01, "MaxS": 10000,
                            "DecadeSize": 50})");
-        mobjGeometry = TScaleGeometry::Read(*objEntry.Data(), "A3P-50", mobjLang);
+        mobjGeometry = TScaleGeometry::Read(*objEntry.Data(), "A3P-50", mobjEnvironment.Lang());
         mstrOutPath = mobjDir.filePath("export.dxf");
     }
 
@@ -65,10 +43,7 @@ public:
     }
 
 private:
-    TKVLDataObject mobjSystemParameters;
-    TKVLDataObject mobjUserOptions;
-    TKVLFmxLang mobjLang;
-    std::unique_ptr<TTSNDocumentHost> mobjHost;
+    TBenchEnvironment mobjEnvironment;
     TKVLDataObject mobjStudy;
     TDxfExportSource mobjSource;
     TScaleGeometry mobjGeometry;
@@ -135,17 +110,5 @@ BENCHMARK(BM_TemplateRoundTrip)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication objApp(argc, argv);
-    RegisterDeviceFamilies();
-    benchmark::Initialize(&argc, argv);
-    try {
-        Fixture();
-    } catch (const TKVLError& objError) {
-        std::fprintf(stderr, "bench_dxf: %s\n", qUtf8Printable(objError.Message()));
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunStudyBenchmarks(argc, argv, "bench_dxf", [] { Fixture(); });
 }

@@ -1,20 +1,11 @@
 // The report of a 200-item study: the rows from every component's class, the pages, and the PDF
 // written with the chart drawn as vectors. Goal: under 500 ms for building the report and writing it.
 
-#include "app/startup.h"
-#include "devices/device_families.h"
+#include "bench/bench_support.h"
 #include "diagram/document.h"
-#include "diagram/document_host.h"
-#include "foundation/data_object.h"
-#include "foundation/lang.h"
 #include "output/report_job.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 
 namespace {
 
@@ -24,32 +15,25 @@ constexpr int cintComponents = 200;
 class TReportFixture
 {
 public:
-    TReportFixture()
+    TReportFixture() : mobjEnvironment(false)
     {
-        mobjSystemParameters.SetItemsText(SystemParametersText());
-        mobjSystemParameters.Parse();
-        mobjUserOptions.Assign(mobjSystemParameters);
-        mobjLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
-        mobjLang.SetLanguage("English");
-        mobjHost =
-            std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang, nullptr);
         ParseDocumentText(ReadDocumentFile(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), mobjDocument);
         TKVLDataObjectArray* arrComponents = mobjDocument.Data()->GetArray("Components");
         const int intOriginal = arrComponents->GetCount();
         for (int i = intOriginal; i < cintComponents; ++i)
             arrComponents->Add(arrComponents->GetValue(i % intOriginal)->Clone());
-        mobjHost->LoadComponents(mobjDocument);
-        mobjHost->SetupChart();
+        mobjEnvironment.Host().LoadComponents(mobjDocument);
+        mobjEnvironment.Host().SetupChart();
     }
 
     TReportSource Source()
     {
         TReportSource objSource;
-        objSource.mobjHost = mobjHost.get();
+        objSource.mobjHost = &mobjEnvironment.Host();
         objSource.mobjDocument = &mobjDocument;
-        objSource.mobjChart = &mobjHost->ChartScene();
-        objSource.mobjLang = &mobjLang;
-        objSource.mobjUserOptions = &mobjUserOptions;
+        objSource.mobjChart = &mobjEnvironment.Host().ChartScene();
+        objSource.mobjLang = &mobjEnvironment.Lang();
+        objSource.mobjUserOptions = &mobjEnvironment.UserOptions();
         objSource.mstrDocumentPath = "study-200.tsnd";
         return objSource;
     }
@@ -57,9 +41,8 @@ public:
     QString PdfPath() const { return mobjDir.filePath("report.pdf"); }
 
 private:
-    TKVLDataObject mobjSystemParameters, mobjUserOptions, mobjDocument;
-    TKVLFmxLang mobjLang;
-    std::unique_ptr<TTSNDocumentHost> mobjHost;
+    TBenchEnvironment mobjEnvironment;
+    TKVLDataObject mobjDocument;
     QTemporaryDir mobjDir;
 };
 
@@ -98,11 +81,5 @@ BENCHMARK(BM_ReportBuildOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication objApp(argc, argv);
-    RegisterDeviceFamilies();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunStudyBenchmarks(argc, argv, "bench_report", [] { Fixture(); });
 }

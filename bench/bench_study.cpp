@@ -2,48 +2,27 @@
 // inflated, parsed, and every component's class draws it (curves computed, pane items and chart
 // series made). Goal: under 50 ms median. Also the picture of the loaded chart and saving.
 
-#include "devices/device_families.h"
-#include "app/startup.h"
-#include "curves/component_class.h"
+#include "bench/bench_support.h"
 #include "diagram/document.h"
-#include "diagram/document_host.h"
-#include "foundation/data_object.h"
-#include "foundation/lang.h"
 #include "foundation/text_file.h"
-#include "library/component_database.h"
-#include "library/sqlite_db.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
 constexpr int cintComponents = 200;
 
-// Everything the host needs, and a 200-breaker study written once.
+// A 200-breaker study written once.
 class TStudyFixture
 {
 public:
-    TStudyFixture()
+    TStudyFixture() : mobjEnvironment(true)
     {
-        mobjSystemParameters.SetItemsText(SystemParametersText());
-        mobjSystemParameters.Parse();
-        mobjUserOptions.Assign(mobjSystemParameters);
-        mobjLang.SetFolder(TSN_BIN_DIR "/Languages");
-        mobjLang.SetLanguage("English");
-        mobjDatabase = std::make_unique<TApplicationDataModule>(TSN_BIN_DIR "/Data/Components.db", "English");
-        mobjHost = std::make_unique<TTSNDocumentHost>(mobjSystemParameters, mobjUserOptions, mobjLang,
-                                                      mobjDatabase.get());
         mstrPath = mobjDir.filePath("study-200.tsnd");
         WriteStudy();
     }
 
-    TTSNDocumentHost& Host() { return *mobjHost; }
+    TTSNDocumentHost& Host() { return mobjEnvironment.Host(); }
     const QString& Path() const { return mstrPath; }
     QString Dir() const { return mobjDir.path(); }
 
@@ -51,49 +30,23 @@ private:
     // Cycles through every thermal-magnetic model of the catalogue at its default settings.
     void WriteStudy()
     {
-        QList<qint64> arrIDs;
-        TSQLiteConnection objDb(TSN_BIN_DIR "/Data/Components.db", TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement objQuery = objDb.Prepare(
-            "SELECT F_ID FROM M_Components WHERE F_Category IN ('MCCB', 'ELCB', 'MCB') AND F_Deprecated = 0 "
-            "ORDER BY F_ID");
-        while (objQuery.Step())
-            arrIDs << objQuery.ColumnInteger(0);
-        if (arrIDs.isEmpty())
-            throw TKVLError("The catalogue has no thermal-magnetic breakers.");
-
+        const QList<qint64> arrIDs = TBenchEnvironment::BreakerIDs();
         TKVLDataObject objStudy;
         objStudy.Parse(
             R"({"FormatNo": 1, "Caption": "English=`200 breakers`", "Description": "", "Voltage": 400,
                           "Components": []})");
         TKVLDataObjectArray* objComponents = objStudy.Data()->GetArray("Components");
-        for (int i = 0; i < cintComponents; ++i) {
-            TTSNComponentClassPtr objClass =
-                TTSNComponentFactory::GetInstanceOfID(*mobjHost, arrIDs[i % arrIDs.size()]);
-            if (!objClass)
-                throw TKVLError("A thermal-magnetic breaker has no class.");
-            TKVLDataObject objData, objProperties;
-            objData.Parse(objClass->Info().mstrData);
-            objProperties.Parse(objClass->DefaultProperty());
-            objProperties.WriteAsString("RatedCurrent", objData.ReadAsString("DefaultRatedCurrent"));
-            objProperties.WriteAsString("InstantaneousTripValue",
-                                        objData.ReadAsString("DefaultInstantaneousTripValue"));
-            TKVLDataObjectDictionary* objComponent = objComponents->AddDictionary();
-            objComponent->Add("Data", objData.Data()->Clone());
-            objComponent->Add("Properties", objProperties.Data()->Clone());
-        }
+        for (int i = 0; i < cintComponents; ++i)
+            mobjEnvironment.AddComponent(*objComponents, arrIDs[i % arrIDs.size()]);
         // Stored with its curves, as the program saves a study.
-        const QStringList arrNotices = mobjHost->LoadComponents(objStudy);
+        const QStringList arrNotices = Host().LoadComponents(objStudy);
         if (!arrNotices.isEmpty())
             throw TKVLError(arrNotices.join("\n"));
         WriteDocumentFile(mstrPath, TextToLines(objStudy.ToString()));
     }
 
     QTemporaryDir mobjDir;
-    TKVLDataObject mobjSystemParameters;
-    TKVLDataObject mobjUserOptions;
-    TKVLFmxLang mobjLang;
-    std::unique_ptr<TApplicationDataModule> mobjDatabase;
-    std::unique_ptr<TTSNDocumentHost> mobjHost;
+    TBenchEnvironment mobjEnvironment;
     QString mstrPath;
 };
 
@@ -188,17 +141,5 @@ BENCHMARK(BM_SaveStudy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication objApp(argc, argv); // fonts need a GUI application
-    RegisterDeviceFamilies();
-    benchmark::Initialize(&argc, argv);
-    try {
-        Fixture();
-    } catch (const TKVLError& objError) {
-        std::fprintf(stderr, "bench_study: %s\n", qUtf8Printable(objError.Message()));
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunStudyBenchmarks(argc, argv, "bench_study", [] { Fixture(); });
 }
