@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "output/report_job.h"
+#include "output/select_scale_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -53,19 +54,7 @@ TFormPreviewOptionDialog::TFormPreviewOptionDialog(QWidget* aobjParent, const TK
     objPages->addStretch();
     objLayout->addLayout(objPages);
 
-    auto* objScaleLabel = new QLabel("Select scale.", this);
-    objScaleLabel->setObjectName("LabelScaleList");
-    objLayout->addWidget(objScaleLabel);
-    mobjGrid = new QTableWidget(0, 3, this);
-    mobjGrid->setObjectName("StringGridScaleList");
-    mobjGrid->setHorizontalHeaderLabels({"Name", "Range [A]", "Range [s]"});
-    mobjGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mobjGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    mobjGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mobjGrid->verticalHeader()->hide();
-    mobjGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    mobjGrid->setMinimumSize(560, 200);
-    objLayout->addWidget(mobjGrid);
+    mobjGrid = AddScaleGrid(this, *objLayout, 560, 200);
 
     auto* objColors = new QGridLayout;
     auto* objScaleColorLabel = new QLabel("Scale color:", this);

@@ -61,6 +61,24 @@ private:
 
 } // namespace
 
+QTableWidget* AddScaleGrid(QWidget* aobjParent, QVBoxLayout& aobjLayout, int aintMinWidth, int aintMinHeight)
+{
+    auto* objLabel = new QLabel("Select scale.", aobjParent);
+    objLabel->setObjectName("LabelScaleList");
+    aobjLayout.addWidget(objLabel);
+    auto* objGrid = new QTableWidget(0, 3, aobjParent);
+    objGrid->setObjectName("StringGridScaleList");
+    objGrid->setHorizontalHeaderLabels({"Name", "Range [A]", "Range [s]"});
+    objGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    objGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    objGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    objGrid->verticalHeader()->hide();
+    objGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    objGrid->setMinimumSize(aintMinWidth, aintMinHeight);
+    aobjLayout.addWidget(objGrid);
+    return objGrid;
+}
+
 TFormSelectScaleDialog::TFormSelectScaleDialog(QWidget* aobjParent, const TKVLFmxLang& aobjLang)
     : QDialog(aobjParent)
 {
@@ -69,19 +87,7 @@ TFormSelectScaleDialog::TFormSelectScaleDialog(QWidget* aobjParent, const TKVLFm
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto* objLayout = new QVBoxLayout(this);
-    auto* objListLabel = new QLabel("Select scale.", this);
-    objListLabel->setObjectName("LabelScaleList");
-    objLayout->addWidget(objListLabel);
-    mobjGrid = new QTableWidget(0, 3, this);
-    mobjGrid->setObjectName("StringGridScaleList");
-    mobjGrid->setHorizontalHeaderLabels({"Name", "Range [A]", "Range [s]"});
-    mobjGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    mobjGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    mobjGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    mobjGrid->verticalHeader()->hide();
-    mobjGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    mobjGrid->setMinimumSize(520, 180);
-    objLayout->addWidget(mobjGrid);
+    mobjGrid = AddScaleGrid(this, *objLayout, 520, 180);
 
     auto* objOptions = new QGridLayout;
     auto* objFormatLabel = new QLabel("Version:", this);

@@ -14,7 +14,12 @@
 class QCheckBox;
 class QComboBox;
 class QTableWidget;
+class QVBoxLayout;
 class TKVLFmxLang;
+
+// The scale list as both scale dialogs show it, added to aobjLayout under its caption: a read-only grid
+// of name and ranges, one row selected at a time.
+QTableWidget* AddScaleGrid(QWidget* aobjParent, QVBoxLayout& aobjLayout, int aintMinWidth, int aintMinHeight);
 
 class TFormSelectScaleDialog : public QDialog
 {
