@@ -1,6 +1,6 @@
 #pragma once
 
-// The transformer's settings dialog: caption and description, the curve colour, the specification
+// The transformer's settings dialog: caption and description, the curve colour, the rating group
 // (phases, capacity, primary and secondary voltage) and the magnetising inrush (switch, first peak and
 // rated current computed, multiplier and decay time constant typed).
 

@@ -112,7 +112,7 @@ public:
     quint64 NextHandle() const;
     void SetNextHandle(quint64 aintHandle);
     void IncHandle() { SetNextHandle(NextHandle() + 1); }
-    // The current seed; the seed moves on by one.
+    // The next free handle, and $HANDSEED advanced past it.
     quint64 NextHandleAutoInc();
     QDateTime TDCreate() const { return DateVariable(QStringLiteral("$TDCREATE")); }
     void SetTDCreate(const QDateTime& adtmValue) { SetDateVariable(QStringLiteral("$TDCREATE"), adtmValue); }
