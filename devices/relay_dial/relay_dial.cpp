@@ -35,14 +35,6 @@ const QString cstrRKeys =
     "\"INSTCurrentValue\": \"\", \"INSTOff\": false, \"CTRatioPrimaryCurrentValue\": \"\", "
     "\"CTRatioSecondaryCurrentValue\": \"\", "_qs;
 
-const TKVLDataObjectDictionary& Part(const TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
 QString Shortest(double adblValue)
 {
     return TKVLJSONHelper::NumberToText(adblValue);
@@ -126,12 +118,13 @@ double TTSNComponentClassOCR_Dial::Number(const TKVLDataObjectDictionary& aobjPr
     // An unset dial (a component not yet through its dialog) counts as nothing; any other text must
     // be a number.
     const QString lstrText = aobjProperties.ReadAsString(astrKey);
-    return lstrText.trimmed().isEmpty() || IsSpecialSettingText(lstrText) ? 0.0 : StrToFloat(lstrText);
+    return lstrText.trimmed().isEmpty() || IsSpecialSettingText(lstrText) ? 0.0
+                                                                          : ReadSettingNumber(aobjProperties, astrKey);
 }
 
 QString TTSNComponentClassOCR_Dial::ModelName(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = Part(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     const QString lstrType = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
     return lstrType.isEmpty() ? lobjData.ReadAsString(u"ModelNo"_qs) : lstrType;
 }
@@ -178,7 +171,7 @@ double TTSNComponentClassOCR_WMT_A_B::InstantaneousPickup(const TKVLDataObjectDi
 
 QString TTSNComponentClassOCR_WMT_A_B::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjProperties = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     const QString lstrName = ModelName(aobjComponent);
     const QString lstrTD = Shortest(TimeDelayPickup(lobjProperties));
     const QString lstrTime = Setting(lobjProperties, u"OperatingTime"_qs);
@@ -191,7 +184,7 @@ QString TTSNComponentClassOCR_WMT_A_B::ComponentTitle(const TKVLDataObjectDictio
 void TTSNComponentClassOCR_WMT_A_B::Print(const TKVLDataObjectDictionary& aobjComponent,
                                           TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjProperties = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     const QString lstrU = SettingText(u"Report.Label.RatedOperatingCurrent"_qs,
                                       Fmt(u"%fA"_qs, {TimeDelayPickup(lobjProperties)})) +
                           u" ("_qs +
@@ -278,7 +271,7 @@ double TTSNComponentClassOCR_WMT_C::InstantaneousPickup(const TKVLDataObjectDict
 
 QString TTSNComponentClassOCR_WMT_C::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& p = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrTD = Fmt(u"TD:%s, "_qs, {Setting(p, u"TDCharacteristics"_qs)});
     if (p.ReadAsBoolean(u"TDOff"_qs))
         lstrTD += u"OFF"_qs;
@@ -297,7 +290,7 @@ QString TTSNComponentClassOCR_WMT_C::ComponentTitle(const TKVLDataObjectDictiona
 
 void TTSNComponentClassOCR_WMT_C::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& p = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLFmxLang& lobjLang = Host().MultiLang();
     QString lstrTD;
     if (p.ReadAsBoolean(u"TDOff"_qs)) {
@@ -385,7 +378,7 @@ TTSNComponentClassOCR_R::TTSNComponentClassOCR_R(ITSNComponentHost& aobjHost,
 
 QString TTSNComponentClassOCR_R::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& p = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     QString lstrTD = Fmt(u"TD:%s, "_qs, {Setting(p, u"TDCharacteristicsValue"_qs)});
     if (p.ReadAsBoolean(u"TDOff"_qs))
         lstrTD += u"LOCK"_qs;
@@ -403,7 +396,7 @@ QString TTSNComponentClassOCR_R::ComponentTitle(const TKVLDataObjectDictionary& 
 
 void TTSNComponentClassOCR_R::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& p = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLFmxLang& lobjLang = Host().MultiLang();
     const QString lstrLocked = Bold(lobjLang.LabelText(u"Report.Label.Locked"_qs));
     QString lstrTD;

@@ -28,14 +28,6 @@ QString ToolProperty(const QString& astrToolKeys, const QString& astrParts, bool
            u"}}"_qs;
 }
 
-const TKVLDataObjectDictionary& Part(const TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
 constexpr int cintCirclePoints = 361;
 
 } // namespace
@@ -83,7 +75,7 @@ void TTSNComponentClassTools::Draw(TKVLDataObjectDictionary& aobjComponent, bool
 
 void TTSNComponentClassTools::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjProperties = Part(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     for (const QString& lstrColumn : {u"ModelNo"_qs, u"Caption"_qs, u"SettingsU"_qs, u"SettingsL"_qs})
         aobjRow[lstrColumn] = QString();
     aobjRow[u"Label"_qs] = LocaleText(lobjProperties.ReadAsString(u"Caption"_qs));
@@ -244,7 +236,7 @@ void TTSNComponentClassTools_Text::Print(const TKVLDataObjectDictionary& aobjCom
 {
     TTSNComponentClassTools::Print(aobjComponent, aobjRow);
     aobjRow[u"Label"_qs] = QString();
-    aobjRow[u"Description"_qs] = LocaleText(Part(aobjComponent, u"Properties"_qs).ReadAsString(u"Text"_qs));
+    aobjRow[u"Description"_qs] = LocaleText(ComponentPart(aobjComponent, u"Properties"_qs).ReadAsString(u"Text"_qs));
 }
 
 int TTSNComponentClassTools_Text::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,

@@ -26,21 +26,6 @@ constexpr double cdblRatedLineTop = 5.0;
 // Points per decade of time along the decay.
 constexpr double cdblPointsPerDecade = 25.0;
 
-const TKVLDataObjectDictionary& DictionaryOf(const TKVLDataObjectDictionary& aobjComponent,
-                                             const QString& astrKey)
-{
-    const TKVLDataObjectDictionary* lobjDictionary = aobjComponent.GetDictionary(astrKey);
-    if (lobjDictionary == nullptr)
-        throw TKVLError(u"Invalid component object: the \""_qs + astrKey + u"\" entry is missing."_qs);
-    return *lobjDictionary;
-}
-
-TKVLDataObjectDictionary& DictionaryOf(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey)
-{
-    return const_cast<TKVLDataObjectDictionary&>(
-        DictionaryOf(static_cast<const TKVLDataObjectDictionary&>(aobjComponent), astrKey));
-}
-
 bool IsSet(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
 {
     return !aobjProperties.ReadAsString(astrKey).trimmed().isEmpty();
@@ -171,8 +156,8 @@ QString TTSNComponentClassTransformer::PhasesText(const TKVLFmxLang& aobjLang, c
 
 QString TTSNComponentClassTransformer::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     const int lintSecondary = SecondaryVoltageOf(lobjProperties);
     if (IsSet(lobjProperties, u"NumberOfPhases"_qs) && IsSet(lobjProperties, u"TransformerCapacity"_qs))
         return TKVLStringHelper::Format(
@@ -198,7 +183,7 @@ void TTSNComponentClassTransformer::InitNewVoltages(TKVLDataObjectDictionary& ao
 
 void TTSNComponentClassTransformer::Load(TKVLDataObjectDictionary& aobjComponent)
 {
-    AddMissingKeys(DictionaryOf(aobjComponent, u"Properties"_qs));
+    AddMissingKeys(ComponentPart(aobjComponent, u"Properties"_qs));
     TTSNComponentClass::Load(aobjComponent);
 }
 
@@ -215,7 +200,7 @@ int TTSNComponentClassTransformer::Modify(TKVLDataObjectDictionary& aobjComponen
 
 void TTSNComponentClassTransformer::Refresh(TKVLDataObjectDictionary& aobjComponent)
 {
-    TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     if (IsSet(lobjProperties, u"NumberOfPhases"_qs) && IsSet(lobjProperties, u"TransformerCapacity"_qs) &&
         !lobjProperties.ReadAsBoolean(u"InrushCurrentOff"_qs, true)) {
         const double ldblRated =
@@ -281,8 +266,8 @@ void TTSNComponentClassTransformer::Draw(TKVLDataObjectDictionary& aobjComponent
 
 void TTSNComponentClassTransformer::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
 {
-    const TKVLDataObjectDictionary& lobjData = DictionaryOf(aobjComponent, u"Data"_qs);
-    const TKVLDataObjectDictionary& lobjProperties = DictionaryOf(aobjComponent, u"Properties"_qs);
+    const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
+    const TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLFmxLang& lobjLang = Host().MultiLang();
 
     QStringList larrModel;
