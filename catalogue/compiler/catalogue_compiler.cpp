@@ -4,6 +4,7 @@
 #include "catalogue/compiler/overcurrent_relay_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
+#include "catalogue/compiler/yd40k_generator.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
 #include "library/sqlite_db.h"
@@ -731,6 +732,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
+        {QStringLiteral("MultiElementRelay"), &GenerateMultiElementRelayData},
     };
     return cobjGenerators;
 }
