@@ -389,7 +389,10 @@ void TFormPropertyTripUnit_HUVA::LoadSettings()
     };
     mblnFilling = true;
 
-    mstrInm = lfncInitial(u"Inm"_qs, u"FrameCurrent"_qs);
+    // The catalogue keeps the frame currents as "|2000|": the setting is the (first) number.
+    mstrInm = Stored(u"Inm"_qs);
+    if (mstrInm.isEmpty())
+        mstrInm = Catalogue(u"FrameCurrent"_qs).split(u'|', Qt::SkipEmptyParts).value(0);
     FillCombo(u"ComboBoxIn"_qs, SplitListText(Catalogue(u"In"_qs)), lfncInitial(u"In"_qs, u"DefaultIn"_qs));
     const double ldblIn = SelectedIn();
 
