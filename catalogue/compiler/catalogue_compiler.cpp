@@ -1,5 +1,6 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
+#include "catalogue/compiler/acb_huv_generator.h"
 #include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/fuse_generator.h"
 #include "catalogue/compiler/motor_starter_generator.h"
@@ -739,6 +740,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("OverloadRelay"), &GenerateOverloadRelayData},
         {QStringLiteral("MotorStarter"), &GenerateMotorStarterData},
         {QStringLiteral("MotorController"), &GenerateMotorControllerData},
+        {QStringLiteral("AcbHuv"), &GenerateAcbHuvData},
     };
     return cobjGenerators;
 }
