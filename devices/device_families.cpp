@@ -7,6 +7,7 @@
 #include "devices/transformer/transformer.h"
 #include "devices/relay_dial/relay_dial.h"
 #include "devices/relay_yd40k/relay_yd40k.h"
+#include "devices/fuse_starter/fuse_starter.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/tools/tools.h"
 
@@ -32,6 +33,11 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
     Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);
     Factory::Register<TTSNComponentClassOCR_YD40K>(u"TTSNComponentClassOCR_YD40K"_qs);
+    Factory::Register<TTSNComponentClassMVPF>(u"TTSNComponentClassMVPF"_qs);
+    Factory::Register<TTSNComponentClassLVPF>(u"TTSNComponentClassLVPF"_qs);
+    Factory::Register<TTSNComponentClassOLR>(u"TTSNComponentClassOLR"_qs);
+    Factory::Register<TTSNComponentClassMMS>(u"TTSNComponentClassMMS"_qs);
+    Factory::Register<TTSNComponentClassCMC>(u"TTSNComponentClassCMC"_qs);
     Factory::Register<TTSNComponentClassTools_Line>(u"TTSNComponentClassTools_Line"_qs);
     Factory::Register<TTSNComponentClassTools_CrossMark>(u"TTSNComponentClassTools_CrossMark"_qs);
     Factory::Register<TTSNComponentClassTools_CircleMark>(u"TTSNComponentClassTools_CircleMark"_qs);
