@@ -5,6 +5,7 @@
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/transformer/transformer.h"
 #include "devices/relay_dial/relay_dial.h"
+#include "devices/solid_state_mccb/solid_state_mccb.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/tools/tools.h"
 
@@ -23,6 +24,8 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassCtrlUnit5P_630_6300AF>(u"TTSNComponentClassCtrlUnit5P_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6_630_6300AF>(u"TTSNComponentClassCtrlUnit6_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6P_630_6300AF>(u"TTSNComponentClassCtrlUnit6P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF>(u"TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF"_qs);
+    Factory::Register<TTSNComponentClassMCCB_SolidState_RZ_S_2000_3200AF>(u"TTSNComponentClassMCCB_SolidState_RZ_S_2000_3200AF"_qs);
     Factory::Register<TTSNComponentClassTransformer>(u"TTSNComponentClassTransformer"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
