@@ -2,6 +2,7 @@
 
 #include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
+#include "catalogue/compiler/solid_state_mccb_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
 #include "foundation/data_object.h"
@@ -731,6 +732,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
+        {QStringLiteral("SolidStateMCCB"), &GenerateSolidStateMCCBData},
     };
     return cobjGenerators;
 }
