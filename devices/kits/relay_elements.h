@@ -33,6 +33,14 @@ public:
     TPointFArray Prepare(const QString& astrText) const;
     // Currents scaled by adblTo / adblFrom (a pick-up other than the catalogue entry's).
     void ScaleCurrent(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
+    // Times scaled by adblTo / adblFrom (a time multiplier other than the one the curve was drawn at).
+    void ScaleTime(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
+    // A definite-time element built as a line: down from the top of the plot at its pick-up to its
+    // time, then flat to the right edge.
+    TPointFArray DefiniteTimeLine(double adblAmperes, double adblSeconds) const;
+    // The mark of a ground-fault setting: from one decade above the setting point down to it and half
+    // a decade on to the right.
+    TPointFArray SettingMark(double adblAmperes, double adblSeconds) const;
     // Moved to the voltage in force where the relay sits (transformers above it).
     void ShiftToVoltage(TPointFArray& aarrCurve) const;
     // A time-delay curve that ends below adblMinimumTime seconds is cut where it reaches that time; the
