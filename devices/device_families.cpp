@@ -5,6 +5,7 @@
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/transformer/transformer.h"
 #include "devices/relay_dial/relay_dial.h"
+#include "devices/motor_relay/motor_relay.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/tools/tools.h"
 
@@ -27,6 +28,7 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassOCR_WMT_A_B>(u"TTSNComponentClassOCR_WMT_A_B"_qs);
     Factory::Register<TTSNComponentClassOCR_WMT_C>(u"TTSNComponentClassOCR_WMT_C"_qs);
     Factory::Register<TTSNComponentClassOCR_R>(u"TTSNComponentClassOCR_R"_qs);
+    Factory::Register<TTSNComponentClassOCR_NVLR>(u"TTSNComponentClassOCR_NVLR"_qs);
     Factory::Register<TTSNComponentClassTools_Line>(u"TTSNComponentClassTools_Line"_qs);
     Factory::Register<TTSNComponentClassTools_CrossMark>(u"TTSNComponentClassTools_CrossMark"_qs);
     Factory::Register<TTSNComponentClassTools_CircleMark>(u"TTSNComponentClassTools_CircleMark"_qs);
