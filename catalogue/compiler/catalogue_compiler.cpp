@@ -1,6 +1,7 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
 #include "catalogue/compiler/control_unit_generator.h"
+#include "catalogue/compiler/motor_relay_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
@@ -731,6 +732,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
+        {QStringLiteral("MotorRelay"), &GenerateMotorRelayData},
     };
     return cobjGenerators;
 }

@@ -14,7 +14,7 @@ namespace {
 const QString cstrCurveParts[] = {u"@"_qs,   u"OL"_qs,       u"OC"_qs,  u"DT"_qs,  u"DT2"_qs,  u"INST"_qs,
                                   u"67DG/51G"_qs, u"50G"_qs, u"51G"_qs, u"67DG"_qs, u"GF"_qs};
 
-QString DefaultProperty()
+QString NewProperties()
 {
     QString lstrCurves;
     for (const QString& lstrPart : cstrCurveParts)
@@ -80,7 +80,7 @@ TTSNComponentClassOCR_NVLR::TTSNComponentClassOCR_NVLR(ITSNComponentHost& aobjHo
                                                        const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClass(aobjHost, aobjInfo)
 {
-    mstrDefaultProperty = DefaultProperty();
+    mstrDefaultProperty = NewProperties();
 }
 
 QString TTSNComponentClassOCR_NVLR::ModelName(const TKVLDataObjectDictionary& aobjComponent) const
