@@ -25,6 +25,14 @@ QString FindRelayCurve(const TKVLDataObjectDictionary* aobjElement, const QStrin
     return lobjCurve != nullptr && lobjCurve->IsString() ? lobjCurve->GetAsString() : QString();
 }
 
+void StoreRelayCurve(TKVLDataObjectDictionary& aobjCurves, const QString& astrPart, const QString& astrCurveKey,
+                     const TPointFArray& aarrCurve)
+{
+    if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
+        lobjPart->WriteAsString(astrCurveKey,
+                                aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+}
+
 namespace {
 
 // Carries a flat tail that ends left of X out to X.
@@ -112,9 +120,7 @@ void TRelayElementBuilder::Join(TKVLDataObjectDictionary& aobjCurves, const QStr
     const TChartRect& lrecRange = mobjCoordinates.RangeXY();
     const double ldblDecade = mobjCoordinates.DecadeSize();
     auto lfncStore = [&](const QString& astrPart, const TPointFArray& aarrCurve) {
-        if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
-            lobjPart->WriteAsString(
-                astrCurveKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+        StoreRelayCurve(aobjCurves, astrPart, astrCurveKey, aarrCurve);
     };
     if (ablnSeparate) {
         const double ldblEnd = aarrTD.isEmpty() ? lrecRange.Left : aarrTD.last().x();

@@ -22,6 +22,11 @@ class TKVLDataObjectDictionary;
 QString FindRelayCurve(const TKVLDataObjectDictionary* aobjElement, const QString& astrCharacteristic,
                        const QString& astrCurveKey, QString& arstrDial, bool ablnFirstWhenAbsent = false);
 
+// Writes one curve key of a curve part ("@", "TD", ...) when the component has that part; an empty
+// curve is stored as an empty text.
+void StoreRelayCurve(TKVLDataObjectDictionary& aobjCurves, const QString& astrPart, const QString& astrCurveKey,
+                     const TPointFArray& aarrCurve);
+
 class TRelayElementBuilder
 {
 public:

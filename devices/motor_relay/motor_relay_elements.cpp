@@ -217,40 +217,36 @@ bool BuildElements(const TKVLDataObjectDictionary& aobjData, const TSettings& s,
                             DataNumber(*lobjEntry, u"OCTimeSettingValue"_qs), s.mdblOCTime, s.mdblOCMinTime);
     }
 
-    auto lfncLine = [&](bool ablnOn, double adblAmperes, double adblSeconds, const QString& astrCurrentAccuracy,
-                        double adblMultiplier, const QString& astrTimeAccuracy) {
-        if (!ablnOn)
-            return TPointFArray();
-        TPointFArray larrLine = aobjBuilder.DefiniteTimeLine(adblAmperes, adblSeconds);
-        ApplyBand(larrLine, aobjCoordinates, astrKey, Accuracy(aobjData, astrCurrentAccuracy, adblMultiplier),
+    // A definite-time line or ground mark moved to the edge of its bands, then to the relay's voltage.
+    auto lfncBanded = [&](TPointFArray aarrShape, const QString& astrCurrentAccuracy, double adblMultiplier,
+                          const QString& astrTimeAccuracy) {
+        ApplyBand(aarrShape, aobjCoordinates, astrKey, Accuracy(aobjData, astrCurrentAccuracy, adblMultiplier),
                   astrTimeAccuracy.isEmpty() ? std::nullopt : Accuracy(aobjData, astrTimeAccuracy));
-        aobjBuilder.ShiftToVoltage(larrLine);
-        return larrLine;
+        aobjBuilder.ShiftToVoltage(aarrShape);
+        return aarrShape;
     };
-    c.DT = lfncLine(s.mblnDTOn, P * s.mdblDTCurrent, s.mdblDTTime, u"DTCurrentAccuracy"_qs, P,
-                    u"DTTimeAccuracy"_qs);
-    c.DT2 = lfncLine(s.mblnDT2On, P * s.mdblDT2Current / 100.0, s.mdblDT2Time, u"DT2CurrentAccuracy"_qs,
-                     P / 100.0, u"DT2TimeAccuracy"_qs);
-    c.INST = lfncLine(s.mblnINSTOn, P * s.mdblINSTCurrent, s.mdblINSTTime, u"INSTCurrentAccuracy"_qs, P, QString());
-
-    auto lfncMark = [&](bool ablnOn, double adblAmperes, double adblSeconds, const QString& astrCurrentAccuracy,
-                        const QString& astrTimeAccuracy) {
-        if (!ablnOn)
-            return TPointFArray();
-        TPointFArray larrMark = aobjBuilder.SettingMark(adblAmperes, adblSeconds);
-        ApplyBand(larrMark, aobjCoordinates, astrKey, Accuracy(aobjData, astrCurrentAccuracy),
-                  Accuracy(aobjData, astrTimeAccuracy));
-        aobjBuilder.ShiftToVoltage(larrMark);
-        return larrMark;
-    };
-    c.G = lfncMark(s.mblnGOn, s.mdblGCurrent, s.mdblGTime, u"GCurrentAccuracy"_qs, u"GTimeAccuracy"_qs);
-    c.G50 = lfncMark(s.mbln50GOn, s.mdbl50GCurrent, s.mdbl50GTime, u"50GCurrentAccuracy"_qs,
-                     u"50GTimeAccuracy"_qs);
-    c.G67 = lfncMark(s.mbln67DGOn, s.mdbl67DGCurrent, s.mdbl67DGTime, u"67DGCurrentAccuracy"_qs,
-                     u"67DGTimeAccuracy"_qs);
+    if (s.mblnDTOn)
+        c.DT = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblDTCurrent, s.mdblDTTime), u"DTCurrentAccuracy"_qs, P,
+                          u"DTTimeAccuracy"_qs);
+    if (s.mblnDT2On)
+        c.DT2 = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblDT2Current / 100.0, s.mdblDT2Time),
+                           u"DT2CurrentAccuracy"_qs, P / 100.0, u"DT2TimeAccuracy"_qs);
+    if (s.mblnINSTOn)
+        c.INST = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblINSTCurrent, s.mdblINSTTime),
+                            u"INSTCurrentAccuracy"_qs, P, QString());
+    // The ground elements' accuracy ranges are taken as written.
+    if (s.mblnGOn)
+        c.G = lfncBanded(aobjBuilder.SettingMark(s.mdblGCurrent, s.mdblGTime), u"GCurrentAccuracy"_qs, 1.0,
+                         u"GTimeAccuracy"_qs);
+    if (s.mbln50GOn)
+        c.G50 = lfncBanded(aobjBuilder.SettingMark(s.mdbl50GCurrent, s.mdbl50GTime), u"50GCurrentAccuracy"_qs, 1.0,
+                           u"50GTimeAccuracy"_qs);
+    if (s.mbln67DGOn)
+        c.G67 = lfncBanded(aobjBuilder.SettingMark(s.mdbl67DGCurrent, s.mdbl67DGTime), u"67DGCurrentAccuracy"_qs,
+                           1.0, u"67DGTimeAccuracy"_qs);
     if (s.mbln51GOn && !s.Inverse51G()) {
-        c.G51 = lfncMark(true, P * s.mdbl51GCurrent, s.mdbl51GTime, u"51GCurrentAccuracy_DT"_qs,
-                         u"51GTimeAccuracy_DT"_qs);
+        c.G51 = lfncBanded(aobjBuilder.SettingMark(P * s.mdbl51GCurrent, s.mdbl51GTime), u"51GCurrentAccuracy_DT"_qs,
+                           1.0, u"51GTimeAccuracy_DT"_qs);
     } else if (s.mbln51GOn) {
         const QString lstrText = CurveText(
             CharacteristicCurves(*lobjEntry, u"51G"_qs, u"51GCharacteristics"_qs, s.mstr51GCharacteristic),
@@ -315,9 +311,7 @@ void StoreCurves(TKVLDataObjectDictionary& aobjCurves, const QString& astrKey, c
     const TChartRect& lrecRange = aobjCoordinates.RangeXY();
     const double ldblDecade = aobjCoordinates.DecadeSize();
     auto lfncStore = [&](const QString& astrPart, const TPointFArray& aarrCurve) {
-        if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
-            lobjPart->WriteAsString(
-                astrKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+        StoreRelayCurve(aobjCurves, astrPart, astrKey, aarrCurve);
     };
     auto lfncLimitTail = [&](TPointFArray& aarrCurve) { LimitFlatTail(aarrCurve, lrecRange.Right, 1, ldblDecade); };
     lfncStore(u"OL"_qs, s.mblnOLMode ? c.OL : TPointFArray());

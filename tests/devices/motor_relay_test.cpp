@@ -61,14 +61,7 @@ protected:
     // A component of the row in the document, with the baseline settings.
     TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
     {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, aobjInfo);
-        EXPECT_TRUE(mobjClass) << aobjInfo.mstrModelNo.toStdString();
-        TKVLDataObject lobjHolder;
-        lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs +
-                         mobjClass->DefaultProperty() + u"}"_qs);
-        mobjHost.Components().Add(lobjHolder.Data()->Clone());
-        TKVLDataObjectDictionary& c =
-            *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
+        TKVLDataObjectDictionary& c = AddRelayComponent(mobjHost, mobjClass, aobjInfo);
         const TKVLDataObjectDictionary& d = *c.GetDictionary(u"Data"_qs);
         for (const auto& [lstrKey, lstrValue] : carrBaseline)
             Set(c, QString::fromLatin1(lstrKey), QString::fromUtf8(lstrValue));
@@ -80,11 +73,7 @@ protected:
 
     static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey, const QVariant& avarValue)
     {
-        TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
-        if (avarValue.typeId() == QMetaType::Bool)
-            p.WriteAsBoolean(astrKey, avarValue.toBool());
-        else
-            p.WriteAsString(astrKey, avarValue.toString());
+        SetRelaySetting(aobjComponent, astrKey, avarValue);
     }
 
     // A drawn curve part, converted back to amperes and seconds.

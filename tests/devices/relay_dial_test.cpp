@@ -23,23 +23,13 @@ class RelayDialTest : public ::testing::Test
 protected:
     TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
     {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, aobjInfo);
-        EXPECT_TRUE(mobjClass) << aobjInfo.mstrModelNo.toStdString();
-        TKVLDataObject lobjHolder;
-        lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs +
-                         mobjClass->DefaultProperty() + u"}"_qs);
-        mobjHost.Components().Add(lobjHolder.Data()->Clone());
-        return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
+        return AddRelayComponent(mobjHost, mobjClass, aobjInfo);
     }
 
     static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
                     const QVariant& avarValue)
     {
-        TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
-        if (avarValue.typeId() == QMetaType::Bool)
-            p.WriteAsBoolean(astrKey, avarValue.toBool());
-        else
-            p.WriteAsString(astrKey, avarValue.toString());
+        SetRelaySetting(aobjComponent, astrKey, avarValue);
     }
 
     // A drawn curve of the component, converted back to amperes and seconds.

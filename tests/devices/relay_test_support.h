@@ -3,12 +3,17 @@
 // Checks shared by the relay tests: the published equations the catalogue curves are generated from,
 // and reading a drawn curve back at a current.
 
+#include "curves/component_class.h"
+#include "dialogs/property_test_host.h"
+#include "foundation/data_object.h"
+
 #include <QList>
 #include <QLatin1String>
 #include <QPointF>
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 
 // The published equations the catalogue is generated from, by characteristic name.
 inline double EquationTime(const QString& astrName, double M, double adblDial, double adblDefiniteScale)
@@ -49,4 +54,27 @@ inline double TimeAt(const QList<QPointF>& aarrAS, double adblAmperes)
         ldblTime = std::isnan(ldblTime) ? t : std::min(ldblTime, t);
     }
     return ldblTime;
+}
+
+// A new component of the catalogue row in the host's document, its class left in arobjClass.
+inline TKVLDataObjectDictionary& AddRelayComponent(TPropertyTestHost& aobjHost, TTSNComponentClassPtr& arobjClass,
+                                                   const TTSNComponentInfo& aobjInfo)
+{
+    arobjClass = TTSNComponentFactory::GetInstance(aobjHost, aobjInfo);
+    EXPECT_TRUE(arobjClass) << aobjInfo.mstrModelNo.toStdString();
+    TKVLDataObject lobjHolder;
+    lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs + arobjClass->DefaultProperty() +
+                     u"}"_qs);
+    aobjHost.Components().Add(lobjHolder.Data()->Clone());
+    return *aobjHost.Components().GetValue(aobjHost.Components().GetCount() - 1)->AsDictionary();
+}
+
+// Writes a setting into the component's Properties: a flag for a bool, else a text.
+inline void SetRelaySetting(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey, const QVariant& avarValue)
+{
+    TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
+    if (avarValue.typeId() == QMetaType::Bool)
+        p.WriteAsBoolean(astrKey, avarValue.toBool());
+    else
+        p.WriteAsString(astrKey, avarValue.toString());
 }
