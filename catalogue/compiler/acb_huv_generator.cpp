@@ -64,7 +64,8 @@ TPickupRange ReadRange(const TKVLDataObjectDictionary& p, const QString& astrKey
 }
 
 // A default that is a number or "OFF" (the element starts locked; only where the lock is offered).
-QString NumberOrOff(const TKVLDataObjectDictionary& p, const QString& astrKey, double adblDefault, bool ablnLock)
+QString NumberOrOff(const TKVLDataObjectDictionary& p, const QString& astrKey, double adblDefault,
+                    bool ablnLock)
 {
     const TKVLDataObjectItem* lobjItem = p.GetValue(astrKey);
     if (lobjItem == nullptr)
@@ -87,9 +88,11 @@ bool Flag(const TKVLDataObjectDictionary& p, const QString& astrKey, bool ablnDe
     return lobjItem->AsBoolean();
 }
 
-std::vector<double> ListOr(const TKVLDataObjectDictionary& p, const QString& astrKey, std::vector<double> aarrDefault)
+std::vector<double> ListOr(const TKVLDataObjectDictionary& p, const QString& astrKey,
+                           std::vector<double> aarrDefault)
 {
-    std::vector<double> larrValues = p.GetValue(astrKey) ? AscendingNumbers(p, QString(), astrKey) : aarrDefault;
+    std::vector<double> larrValues =
+        p.GetValue(astrKey) ? AscendingNumbers(p, QString(), astrKey) : aarrDefault;
     if (astrKey == u"t2" || astrKey == u"t4")
         for (double ldblValue : larrValues)
             CheckSpan(astrKey, ldblValue);
@@ -110,7 +113,8 @@ QStringList ReadCurveTypes(const TKVLDataObjectDictionary& p)
         larrCodes.clear();
         for (int i = 0; i < lobjTypes->GetCount(); ++i) {
             const QString lstrPath = QStringLiteral("CurveTypes[%1]").arg(i);
-            const QString lstrCode = lobjTypes->GetValue(i)->IsString() ? lobjTypes->GetValue(i)->AsString() : QString();
+            const QString lstrCode =
+                lobjTypes->GetValue(i)->IsString() ? lobjTypes->GetValue(i)->AsString() : QString();
             if (CharacteristicLaw(lstrCode) == nullptr)
                 Fail(lstrPath, QStringLiteral("one of I2t, SI, VI, EI"));
             if (larrCodes.contains(lstrCode))
@@ -128,12 +132,37 @@ QStringList ReadCurveTypes(const TKVLDataObjectDictionary& p)
 std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjectDictionary& p)
 {
     CheckKeys(p, QString(),
-              {u"Standard"_qs, u"Unit"_qs, u"In"_qs, u"DefaultIn"_qs, u"CurveTypes"_qs, u"DefaultCurveType"_qs,
-               u"t1"_qs, u"Defaultt1"_qs, u"Ir1"_qs, u"Ir1Step"_qs, u"DefaultIr1"_qs, u"LongTimeLock"_qs,
-               u"Ir2"_qs, u"Ir2Step"_qs, u"DefaultIr2"_qs, u"ShortTimeLock"_qs, u"t2"_qs, u"Defaultt2"_qs,
-               u"ShortTimeI2t"_qs, u"Ir3"_qs, u"Ir3Step"_qs, u"DefaultIr3"_qs, u"InstantaneousLock"_qs,
-               u"Failsafe"_qs, u"Ir4"_qs, u"Ir4Step"_qs, u"DefaultIr4"_qs, u"t4"_qs, u"Defaultt4"_qs,
-               u"GroundFaultLock"_qs, u"LongTimeTolerance"_qs});
+              {u"Standard"_qs,
+               u"Unit"_qs,
+               u"In"_qs,
+               u"DefaultIn"_qs,
+               u"CurveTypes"_qs,
+               u"DefaultCurveType"_qs,
+               u"t1"_qs,
+               u"Defaultt1"_qs,
+               u"Ir1"_qs,
+               u"Ir1Step"_qs,
+               u"DefaultIr1"_qs,
+               u"LongTimeLock"_qs,
+               u"Ir2"_qs,
+               u"Ir2Step"_qs,
+               u"DefaultIr2"_qs,
+               u"ShortTimeLock"_qs,
+               u"t2"_qs,
+               u"Defaultt2"_qs,
+               u"ShortTimeI2t"_qs,
+               u"Ir3"_qs,
+               u"Ir3Step"_qs,
+               u"DefaultIr3"_qs,
+               u"InstantaneousLock"_qs,
+               u"Failsafe"_qs,
+               u"Ir4"_qs,
+               u"Ir4Step"_qs,
+               u"DefaultIr4"_qs,
+               u"t4"_qs,
+               u"Defaultt4"_qs,
+               u"GroundFaultLock"_qs,
+               u"LongTimeTolerance"_qs});
     if (RequiredText(p, QString(), u"Standard"_qs) != u"IEC 60947-2")
         Fail(u"Standard"_qs, QStringLiteral("trip units of air circuit breakers follow \"IEC 60947-2\""));
     const QString lstrUnit = RequiredText(p, QString(), u"Unit"_qs);
@@ -141,15 +170,17 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
         Fail(u"Unit"_qs, QStringLiteral("\"A\" (LTD, STD, INST) or \"B\" (and GF)"));
     const bool lblnGF = lstrUnit == u"B";
     const std::vector<double> larrIn = AscendingNumbers(p, QString(), u"In"_qs);
-    const double ldblDefaultIn = ChosenDefault(OptionalNumber(p, QString(), u"DefaultIn"_qs), larrIn, u"DefaultIn"_qs);
+    const double ldblDefaultIn =
+        ChosenDefault(OptionalNumber(p, QString(), u"DefaultIn"_qs), larrIn, u"DefaultIn"_qs);
     const QStringList larrCodes = ReadCurveTypes(p);
-    const QString lstrDefaultCode =
-        p.GetValue(u"DefaultCurveType"_qs) ? RequiredText(p, QString(), u"DefaultCurveType"_qs) : larrCodes.first();
+    const QString lstrDefaultCode = p.GetValue(u"DefaultCurveType"_qs)
+                                        ? RequiredText(p, QString(), u"DefaultCurveType"_qs)
+                                        : larrCodes.first();
     if (!larrCodes.contains(lstrDefaultCode))
         Fail(u"DefaultCurveType"_qs, QStringLiteral("not one of CurveTypes"));
     const std::vector<double> larrT1 = ListOr(p, u"t1"_qs, {2.5, 5, 10, 15, 20, 25, 30});
-    const double ldblDefaultT1 = ChosenDefault(OptionalNumber(p, QString(), u"Defaultt1"_qs).value_or(10), larrT1,
-                                               u"Defaultt1"_qs);
+    const double ldblDefaultT1 =
+        ChosenDefault(OptionalNumber(p, QString(), u"Defaultt1"_qs).value_or(10), larrT1, u"Defaultt1"_qs);
     const double ldblTimeTolerance = OptionalNumber(p, QString(), u"LongTimeTolerance"_qs).value_or(20) / 100;
     if (ldblTimeTolerance >= 0.5)
         Fail(u"LongTimeTolerance"_qs, QStringLiteral("must stay below 50 %"));
@@ -201,7 +232,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
 
     // Instantaneous: one range in amperes over every rating; the default per rating, x In.
     lfncText(u"Ir3"_qs, RangeText(lrecIr3.mdblLow * larrIn.front(), lrecIr3.mdblHigh * larrIn.back(),
-                                   lrecIr3.mdblStep, lblnINSTLock));
+                                  lrecIr3.mdblStep, lblnINSTLock));
     const QString lstrDefaultIr3 = NumberOrOff(p, u"DefaultIr3"_qs, 12, lblnINSTLock);
     TKVLDataObjectDictionary* lobjDefaultIr3 = lobjData->AddDictionary(u"DefaultIr3"_qs);
     for (double ldblIn : larrIn)
@@ -235,7 +266,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
         for (const QString& lstrCode : larrCodes) {
             TKVLDataObjectDictionary* lobjLTD =
                 lobjTypes->AddDictionary(lstrCode)->AddDictionary(u"Curves"_qs)->AddDictionary(u"LTD"_qs);
-            AddLongTimeCurves(*lobjLTD, *CharacteristicLaw(lstrCode), ldblIn, ldblDefaultT1, ldblTimeTolerance);
+            AddLongTimeCurves(*lobjLTD, *CharacteristicLaw(lstrCode), ldblIn, ldblDefaultT1,
+                              ldblTimeTolerance);
         }
     }
     return lobjData;

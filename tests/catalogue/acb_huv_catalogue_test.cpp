@@ -28,8 +28,8 @@ protected:
     {
         TApplicationDataModule lobjModule(cstrDatabase);
         TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(
-            QStringLiteral("SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'OCR.HUV-%' ORDER BY F_ID"));
+        TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
+            "SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'OCR.HUV-%' ORDER BY F_ID"));
         while (lobjQuery.Step()) {
             auto lobjRow = std::make_unique<THuvRow>();
             lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
@@ -73,7 +73,8 @@ TEST_F(ShippedHuvTripUnits, ListsHoldWhatTheDialogsAndTheDrawingLookUp)
         const QStringList larrCodes = SplitListText(d.ReadAsString(u"Ir1CurveTypes"_qs));
         EXPECT_TRUE(larrCodes.contains(d.ReadAsString(u"DefaultIr1CurveType"_qs)));
         for (const QString& lstrCode : larrCodes)
-            EXPECT_FALSE(d.GetDictionary(u"t1"_qs)->ReadAsString(lstrCode).isEmpty()) << lstrCode.toStdString();
+            EXPECT_FALSE(d.GetDictionary(u"t1"_qs)->ReadAsString(lstrCode).isEmpty())
+                << lstrCode.toStdString();
         EXPECT_GT(StrToFloat(d.ReadAsString(u"Ir1Failsafe"_qs)), 2.0);
         // Pick-up ranges within the figures of the standard (x In), the instantaneous one in amperes.
         const auto [ldblIr1Low, ldblIr1High] = RangeBounds(d.ReadAsString(u"Ir1"_qs));
@@ -107,13 +108,15 @@ TEST_F(ShippedHuvTripUnits, ListsHoldWhatTheDialogsAndTheDrawingLookUp)
         if (lblnGF) {
             // The ground-fault lock is offered by the delay list and the pick-up ranges alike.
             const bool lblnLock = ContainsSpecialSettingText(SplitListText(d.ReadAsString(u"t4"_qs)));
-            EXPECT_EQ(d.GetDictionary(u"Ir4"_qs)->ReadAsString(larrIn.first()).endsWith(u",OFF"_qs), lblnLock);
+            EXPECT_EQ(d.GetDictionary(u"Ir4"_qs)->ReadAsString(larrIn.first()).endsWith(u",OFF"_qs),
+                      lblnLock);
         }
         const TKVLDataObjectArray& lobjPlot = *d.GetArray(u"Plot"_qs);
         ASSERT_EQ(lobjPlot.GetCount(), larrIn.size());
         for (int i = 0; i < lobjPlot.GetCount(); ++i)
             for (const QString& lstrCode : larrCodes)
-                EXPECT_TRUE(lobjPlot.GetValue(i)->AsDictionary()->GetDictionary(u"CurveTypes"_qs)->Exists(lstrCode));
+                EXPECT_TRUE(
+                    lobjPlot.GetValue(i)->AsDictionary()->GetDictionary(u"CurveTypes"_qs)->Exists(lstrCode));
     }
 }
 
@@ -132,12 +135,13 @@ TEST_F(ShippedHuvTripUnits, LongTimeCurvesStayInsideTheirDeclaredBand)
             const TKVLDataObjectDictionary& e = *lobjPlot.GetValue(i)->AsDictionary();
             const TKVLDataObjectDictionary& lobjTypes = *e.GetDictionary(u"CurveTypes"_qs);
             for (int t = 0; t < lobjTypes.GetCount(); ++t) {
-                SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u" Ir1 "_qs + e.ReadAsString(u"Ir1"_qs) + u" "_qs +
-                              lobjTypes.GetKey(t))
+                SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u" Ir1 "_qs + e.ReadAsString(u"Ir1"_qs) +
+                              u" "_qs + lobjTypes.GetKey(t))
                                  .toStdString());
-                const TKVLDataObjectDictionary& lobjLTD =
-                    *lobjTypes.GetValueFromIndex(t)->AsDictionary()->GetDictionary(u"Curves"_qs)->GetDictionary(
-                        u"LTD"_qs);
+                const TKVLDataObjectDictionary& lobjLTD = *lobjTypes.GetValueFromIndex(t)
+                                                               ->AsDictionary()
+                                                               ->GetDictionary(u"Curves"_qs)
+                                                               ->GetDictionary(u"LTD"_qs);
                 std::array<TPointFArray, 3> larrCurves;
                 for (int k = 0; k < 3; ++k)
                     larrCurves[k] = TKVLPointFHelper::XYArrayFromString(lobjLTD.ReadAsString(larrKeys[k]));

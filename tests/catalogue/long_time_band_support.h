@@ -35,8 +35,9 @@ inline std::pair<double, double> Pair(const QString& astrText)
     return {larrParts.value(0).toDouble(), larrParts.value(1).toDouble()};
 }
 
-inline void ExpectInsideBand(const std::array<TPointFArray, 3>& aarrCurves, double adblSetting, double adblDelay,
-                             std::pair<double, double> arecPickupBand, std::pair<double, double> arecDelayBand)
+inline void ExpectInsideBand(const std::array<TPointFArray, 3>& aarrCurves, double adblSetting,
+                             double adblDelay, std::pair<double, double> arecPickupBand,
+                             std::pair<double, double> arecDelayBand)
 {
     // No trip at or below the low pick-up, a trip at the high one.
     EXPECT_GE(aarrCurves[0].first().x(), ChartX(arecPickupBand.first * adblSetting) - cdblRounding);

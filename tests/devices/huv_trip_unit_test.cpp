@@ -31,7 +31,8 @@ protected:
     {
         mobjClass = TTSNComponentFactory::GetInstance(mobjHost, ShippedCatalogueRow(astrModelNo));
         EXPECT_TRUE(mobjClass) << astrModelNo.toStdString();
-        TFormPropertyModalDriverScope lobjScope([](TFormProperty& aobjForm) { aobjForm.ButtonOk()->click(); });
+        TFormPropertyModalDriverScope lobjScope(
+            [](TFormProperty& aobjForm) { aobjForm.ButtonOk()->click(); });
         EXPECT_EQ(mobjClass->Append(), cintModalResultOk);
         TKVLDataObjectDictionary& lobjComponent =
             *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
@@ -93,7 +94,8 @@ TEST_F(HuvTripUnitTest, LongTimePassesThroughT1AtSixIr1ForEveryCurveType)
         EXPECT_NEAR(c().XYtoAS(Curve(u, u"LTD"_qs, u"Max"_qs).first()).x(), 1.20 * 900, 900 * 1e-3);
         if (lstrType == u"I2t") {
             for (double m : {2.0, 3.0, 10.0})
-                EXPECT_NEAR(CurveTimeAt(c(), Curve(u, u"LTD"_qs), m * 900) * m * m, 20.0 * 36, 20.0 * 36 * 0.005)
+                EXPECT_NEAR(CurveTimeAt(c(), Curve(u, u"LTD"_qs), m * 900) * m * m, 20.0 * 36,
+                            20.0 * 36 * 0.005)
                     << m;
         }
     }
@@ -113,14 +115,17 @@ TEST_F(HuvTripUnitTest, ShortTimeRampAndInstantaneousSitAtTheirPickups)
                                                      {u"Ir3"_qs, u"12000"_qs}});
     // Stored apart, a flat tail ends a decade right of its corner.
     const double D = c().DecadeSize();
-    const TPointFArray larrRamp{{c().AtoX(4000), lintTop}, P(4000, 1.6), P(8000, 0.4), {c().AtoX(8000) + D, c().StoY(0.4)}};
-    const TPointFArray larrInst{{c().AtoX(12000), lintTop}, P(12000, 0.4), {c().AtoX(12000), c().RangeXY().Bottom}};
+    const TPointFArray larrRamp{
+        {c().AtoX(4000), lintTop}, P(4000, 1.6), P(8000, 0.4), {c().AtoX(8000) + D, c().StoY(0.4)}};
+    const TPointFArray larrInst{
+        {c().AtoX(12000), lintTop}, P(12000, 0.4), {c().AtoX(12000), c().RangeXY().Bottom}};
     // Without an accuracy band the short-time and instantaneous curves are one for every key.
     for (const QString& lstrKey : carrKeys) {
         EXPECT_TRUE(CurvesNear(Curve(u, u"STD"_qs, lstrKey), larrRamp, 0.006)) << lstrKey.toStdString();
         EXPECT_TRUE(CurvesNear(Curve(u, u"INST"_qs, lstrKey), larrInst, 0.006)) << lstrKey.toStdString();
     }
-    const QPointF lrecStart = c().XYtoAS(Curve(u, u"STD"_qs)[1]), lrecEnd = c().XYtoAS(Curve(u, u"STD"_qs)[2]);
+    const QPointF lrecStart = c().XYtoAS(Curve(u, u"STD"_qs)[1]),
+                  lrecEnd = c().XYtoAS(Curve(u, u"STD"_qs)[2]);
     EXPECT_NEAR(lrecStart.x() * lrecStart.x() * lrecStart.y(), lrecEnd.x() * lrecEnd.x() * lrecEnd.y(),
                 lrecEnd.x() * lrecEnd.x() * lrecEnd.y() * 1e-3);
 
@@ -128,8 +133,9 @@ TEST_F(HuvTripUnitTest, ShortTimeRampAndInstantaneousSitAtTheirPickups)
     for (const auto& [ldblIr2, lstrI2t] : {std::pair{8000.0, u"true"_qs}, std::pair{4000.0, u"false"_qs}}) {
         Set(u, {{u"Ir2"_qs, QString::number(ldblIr2)}, {u"t2I2t"_qs, lstrI2t}});
         mobjClass->Draw(u, true);
-        EXPECT_TRUE(CurvesNear(Curve(u, u"STD"_qs),
-                               {{c().AtoX(ldblIr2), lintTop}, P(ldblIr2, 0.4), {c().AtoX(ldblIr2) + D, c().StoY(0.4)}}, 0.006));
+        EXPECT_TRUE(CurvesNear(
+            Curve(u, u"STD"_qs),
+            {{c().AtoX(ldblIr2), lintTop}, P(ldblIr2, 0.4), {c().AtoX(ldblIr2) + D, c().StoY(0.4)}}, 0.006));
     }
     // Short time locked: the instantaneous line's middle point lies at t1.
     Set(u, {{u"Ir2Off"_qs, u"true"_qs}});
@@ -151,8 +157,10 @@ TEST_F(HuvTripUnitTest, GroundFaultIsItsOwnCurve)
     const double D = c().DecadeSize();
     for (bool lblnSeparate : {true, false}) {
         mobjHost.mblnSeparateCurve = lblnSeparate;
-        const TKVLDataObjectDictionary& u = Add(u"AH-20B"_qs, {{u"Ir4"_qs, u"600"_qs}, {u"t4"_qs, u"0.3"_qs}});
-        const TPointFArray larrGF{{c().AtoX(600), c().StoY(0.3) + D}, P(600, 0.3), {c().AtoX(600) + D / 2, c().StoY(0.3)}};
+        const TKVLDataObjectDictionary& u =
+            Add(u"AH-20B"_qs, {{u"Ir4"_qs, u"600"_qs}, {u"t4"_qs, u"0.3"_qs}});
+        const TPointFArray larrGF{
+            {c().AtoX(600), c().StoY(0.3) + D}, P(600, 0.3), {c().AtoX(600) + D / 2, c().StoY(0.3)}};
         for (const QString& lstrKey : carrKeys)
             EXPECT_TRUE(CurvesNear(Curve(u, u"GF"_qs, lstrKey), larrGF, 0.006)) << lstrKey.toStdString();
     }
@@ -162,8 +170,11 @@ TEST_F(HuvTripUnitTest, FailsafeCurrentEndsTheLongTimeCurve)
 {
     // In 1000 A and a fail-safe of 12 x In: with short time and instantaneous locked, the long-time
     // curve drops at 12000 A to the bottom of the plot.
-    const TSettings larrLocked{{u"In"_qs, u"1000"_qs}, {u"Ir1"_qs, u"1000"_qs}, {u"Ir1Failsafe"_qs, u"12"_qs},
-                               {u"Ir2Off"_qs, u"true"_qs}, {u"Ir3Off"_qs, u"true"_qs}};
+    const TSettings larrLocked{{u"In"_qs, u"1000"_qs},
+                               {u"Ir1"_qs, u"1000"_qs},
+                               {u"Ir1Failsafe"_qs, u"12"_qs},
+                               {u"Ir2Off"_qs, u"true"_qs},
+                               {u"Ir3Off"_qs, u"true"_qs}};
     for (bool lblnSeparate : {false, true}) {
         mobjHost.mblnSeparateCurve = lblnSeparate;
         const TKVLDataObjectDictionary& u = Add(u"AH-20A"_qs, larrLocked);
@@ -180,8 +191,8 @@ TEST_F(HuvTripUnitTest, FailsafeCurrentEndsTheLongTimeCurve)
     }
     // With only one of them locked the long-time curve runs on.
     mobjHost.mblnSeparateCurve = false;
-    const TKVLDataObjectDictionary& lobjOne = Add(u"AH-20A"_qs, {{u"In"_qs, u"1000"_qs}, {u"Ir1"_qs, u"1000"_qs},
-                                                                 {u"Ir2Off"_qs, u"true"_qs}});
+    const TKVLDataObjectDictionary& lobjOne =
+        Add(u"AH-20A"_qs, {{u"In"_qs, u"1000"_qs}, {u"Ir1"_qs, u"1000"_qs}, {u"Ir2Off"_qs, u"true"_qs}});
     ASSERT_FALSE(Curve(lobjOne, u"@"_qs).isEmpty());
     EXPECT_GT(c().XYtoAS(Curve(lobjOne, u"@"_qs).back()).x(), 20000);
 
@@ -224,9 +235,14 @@ TEST_F(HuvTripUnitTest, PlaceholdersOfLockedElementsAreNeverReadAsNumbers)
     mobjHost.mblnSeparateCurve = true;
     // An older study stores "-" for the settings of locked elements.
     TKVLDataObjectDictionary& u = Add(u"AH-20B"_qs);
-    Set(u, {{u"Ir2Off"_qs, u"true"_qs}, {u"Ir2"_qs, u"-"_qs}, {u"t2"_qs, u"-"_qs},
-            {u"Ir3Off"_qs, u"true"_qs}, {u"Ir3"_qs, u"-"_qs},
-            {u"Ir4Off"_qs, u"true"_qs}, {u"Ir4"_qs, u"-"_qs}, {u"t4"_qs, u"-"_qs}});
+    Set(u, {{u"Ir2Off"_qs, u"true"_qs},
+            {u"Ir2"_qs, u"-"_qs},
+            {u"t2"_qs, u"-"_qs},
+            {u"Ir3Off"_qs, u"true"_qs},
+            {u"Ir3"_qs, u"-"_qs},
+            {u"Ir4Off"_qs, u"true"_qs},
+            {u"Ir4"_qs, u"-"_qs},
+            {u"t4"_qs, u"-"_qs}});
     mobjClass->Draw(u, true);
     for (const QString& lstrPart : {u"STD"_qs, u"INST"_qs, u"GF"_qs})
         EXPECT_EQ(Curve(u, lstrPart).size(), 0) << lstrPart.toStdString();
@@ -235,11 +251,16 @@ TEST_F(HuvTripUnitTest, PlaceholdersOfLockedElementsAreNeverReadAsNumbers)
         << mobjClass->ComponentTitle(u).toStdString();
     TTSNReportRow lobjRow;
     mobjClass->Print(u, lobjRow);
-    EXPECT_TRUE(lobjRow[u"SettingsU"_qs].contains(u"[GF]  Ir4 : "_qs)) << lobjRow[u"SettingsU"_qs].toStdString();
+    EXPECT_TRUE(lobjRow[u"SettingsU"_qs].contains(u"[GF]  Ir4 : "_qs))
+        << lobjRow[u"SettingsU"_qs].toStdString();
 
     // A locked long time with a placeholder: the first catalogue entry gates the keys, nothing else.
-    Set(u, {{u"Ir1Off"_qs, u"true"_qs}, {u"Ir1"_qs, u"-"_qs}, {u"Ir2Off"_qs, u"false"_qs},
-            {u"Ir2"_qs, u"8000"_qs}, {u"t2"_qs, u"0.2"_qs}, {u"t2I2t"_qs, u"true"_qs}});
+    Set(u, {{u"Ir1Off"_qs, u"true"_qs},
+            {u"Ir1"_qs, u"-"_qs},
+            {u"Ir2Off"_qs, u"false"_qs},
+            {u"Ir2"_qs, u"8000"_qs},
+            {u"t2"_qs, u"0.2"_qs},
+            {u"t2I2t"_qs, u"true"_qs}});
     mobjClass->Draw(u, true);
     EXPECT_EQ(Curve(u, u"LTD"_qs).size(), 0);
     EXPECT_EQ(Curve(u, u"STD"_qs).size(), 3); // the ramp needs Ir1
@@ -282,15 +303,17 @@ TEST_F(HuvTripUnitTest, TitlesAndReportRows)
     TTSNReportRow lobjRow;
     mobjClass->Print(u, lobjRow);
     EXPECT_EQ(lobjRow[u"ModelNo"_qs], u"AH-20 HUV-B");
-    EXPECT_EQ(lobjRow[u"SettingsU"_qs], u"In : "_qs + Q(u"2000A"_qs) + u"  [INST]  Ir3 : "_qs + Q(u"24000A"_qs) +
-                                            u"  [GF]  Ir4 : "_qs + Q(u"800A"_qs) + u",  t4 : "_qs + Q(u"0.2s"_qs));
+    EXPECT_EQ(lobjRow[u"SettingsU"_qs], u"In : "_qs + Q(u"2000A"_qs) + u"  [INST]  Ir3 : "_qs +
+                                            Q(u"24000A"_qs) + u"  [GF]  Ir4 : "_qs + Q(u"800A"_qs) +
+                                            u",  t4 : "_qs + Q(u"0.2s"_qs));
     EXPECT_EQ(lobjRow[u"SettingsL"_qs], u"[LTD]  "_qs + Q(u"I²t"_qs) + u",  Ir1 : "_qs + Q(u"2000A"_qs) +
-                                            u",  t1 : "_qs + Q(u"10s"_qs) + u"  [STD]  Ir2 : "_qs + Q(u"8000A"_qs) +
-                                            u",  t2 : "_qs + Q(u"0.2s"_qs) + u" (I<sup>2</sup>t : "_qs + Q(u"On"_qs) +
-                                            u")"_qs);
+                                            u",  t1 : "_qs + Q(u"10s"_qs) + u"  [STD]  Ir2 : "_qs +
+                                            Q(u"8000A"_qs) + u",  t2 : "_qs + Q(u"0.2s"_qs) +
+                                            u" (I<sup>2</sup>t : "_qs + Q(u"On"_qs) + u")"_qs);
 
     // Locked where the unit offers the lock; a unit without the ramp shows t2 alone.
-    TKVLDataObjectDictionary& v = Add(u"VH-16A"_qs, {{u"Ir3Off"_qs, u"true"_qs}, {u"Ir1CurveType"_qs, u"EI"_qs}});
+    TKVLDataObjectDictionary& v =
+        Add(u"VH-16A"_qs, {{u"Ir3Off"_qs, u"true"_qs}, {u"Ir1CurveType"_qs, u"EI"_qs}});
     EXPECT_EQ(mobjClass->ComponentTitle(v),
               u"VH-16 HUV-A [In:1600A, Extremely inverse, Ir1:1600A, t1:10s, Ir2:6400A, t2:0.2s, Ir3:OFF]");
     mobjClass->Print(v, lobjRow);
@@ -321,7 +344,10 @@ protected:
     {
         return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
     }
-    QString Setting(const QString& astrKey) { return Last().GetDictionary(u"Properties"_qs)->ReadAsString(astrKey); }
+    QString Setting(const QString& astrKey)
+    {
+        return Last().GetDictionary(u"Properties"_qs)->ReadAsString(astrKey);
+    }
 };
 
 } // namespace
@@ -392,6 +418,19 @@ TEST_F(HuvTripUnitDialogTest, SpecialCatalogueDefaultsStartLocked)
     });
     EXPECT_EQ(Setting(u"t2I2tExists"_qs), u"false");
     EXPECT_EQ(Setting(u"t2AtxIr1"_qs), u"");
+    // A catalogue default of "OFF" where the unit offers no lock would lock the element for good:
+    // the element starts unlocked at its minimum instead.
+    Last().GetDictionary(u"Data"_qs)->WriteAsString(u"DefaultIr2"_qs, u"OFF"_qs);
+    Set(Last(), {{u"Ir2"_qs, QString()}});
+    {
+        TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
+            auto& f = dynamic_cast<TFormPropertyTripUnit_HUVA&>(aobjForm);
+            EXPECT_FALSE(f.Lock(u"Ir2"_qs)->isChecked());
+            EXPECT_EQ(f.NumberBox(u"NumberBoxIr2"_qs)->text(), u"2400");
+            f.ButtonCancel()->click();
+        });
+        mobjClass->Modify(Last());
+    }
 
     // Ground fault off by default: locked, the delay the last real one; another In, the highest Ir4.
     Append(u"VH-32B"_qs, [&](TFormPropertyTripUnit_HUVA& f) {
