@@ -99,6 +99,26 @@ std::vector<double> ListOr(const TKVLDataObjectDictionary& p, const QString& ast
     return larrValues;
 }
 
+// The dialogs step a pick-up from the range's minimum: every bound and default (amperes) must lie on
+// the step's grid, or the offered values would be odd ones such as 19160 A.
+void CheckOnGrid(const QString& astrStepKey, double adblStep, std::initializer_list<double> aarrAmperes)
+{
+    if (!(adblStep > 0))
+        Fail(astrStepKey, QStringLiteral("the step must be a positive number of amperes"));
+    for (double ldblAmperes : aarrAmperes) {
+        const double ldblSteps = ldblAmperes / adblStep;
+        if (std::fabs(ldblSteps - std::round(ldblSteps)) > 1e-6)
+            Fail(astrStepKey, QStringLiteral("%1 A is not a whole number of %2 A steps")
+                                  .arg(Number(ldblAmperes), Number(adblStep)));
+    }
+}
+
+// The number of a default that may be "OFF" (0 then, which every grid holds).
+double DefaultNumber(const QString& astrDefault)
+{
+    return astrDefault == u"OFF" ? 0.0 : astrDefault.toDouble();
+}
+
 // "low,high,stepA" with the bounds as they stand (multiples or amperes), and ",OFF" for a lock.
 QString RangeText(double adblLow, double adblHigh, double adblStep, bool ablnLock)
 {
@@ -210,8 +230,18 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     lfncText(u"DefaultIn"_qs, Number(ldblDefaultIn));
     lfncText(u"Ir1CurveTypes"_qs, larrCodes.join(u','));
     lfncText(u"DefaultIr1CurveType"_qs, lstrDefaultCode);
+    const QString lstrDefaultIr1 = NumberOrOff(p, u"DefaultIr1"_qs, lrecIr1.mdblHigh, lblnLTDLock);
+    const QString lstrDefaultIr2 = NumberOrOff(p, u"DefaultIr2"_qs, 4, lblnSTDLock);
+    for (double ldblIn : larrIn) {
+        CheckOnGrid(
+            u"Ir1Step"_qs, lrecIr1.mdblStep,
+            {lrecIr1.mdblLow * ldblIn, lrecIr1.mdblHigh * ldblIn, DefaultNumber(lstrDefaultIr1) * ldblIn});
+        CheckOnGrid(
+            u"Ir2Step"_qs, lrecIr2.mdblStep,
+            {lrecIr2.mdblLow * ldblIn, lrecIr2.mdblHigh * ldblIn, DefaultNumber(lstrDefaultIr2) * ldblIn});
+    }
     lfncText(u"Ir1"_qs, RangeText(lrecIr1.mdblLow, lrecIr1.mdblHigh, lrecIr1.mdblStep, lblnLTDLock));
-    lfncText(u"DefaultIr1"_qs, NumberOrOff(p, u"DefaultIr1"_qs, lrecIr1.mdblHigh, lblnLTDLock));
+    lfncText(u"DefaultIr1"_qs, lstrDefaultIr1);
     TKVLDataObjectDictionary* lobjT1 = lobjData->AddDictionary(u"t1"_qs);
     for (const QString& lstrCode : larrCodes)
         lobjT1->AddString(lstrCode, JoinNumbers(larrT1));
@@ -219,7 +249,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     lfncText(u"Ir1Failsafe"_qs, Number(ldblFailsafe));
 
     lfncText(u"Ir2"_qs, RangeText(lrecIr2.mdblLow, lrecIr2.mdblHigh, lrecIr2.mdblStep, lblnSTDLock));
-    lfncText(u"DefaultIr2"_qs, NumberOrOff(p, u"DefaultIr2"_qs, 4, lblnSTDLock));
+    lfncText(u"DefaultIr2"_qs, lstrDefaultIr2);
     lfncText(u"t2"_qs, JoinNumbers(larrT2));
     lfncText(u"Defaultt2"_qs, Number(ldblDefaultT2));
     lfncText(u"Defaultt2I2t"_qs, u"OFF"_qs);
@@ -231,9 +261,16 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     }
 
     // Instantaneous: one range in amperes over every rating; the default per rating, x In.
-    lfncText(u"Ir3"_qs, RangeText(lrecIr3.mdblLow * larrIn.front(), lrecIr3.mdblHigh * larrIn.back(),
-                                  lrecIr3.mdblStep, lblnINSTLock));
+    // Its bounds are taken onto the step's grid, inside the span.
+    const double ldblIr3Step = lrecIr3.mdblStep;
+    CheckOnGrid(u"Ir3Step"_qs, ldblIr3Step, {});
+    lfncText(u"Ir3"_qs,
+             RangeText(std::ceil(lrecIr3.mdblLow * larrIn.front() / ldblIr3Step - 1e-9) * ldblIr3Step,
+                       std::floor(lrecIr3.mdblHigh * larrIn.back() / ldblIr3Step + 1e-9) * ldblIr3Step,
+                       ldblIr3Step, lblnINSTLock));
     const QString lstrDefaultIr3 = NumberOrOff(p, u"DefaultIr3"_qs, 12, lblnINSTLock);
+    for (double ldblIn : larrIn)
+        CheckOnGrid(u"Ir3Step"_qs, ldblIr3Step, {DefaultNumber(lstrDefaultIr3) * ldblIn});
     TKVLDataObjectDictionary* lobjDefaultIr3 = lobjData->AddDictionary(u"DefaultIr3"_qs);
     for (double ldblIn : larrIn)
         lobjDefaultIr3->AddString(Number(ldblIn), lstrDefaultIr3);
@@ -247,7 +284,11 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
                                                          lrecIr4.mdblStep, lblnGFLock));
         const double ldblIr4 = OptionalNumber(p, QString(), u"DefaultIr4"_qs).value_or(0.4);
         CheckSpan(u"Ir4"_qs, ldblIr4);
-        lfncText(u"DefaultIr4"_qs, Number(std::round(ldblIr4 * ldblDefaultIn)));
+        for (double ldblIn : larrIn)
+            CheckOnGrid(u"Ir4Step"_qs, lrecIr4.mdblStep,
+                        {lrecIr4.mdblLow * ldblIn, lrecIr4.mdblHigh * ldblIn});
+        CheckOnGrid(u"Ir4Step"_qs, lrecIr4.mdblStep, {ldblIr4 * ldblDefaultIn});
+        lfncText(u"DefaultIr4"_qs, Number(ldblIr4 * ldblDefaultIn));
         const std::vector<double> larrT4 = ListOr(p, u"t4"_qs, {0.1, 0.2, 0.3, 0.4, 0.5});
         lfncText(u"t4"_qs, JoinNumbers(larrT4) + (lblnGFLock ? QStringLiteral(",OFF") : QString()));
         const QString lstrDefaultT4 = NumberOrOff(p, u"Defaultt4"_qs, larrT4.front(), lblnGFLock);

@@ -9,6 +9,7 @@
 #include "library/sqlite_db.h"
 
 #include <QSet>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,6 +47,23 @@ std::pair<double, double> RangeBounds(const QString& astrText)
 {
     const QStringList larrParts = astrText.split(u',');
     return {StrToFloat(larrParts.value(0)), StrToFloat(larrParts.value(1))};
+}
+
+// The dialogs step from the range's minimum: a value off the step's grid would be offered as an odd one.
+::testing::AssertionResult OnGrid(const QString& astrRange, double adblAmperes)
+{
+    const double ldblStep = StrToFloat(astrRange.section(u',', 2, 2).chopped(1));
+    const double ldblSteps = adblAmperes / ldblStep;
+    if (std::fabs(ldblSteps - std::round(ldblSteps)) < 1e-6)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << adblAmperes << " A is off the grid of " << astrRange.toStdString();
+}
+
+// The number of a default, 0 for a special one ("OFF").
+double NumberOrZero(const QString& astrText)
+{
+    return IsSpecialSettingText(astrText) ? 0.0 : StrToFloat(astrText);
 }
 
 } // namespace
@@ -90,6 +108,17 @@ TEST_F(ShippedHuvTripUnits, ListsHoldWhatTheDialogsAndTheDrawingLookUp)
             EXPECT_GT(StrToFloat(d.ReadAsString(u"t2AtxIr1"_qs)), ldblIr2Low);
         for (const QString& lstrIn : larrIn) {
             const double ldblIn = StrToFloat(lstrIn);
+            for (const QString& lstrKey : {u"Ir1"_qs, u"Ir2"_qs}) {
+                const QString lstrRange = d.ReadAsString(lstrKey);
+                const auto [ldblLow, ldblHigh] = RangeBounds(lstrRange);
+                const double ldblDefault = NumberOrZero(d.ReadAsString(u"Default"_qs + lstrKey));
+                for (double ldblMultiple : {ldblLow, ldblHigh, ldblDefault})
+                    EXPECT_TRUE(OnGrid(lstrRange, ldblMultiple * ldblIn)) << lstrKey.toStdString();
+            }
+            for (double ldblAmperes :
+                 {ldblIr3Low, ldblIr3High,
+                  NumberOrZero(d.GetDictionary(u"DefaultIr3"_qs)->ReadAsString(lstrIn)) * ldblIn})
+                EXPECT_TRUE(OnGrid(d.ReadAsString(u"Ir3"_qs), ldblAmperes));
             // The instantaneous default of every rating lies in its range, or locks the element.
             const QString lstrIr3 = d.GetDictionary(u"DefaultIr3"_qs)->ReadAsString(lstrIn);
             if (!IsSpecialSettingText(lstrIr3)) {
@@ -103,6 +132,8 @@ TEST_F(ShippedHuvTripUnits, ListsHoldWhatTheDialogsAndTheDrawingLookUp)
                     RangeBounds(d.GetDictionary(u"Ir4"_qs)->ReadAsString(lstrIn));
                 EXPECT_NEAR(ldblIr4Low, 0.2 * ldblIn, 0.5);
                 EXPECT_LE(ldblIr4High, ldblIn);
+                EXPECT_TRUE(OnGrid(d.GetDictionary(u"Ir4"_qs)->ReadAsString(lstrIn), ldblIr4Low));
+                EXPECT_TRUE(OnGrid(d.GetDictionary(u"Ir4"_qs)->ReadAsString(lstrIn), ldblIr4High));
             }
         }
         if (lblnGF) {
