@@ -202,7 +202,9 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
     }
     if (!l.mblnIr3) {
         e.mobjIr3 = lfncSetting(u"Ir3"_qs, u"The instantaneous pick-up Ir3"_qs);
-        e.mdblInstTime = l.mblnIr2 ? e.mdblT1 : ldblT2;
+        // The middle point lies on the short-time plateau (the very same number), where the merge
+        // turns down the instantaneous line.
+        e.mdblInstTime = e.mobjSTD ? e.mobjSTD->Time(1) : e.mdblT1;
     }
     if (ablnGroundFault && !l.mblnIr4)
         e.mobjGF = ExactElement(lfncSetting(u"Ir4"_qs, u"The ground-fault pick-up Ir4"_qs),

@@ -149,6 +149,13 @@ TEST_F(HuvTripUnitTest, ShortTimeRampAndInstantaneousSitAtTheirPickups)
     mobjClass->Draw(u, true);
     for (double a : {8100.0, 10000.0, 11900.0})
         EXPECT_NEAR(CurveTimeAt(c(), Curve(u, u"@"_qs), a), 0.4, 1e-3) << a;
+    EXPECT_TRUE(std::isnan(CurveTimeAt(c(), Curve(u, u"@"_qs), 12100.0))) << CurveText(Curve(u, u"@"_qs));
+    EXPECT_NEAR(c().XYtoAS(Curve(u, u"@"_qs).back()).x(), 12000, 12000 * 3e-4);
+    // Short time locked: the long-time curve down to the instantaneous drop.
+    Set(u, {{u"Ir2Off"_qs, u"true"_qs}});
+    mobjClass->Draw(u, true);
+    EXPECT_NEAR(c().XYtoAS(Curve(u, u"@"_qs).back()).x(), 12000, 12000 * 3e-4);
+    EXPECT_NEAR(CurveTimeAt(c(), Curve(u, u"@"_qs), 11000), 10.0 * 36 / std::pow(11000 / 800.0, 2), 0.01);
     EXPECT_EQ(u.Find(u"Properties.Curves.STD.Center"_qs)->AsString(), u"");
 }
 
