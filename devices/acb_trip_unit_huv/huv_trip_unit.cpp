@@ -178,8 +178,8 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
                                          u"The fail-safe current"_qs);
     }
 
-    // Short time, without an accuracy band. The ramp's figures go through 32-bit floats, as the unit's
-    // own firmware tables give them.
+    // Short time, without an accuracy band. Its figures are rounded to 32-bit floats first, so that
+    // the ramp of a stored study is drawn where it always was.
     double ldblT2 = 0.0;
     if (!l.mblnIr2) {
         ldblT2 = lfncSetting(u"t2"_qs, u"The short-time delay t2"_qs);
