@@ -16,18 +16,30 @@ constexpr double cdblDefaultReference = 100.0;
 constexpr double cdblRecordedMultiplier = 1.0;
 
 const QStringList cobjAllowedKeys = {
-    QStringLiteral("Characteristics"),   QStringLiteral("DefaultCharacteristic"),
-    QStringLiteral("CTTaps"),            QStringLiteral("DefaultCTTap"),
-    QStringLiteral("OCCurrents"),        QStringLiteral("DefaultOCCurrent"),
-    QStringLiteral("OCLock"),            QStringLiteral("OCTimeRange"),
-    QStringLiteral("DefaultOCTime"),     QStringLiteral("MinimumOCTime"),
-    QStringLiteral("DTCurrentRange"),    QStringLiteral("DefaultDTCurrent"),
-    QStringLiteral("DTLock"),            QStringLiteral("DTTimeRange"),
-    QStringLiteral("DefaultDTTime"),     QStringLiteral("INSTCurrentRange"),
-    QStringLiteral("DefaultINSTCurrent"), QStringLiteral("INSTLock"),
-    QStringLiteral("INSTTime"),          QStringLiteral("GCurrents"),
-    QStringLiteral("DefaultGCurrent"),   QStringLiteral("GLock"),
-    QStringLiteral("GTimeRange"),        QStringLiteral("DefaultGTime"),
+    QStringLiteral("Characteristics"),
+    QStringLiteral("DefaultCharacteristic"),
+    QStringLiteral("CTTaps"),
+    QStringLiteral("DefaultCTTap"),
+    QStringLiteral("OCCurrents"),
+    QStringLiteral("DefaultOCCurrent"),
+    QStringLiteral("OCLock"),
+    QStringLiteral("OCTimeRange"),
+    QStringLiteral("DefaultOCTime"),
+    QStringLiteral("MinimumOCTime"),
+    QStringLiteral("DTCurrentRange"),
+    QStringLiteral("DefaultDTCurrent"),
+    QStringLiteral("DTLock"),
+    QStringLiteral("DTTimeRange"),
+    QStringLiteral("DefaultDTTime"),
+    QStringLiteral("INSTCurrentRange"),
+    QStringLiteral("DefaultINSTCurrent"),
+    QStringLiteral("INSTLock"),
+    QStringLiteral("INSTTime"),
+    QStringLiteral("GCurrents"),
+    QStringLiteral("DefaultGCurrent"),
+    QStringLiteral("GLock"),
+    QStringLiteral("GTimeRange"),
+    QStringLiteral("DefaultGTime"),
     QStringLiteral("ReferenceCurrent"),
 };
 
@@ -76,9 +88,9 @@ void WriteRange(TKVLDataObjectDictionary& aobjData, const TKVLDataObjectDictiona
     const double ldblDefault = RequiredNumber(aobjParameters, QString(), astrDefaultKey);
     if (ldblDefault < ldblMin || ldblDefault > ldblMax)
         Fail(astrDefaultKey, QStringLiteral("must lie in the range"));
-    aobjData.AddString(astrValuesName,
-                       WithLock(QStringList{Number(ldblMin), Number(ldblMax), Number(ldblStep)}.join(u','),
-                                ablnLock));
+    aobjData.AddString(
+        astrValuesName,
+        WithLock(QStringList{Number(ldblMin), Number(ldblMax), Number(ldblStep)}.join(u','), ablnLock));
     aobjData.AddString(astrDefaultName, Number(ldblDefault));
 }
 
@@ -107,7 +119,8 @@ std::vector<const TRelayCharacteristic*> ReadCharacteristics(const TKVLDataObjec
     if (aobjParameters.Exists(QStringLiteral("DefaultCharacteristic"))) {
         arstrDefault = RequiredText(aobjParameters, QString(), QStringLiteral("DefaultCharacteristic"));
         if (!larrNames.contains(arstrDefault))
-            Fail(QStringLiteral("DefaultCharacteristic"), QStringLiteral("is not one of the characteristics"));
+            Fail(QStringLiteral("DefaultCharacteristic"),
+                 QStringLiteral("is not one of the characteristics"));
     }
     return larrCharacteristics;
 }

@@ -46,7 +46,8 @@ QString NumberOrEmpty(const QString& astrText)
 TFormPropertyOCR_YD40K::TFormPropertyOCR_YD40K(TTSNComponentClass& aobjTSNObject,
                                                TKVLDataObjectDictionary& aobjComponent,
                                                TPropertyEditMode aenmEditMode)
-    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_YD40K"_qs, u"OCR"_qs),
+    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_YD40K"_qs,
+                            u"OCR"_qs),
       mobjOCTimeRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjDTCurrentRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjDTTimeRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
@@ -71,16 +72,18 @@ TFormPropertyOCR_YD40K::TFormPropertyOCR_YD40K(TTSNComponentClass& aobjTSNObject
     ShrinkBottom(cintDialButtonBarTop - cintButtonBarTop);
 
     mobjCTTap = AddCombo(mobjGroupBoxCT, u"ComboBoxCTTap"_qs, u"Primary Rated Current [A]"_qs, 0);
-    mobjOCCharacteristics = AddCombo(mobjGroupBoxTD, u"ComboBoxOCCharacteristics"_qs, u"Characteristics"_qs, 0);
+    mobjOCCharacteristics =
+        AddCombo(mobjGroupBoxTD, u"ComboBoxOCCharacteristics"_qs, u"Characteristics"_qs, 0);
     mobjOCCurrent = AddCombo(mobjGroupBoxTD, u"ComboBoxOCCurrent"_qs, u"Current Setting [%]"_qs, 1);
-    mobjRatedOperatingCurrent = AddReadOnly(mobjGroupBoxTD, u"EditRatedOperatingCurrent"_qs,
-                                            u"Rated Operating Current [A]"_qs, 2);
+    mobjRatedOperatingCurrent =
+        AddReadOnly(mobjGroupBoxTD, u"EditRatedOperatingCurrent"_qs, u"Rated Operating Current [A]"_qs, 2);
     mobjOCTime = AddNumberBox(mobjGroupBoxTD, u"NumberBoxOCTime"_qs, u"Time Setting [Times]"_qs, 3);
     mobjCheckBoxTDOff = AddElementLock(mobjGroupBoxTD, u"OC"_qs);
     mobjDTCurrent = AddNumberBox(mobjGroupBoxDT, u"NumberBoxDTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
     mobjDTTime = AddNumberBox(mobjGroupBoxDT, u"NumberBoxDTTime"_qs, u"Time Setting [s]"_qs, 1);
     mobjCheckBoxDTOff = AddElementLock(mobjGroupBoxDT, u"DT"_qs);
-    mobjINSTCurrent = AddNumberBox(mobjGroupBoxINST, u"NumberBoxINSTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
+    mobjINSTCurrent =
+        AddNumberBox(mobjGroupBoxINST, u"NumberBoxINSTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
     mobjGCurrent = AddCombo(mobjGroupBoxG, u"ComboBoxGCurrent"_qs, u"Current Setting [A]"_qs, 0);
     mobjGTime = AddNumberBox(mobjGroupBoxG, u"NumberBoxGTime"_qs, u"Time Setting [s]"_qs, 1);
@@ -99,8 +102,8 @@ TNumberBox* TFormPropertyOCR_YD40K::AddNumberBox(QGroupBox* aobjGroup, const QSt
     AddLabel(aobjGroup, u"Label"_qs + astrName.mid(9), astrLabel, QRect(10, lintTop + 3, cintLabelWidth, 20));
     auto* lobjBox = new TNumberBox(aobjGroup); // owned by the group
     lobjBox->setObjectName(astrName);
-    lobjBox->setGeometry(10 + cintLabelWidth, lintTop, aobjGroup->width() - cintLabelWidth - 20 - cintLockSize,
-                         24);
+    lobjBox->setGeometry(10 + cintLabelWidth, lintTop,
+                         aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24);
     lobjBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RegisterNumberBox(lobjBox);
     connect(lobjBox, &QLineEdit::textChanged, this, [this] {
@@ -116,8 +119,8 @@ void TFormPropertyOCR_YD40K::FillNumberBox(TNumberBox* aobjBox, TInputRangeAndSt
                                            bool ablnStoredLocked)
 {
     aobjRange.Init(Data().ReadAsString(astrValuesKey));
-    const TLockedSetting lrecSetting =
-        ResolveLockedSetting(NumberOrEmpty(astrStored), NumberOrEmpty(Data().ReadAsString(astrDefaultKey)), {});
+    const TLockedSetting lrecSetting = ResolveLockedSetting(
+        NumberOrEmpty(astrStored), NumberOrEmpty(Data().ReadAsString(astrDefaultKey)), {});
     aobjRange.SetNumberBoxProperties(aobjBox, lrecSetting.mstrValue);
     if (aobjLock != nullptr && aobjRange.OffExists()) {
         aobjLock->show();
@@ -132,16 +135,17 @@ void TFormPropertyOCR_YD40K::LoadSettings()
     FillCombo(mobjCTTap, u"CTTapValues"_qs, u"DefaultCTTapValue"_qs, p.ReadAsString(u"CTTap"_qs));
     FillCombo(mobjOCCharacteristics, u"OCCharacteristicsValues"_qs, u"DefaultOCCharacteristicsValue"_qs,
               p.ReadAsString(u"OCCharacteristics"_qs), nullptr, false, u"OperateCharacteristics\\"_qs);
-    FillCombo(mobjOCCurrent, u"OCCurrentValues"_qs, u"DefaultOCCurrentValue"_qs, p.ReadAsString(u"OCCurrent"_qs),
-              mobjCheckBoxTDOff, p.ReadAsBoolean(u"OCOff"_qs));
+    FillCombo(mobjOCCurrent, u"OCCurrentValues"_qs, u"DefaultOCCurrentValue"_qs,
+              p.ReadAsString(u"OCCurrent"_qs), mobjCheckBoxTDOff, p.ReadAsBoolean(u"OCOff"_qs));
     FillNumberBox(mobjOCTime, mobjOCTimeRange, u"OCTimeValues"_qs, u"DefaultOCTimeValue"_qs,
                   p.ReadAsString(u"OCTime"_qs));
     FillNumberBox(mobjDTCurrent, mobjDTCurrentRange, u"DTCurrentValues"_qs, u"DefaultDTCurrentValue"_qs,
                   p.ReadAsString(u"DTCurrent"_qs), mobjCheckBoxDTOff, p.ReadAsBoolean(u"DTOff"_qs));
     FillNumberBox(mobjDTTime, mobjDTTimeRange, u"DTTimeValues"_qs, u"DefaultDTTimeValue"_qs,
                   p.ReadAsString(u"DTTime"_qs));
-    FillNumberBox(mobjINSTCurrent, mobjINSTCurrentRange, u"INSTCurrentValues"_qs, u"DefaultINSTCurrentValue"_qs,
-                  p.ReadAsString(u"INSTCurrent"_qs), mobjCheckBoxINSTOff, p.ReadAsBoolean(u"INSTOff"_qs));
+    FillNumberBox(mobjINSTCurrent, mobjINSTCurrentRange, u"INSTCurrentValues"_qs,
+                  u"DefaultINSTCurrentValue"_qs, p.ReadAsString(u"INSTCurrent"_qs), mobjCheckBoxINSTOff,
+                  p.ReadAsBoolean(u"INSTOff"_qs));
     FillCombo(mobjGCurrent, u"GCurrentValues"_qs, u"DefaultGCurrentValue"_qs, p.ReadAsString(u"GCurrent"_qs),
               mobjCheckBoxGOff, p.ReadAsBoolean(u"GOff"_qs));
     FillNumberBox(mobjGTime, mobjGTimeRange, u"GTimeValues"_qs, u"DefaultGTimeValue"_qs,
