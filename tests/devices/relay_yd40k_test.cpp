@@ -62,8 +62,8 @@ protected:
 } // namespace
 
 // Every OC characteristic of the shipped catalogue, set to a pick-up and time multipliers other than
-// the ones its curves were recorded with, drawn and converted back, lies within 1 % of its equation
-// at 2, 5, 10 and 20 x the pick-up.
+// the ones its curves were recorded with, drawn and converted back, starts at the top of the plot and
+// lies within 1 % of its equation at 2, 5, 10 and 20 x the pick-up.
 TEST_F(RelayYD40KTest, ShippedOCCurvesFollowTheirEquations)
 {
     const std::vector<TTSNComponentInfo> larrRows = Shipped();
@@ -86,6 +86,9 @@ TEST_F(RelayYD40KTest, ShippedOCCurvesFollowTheirEquations)
                 Set(c, u"OCTime"_qs, lstrTime);
                 mobjClass->Draw(c, false);
                 const QList<QPointF> larrAS = Drawn(c);
+                // From the top of the plot down, whatever the multiplier.
+                ASSERT_FALSE(larrAS.isEmpty());
+                EXPECT_GE(larrAS.first().y(), mobjHost.Coordinates().RangeAS().Top * 0.999);
                 for (double M : {2.0, 5.0, 10.0, 20.0}) {
                     EXPECT_NEAR(TimeAt(larrAS, M * ldblTap * 1.2) /
                                     EquationTime(lstrCharacteristic, M, lstrTime.toDouble(), 1),
