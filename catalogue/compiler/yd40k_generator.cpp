@@ -181,7 +181,7 @@ GenerateMultiElementRelayData(const TKVLDataObjectDictionary& aobjParameters)
         lobjOC->AddDictionary(lobjCharacteristic->mstrName)
             ->AddString(QStringLiteral("Center"),
                         TKVLPointFHelper::XYArrayToString(
-                            RelayTimeDelayCurve(*lobjCharacteristic, ldblRecordedMultiplier, ldblReference)));
+                            RelayTimeDelayCurve(*lobjCharacteristic, ldblRecordedMultiplier, ldblReference, 1.0)));
     d.AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }

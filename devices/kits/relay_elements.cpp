@@ -63,6 +63,22 @@ void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom
         ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
 }
 
+TPointFArray TRelayElementBuilder::DefiniteTimeLine(double adblAmperes, double adblSeconds) const
+{
+    return DefiniteTimeLine(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(double adblAmperes, double adblSeconds) const
+{
+    return SettingMark(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(const QPointF& arecPoint) const
+{
+    const double ldblDecade = mobjCoordinates.DecadeSize();
+    return {arecPoint + QPointF(0, ldblDecade), arecPoint, arecPoint + QPointF(0.5 * ldblDecade, 0)};
+}
+
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
 {
     ShiftCurveToBaseVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage);

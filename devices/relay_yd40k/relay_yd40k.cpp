@@ -170,16 +170,15 @@ TPointFArray TTSNComponentClassOCR_YD40K::InverseTimeCurve(const QString& astrTe
     return larrCurve;
 }
 
-// One decade up from the setting point and half a decade to its right: a mark of where the ground
-// fault element sits, since its current is the residual current, not one on the phase current axis.
+// The ground-fault element is a mark at its setting point, since its current is the residual
+// current, not one on the phase current axis.
 TPointFArray TTSNComponentClassOCR_YD40K::GroundFaultMark(const TSettings& arecSettings,
                                                           const TRelayElementBuilder& aobjBuilder) const
 {
     if (arecSettings.mblnGOff)
         return {};
-    const double ldblDecade = Host().Coordinates().DecadeSize();
-    const QPointF G = aobjBuilder.SettingPoint(arecSettings.mdblGPickup, arecSettings.mdblGTime);
-    return {G + QPointF(0, ldblDecade), G, G + QPointF(0.5 * ldblDecade, 0)};
+    return aobjBuilder.SettingMark(
+        aobjBuilder.SettingPoint(arecSettings.mdblGPickup, arecSettings.mdblGTime));
 }
 
 void TTSNComponentClassOCR_YD40K::Draw(TKVLDataObjectDictionary& aobjComponent, bool ablnUpdate)

@@ -1,7 +1,7 @@
 #include "curves/chart_coordinates.h"
 #include "devices/relay_dial/form_property_relay_dial.h"
 #include "devices/relay_dial/relay_dial.h"
-#include "devices/relay_curve_check.h"
+#include "devices/relay_test_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/number_text.h"

@@ -1,5 +1,5 @@
 #include "curves/chart_coordinates.h"
-#include "devices/relay_curve_check.h"
+#include "devices/relay_test_support.h"
 #include "devices/relay_yd40k/form_property_relay_yd40k.h"
 #include "devices/relay_yd40k/relay_yd40k.h"
 #include "dialogs/property_controls.h"

@@ -1,24 +1,24 @@
 #pragma once
 
-// Checks of drawn relay curves against the published equations the catalogue is generated from,
-// shared by the relay families' tests.
+// Checks shared by the relay tests: the published equations the catalogue curves are generated from,
+// and reading a drawn curve back at a current.
 
-#include "curves/chart_coordinates.h"
 #include "curves/component_class.h"
 #include "dialogs/property_test_host.h"
+#include "curves/chart_coordinates.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
 #include "library/component_database.h"
 
 #include <QList>
+#include <QLatin1String>
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <vector>
-
-namespace RelayCurveCheck {
 
 // The published equations the catalogue is generated from, by characteristic name.
 inline double EquationTime(const QString& astrName, double M, double adblDial, double adblDefiniteScale)
@@ -61,32 +61,45 @@ inline double TimeAt(const QList<QPointF>& aarrAS, double adblAmperes)
     return ldblTime;
 }
 
-// Relay components built from catalogue rows in a test host, set and drawn.
+// A new component of the catalogue row in the host's document, its class left in arobjClass.
+inline TKVLDataObjectDictionary& AddRelayComponent(TPropertyTestHost& aobjHost, TTSNComponentClassPtr& arobjClass,
+                                                   const TTSNComponentInfo& aobjInfo)
+{
+    arobjClass = TTSNComponentFactory::GetInstance(aobjHost, aobjInfo);
+    EXPECT_TRUE(arobjClass) << aobjInfo.mstrModelNo.toStdString();
+    TKVLDataObject lobjHolder;
+    lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs + arobjClass->DefaultProperty() +
+                     u"}"_qs);
+    aobjHost.Components().Add(lobjHolder.Data()->Clone());
+    return *aobjHost.Components().GetValue(aobjHost.Components().GetCount() - 1)->AsDictionary();
+}
+
+// Writes a setting into the component's Properties: a flag for a bool, else a text.
+inline void SetRelaySetting(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey, const QVariant& avarValue)
+{
+    TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
+    if (avarValue.typeId() == QMetaType::Bool)
+        p.WriteAsBoolean(astrKey, avarValue.toBool());
+    else
+        p.WriteAsString(astrKey, avarValue.toString());
+}
+
+// Relay components of catalogue rows in a test host, set and drawn.
 class TRelayTestFixture : public ::testing::Test
 {
 protected:
     TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
     {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, aobjInfo);
-        EXPECT_TRUE(mobjClass) << aobjInfo.mstrModelNo.toStdString();
-        TKVLDataObject lobjHolder;
-        lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs +
-                         mobjClass->DefaultProperty() + u"}"_qs);
-        mobjHost.Components().Add(lobjHolder.Data()->Clone());
-        return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
+        return AddRelayComponent(mobjHost, mobjClass, aobjInfo);
     }
 
     static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
                     const QVariant& avarValue)
     {
-        TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
-        if (avarValue.typeId() == QMetaType::Bool)
-            p.WriteAsBoolean(astrKey, avarValue.toBool());
-        else
-            p.WriteAsString(astrKey, avarValue.toString());
+        SetRelaySetting(aobjComponent, astrKey, avarValue);
     }
 
-    // A drawn curve of the component, converted back to amperes and seconds.
+    // A drawn centre curve of the component, converted back to amperes and seconds.
     QList<QPointF> Drawn(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart = u"@"_qs)
     {
         const QString lstrText =
@@ -97,7 +110,8 @@ protected:
         return larrAS;
     }
 
-    // The shipped relay rows (categories OCR and VCB) of the named classes.
+    // The shipped rows of the relay categories (OCR, VCB) that the named classes draw: the categories
+    // hold several relay families, each with tests of its own.
     static std::vector<TTSNComponentInfo> ShippedRows(const QStringList& aarrClassNames)
     {
         TApplicationDataModule lobjDatabase(QStringLiteral(TSN_BIN_DIR "/Data/Components.db"));
@@ -118,10 +132,3 @@ protected:
     TPropertyTestHost mobjHost;
     TTSNComponentClassPtr mobjClass;
 };
-
-} // namespace RelayCurveCheck
-
-using RelayCurveCheck::TRelayTestFixture;
-
-using RelayCurveCheck::EquationTime;
-using RelayCurveCheck::TimeAt;
