@@ -91,7 +91,8 @@ void ApplyBand(TPointFArray& aarrCurve, const TChartCoordinates& aobjCoordinates
 }
 
 // A catalogue inverse curve moved to the pick-up and time multiplier set, cut at the minimum time.
-TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& aobjBuilder, double adblRecordedPickup,
+TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& aobjBuilder,
+                          const TChartCoordinates& aobjCoordinates, double adblRecordedPickup,
                           double adblPickup, double adblRecordedTime, double adblTime, double adblMinTime)
 {
     TPointFArray larrCurve = aobjBuilder.Prepare(astrText);
@@ -99,6 +100,11 @@ TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& a
         return larrCurve;
     aobjBuilder.ScaleCurrent(larrCurve, adblRecordedPickup, adblPickup);
     aobjBuilder.ScaleTime(larrCurve, adblRecordedTime, adblTime);
+    // Another multiplier moves the catalogue curve's start off the top of the plot: a larger one is cut
+    // there, and after a smaller one the start is carried up to the top again (the characteristic runs
+    // on up towards its pick-up).
+    ClipCurveToRectSides(larrCurve, aobjCoordinates.RangeXY(), tccClipTop);
+    ExtendStartToTop(larrCurve, aobjCoordinates.RangeXY());
     aobjBuilder.ShiftToVoltage(larrCurve);
     aobjBuilder.CutAtMinimumTime(larrCurve, adblMinTime);
     return larrCurve;
@@ -196,7 +202,7 @@ bool BuildElements(const TKVLDataObjectDictionary& aobjData, const TSettings& s,
     if (s.mblnOCOn) {
         // The catalogue's pick-up as a percentage of this CT's primary, against the one set.
         const double ldblRecorded = DataNumber(*lobjEntry, u"OCCurrentSettingValue"_qs) / P * 100.0;
-        c.OC = InverseCurve(lstrOCText, aobjBuilder, ldblRecorded, s.mdblOCPercent,
+        c.OC = InverseCurve(lstrOCText, aobjBuilder, aobjCoordinates, ldblRecorded, s.mdblOCPercent,
                             DataNumber(*lobjEntry, u"OCTimeSettingValue"_qs), s.mdblOCTime, s.mdblOCMinTime);
     }
 
@@ -235,7 +241,7 @@ bool BuildElements(const TKVLDataObjectDictionary& aobjData, const TSettings& s,
             CharacteristicCurves(*lobjEntry, u"51G"_qs, u"51GCharacteristics"_qs, s.mstr51GCharacteristic),
             astrKey);
         if (!lstrText.trimmed().isEmpty())
-            c.G51 = InverseCurve(lstrText, aobjBuilder, DataNumber(*lobjEntry, u"51GCurrentSettingValue"_qs) / P,
+            c.G51 = InverseCurve(lstrText, aobjBuilder, aobjCoordinates, DataNumber(*lobjEntry, u"51GCurrentSettingValue"_qs) / P,
                                  s.G51.mdblCurrent, DataNumber(*lobjEntry, u"51GTimeSettingValue"_qs),
                                  s.G51.mdblTime, s.mdbl51GMinTime);
     }
