@@ -300,7 +300,7 @@ void StoreCurves(TKVLDataObjectDictionary& aobjCurves, const QString& astrKey, c
     const TChartRect& lrecRange = aobjCoordinates.RangeXY();
     const double ldblDecade = aobjCoordinates.DecadeSize();
     auto lfncStore = [&](const QString& astrPart, const TPointFArray& aarrCurve) {
-        StoreRelayCurve(aobjCurves, astrPart, astrKey, aarrCurve);
+        TRelayElementBuilder::StoreCurve(aobjCurves, astrPart, astrKey, aarrCurve);
     };
     auto lfncLimitTail = [&](TPointFArray& aarrCurve) { LimitFlatTail(aarrCurve, lrecRange.Right, 1, ldblDecade); };
     lfncStore(u"OL"_qs, s.mblnOLMode ? c.OL : TPointFArray());
