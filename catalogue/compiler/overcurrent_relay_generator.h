@@ -44,8 +44,3 @@ TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic,
 // characteristic and time dial and the instantaneous curves, for the entry's reference pick-up.
 std::unique_ptr<TKVLDataObjectDictionary>
 GenerateOvercurrentRelayData(const TKVLDataObjectDictionary& aobjParameters);
-
-// The time-delay curve of an inverse characteristic for one time multiplier and pick-up (in chart
-// coordinates): from the top of the plot down the characteristic to 20 x the pick-up.
-TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial,
-                                 double adblPickup);
