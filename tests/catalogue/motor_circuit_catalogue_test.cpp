@@ -375,64 +375,55 @@ TEST_F(ShippedMotorCircuitCatalogue, MotorControllersTripAtTheirOperatingTimeAtS
 // ---------------------------------------------------------------------------
 // The generators on scratch catalogues. Line numbers matter to the fault tables.
 
-QByteArray FuseSeries(const QByteArray& abytModelParameters)
+// A series of one model "M" whose parameters change one thing: the series' parameters start on
+// line 3, the model's on the line after them.
+QByteArray ScratchSeries(const char* astrCategory, const char* astrGenerator, const QByteArray& abytParameters,
+                         const QByteArray& abytModelParameters)
 {
-    return "{\n"                                                                                   // 1
-           "\"Defaults\": {\"Category\": \"LVPF\", \"Manufacturer\": \"Korvane Electric\",\n"       // 2
-           "\"Generator\": \"Fuse\",\n"                                                            // 3
-           "\"Parameters\": {\"Standard\": \"IEC 60269-2\", \"RatedCurrents\": [16, 63, 100],\n"   // 4
-           "\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"                        // 5
-           "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.6, \"At100ms\": 7},\n"               // 6
-           "{\"RatedCurrent\": 100, \"At10s\": 3.6, \"At100ms\": 10.9}]},\n"                       // 7
-           "\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.1, \"ArcingTime\": 0.004},\n"         // 8
-           "\"EndTime\": 0.004}},\n"                                                               // 9
-           "\"Models\": [{\"ModelNo\": \"F\",\n"                                                   // 10
-           "\"Parameters\": {\n" +                                                                 // 11
-           abytModelParameters +
-           "}}]}\n"; // 12...
+    return QByteArray("{\n\"Defaults\": {\"Category\": \"") + astrCategory +
+           "\", \"Manufacturer\": \"Korvane Electric\", \"Generator\": \"" + astrGenerator + "\",\n" +
+           "\"Parameters\": {" + abytParameters + "}},\n\"Models\": [{\"ModelNo\": \"M\",\n\"Parameters\": {\n" +
+           abytModelParameters + "}}]}\n";
 }
 
-QByteArray OverloadSeries(const QByteArray& abytModelParameters)
+QByteArray FuseSeries(const QByteArray& abytModelParameters) // model from line 11
 {
-    return "{\n"                                                                                 // 1
-           "\"Defaults\": {\"Category\": \"OLR\", \"Manufacturer\": \"Korvane Electric\",\n"      // 2
-           "\"Generator\": \"OverloadRelay\",\n"                                                 // 3
-           "\"Parameters\": {\"Standard\": \"IEC 60947-4-1\", \"TripClass\": \"10\",\n"          // 4
-           "\"HeatElements\": [[9, 7, 11], [15, 12, 18]],\n"                                     // 5
-           "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5},\n"                           // 6
-           "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}}},\n"                                      // 7
-           "\"Models\": [{\"ModelNo\": \"R\",\n"                                                 // 8
-           "\"Parameters\": {\n" +                                                               // 9
-           abytModelParameters +
-           "}}]}\n"; // 10...
+    return ScratchSeries("LVPF", "Fuse",
+                         "\"Standard\": \"IEC 60269-2\", \"RatedCurrents\": [16, 63, 100],\n"   // 3
+                         "\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"       // 4
+                         "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.6, \"At100ms\": 7},\n" // 5
+                         "{\"RatedCurrent\": 100, \"At10s\": 3.6, \"At100ms\": 10.9}]},\n"      // 6
+                         "\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.1, \"ArcingTime\": 0.004},\n" // 7
+                         "\"EndTime\": 0.004",                                                 // 8
+                         abytModelParameters);
 }
 
-QByteArray StarterSeries(const QByteArray& abytModelParameters)
+QByteArray OverloadSeries(const QByteArray& abytModelParameters) // model from line 9
 {
-    return "{\n"                                                                                 // 1
-           "\"Defaults\": {\"Category\": \"MMS\", \"Manufacturer\": \"Korvane Electric\",\n"      // 2
-           "\"Generator\": \"MotorStarter\",\n"                                                  // 3
-           "\"Parameters\": {\"Standard\": \"IEC 60947-4-1\",\n"                                 // 4
-           "\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 20}}},\n"                       // 5
-           "\"Models\": [{\"ModelNo\": \"S\",\n"                                                 // 6
-           "\"Parameters\": {\n" +                                                               // 7
-           abytModelParameters +
-           "}}]}\n"; // 8...
+    return ScratchSeries("OLR", "OverloadRelay",
+                         "\"Standard\": \"IEC 60947-4-1\", \"TripClass\": \"10\",\n" // 3
+                         "\"HeatElements\": [[9, 7, 11], [15, 12, 18]],\n"                // 4
+                         "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5},\n"      // 5
+                         "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}",                    // 6
+                         abytModelParameters);
 }
 
-QByteArray ControllerSeries(const QByteArray& abytModelParameters)
+QByteArray StarterSeries(const QByteArray& abytModelParameters) // model from line 7
 {
-    return "{\n"                                                                                 // 1
-           "\"Defaults\": {\"Category\": \"CMC\", \"Manufacturer\": \"Korvane Electric\",\n"      // 2
-           "\"Generator\": \"MotorController\",\n"                                               // 3
-           "\"Parameters\": {\"Standard\": \"IEC 60947-4-1\", \"RatedCurrents\": [10, 20],\n"    // 4
-           "\"OperatingTimes\": [2, 10, 30], \"DefaultOperatingTime\": 10,\n"                    // 5
-           "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"TimeFactor\": 0.8},\n"                   // 6
-           "\"Max\": {\"Pickup\": 1.16, \"TimeFactor\": 1.25}}}},\n"                             // 7
-           "\"Models\": [{\"ModelNo\": \"C\",\n"                                                 // 8
-           "\"Parameters\": {\n" +                                                               // 9
-           abytModelParameters +
-           "}}]}\n"; // 10...
+    return ScratchSeries("MMS", "MotorStarter",
+                         "\"Standard\": \"IEC 60947-4-1\",\n"                         // 3
+                         "\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 20}", // 4
+                         abytModelParameters);
+}
+
+QByteArray ControllerSeries(const QByteArray& abytModelParameters) // model from line 9
+{
+    return ScratchSeries("CMC", "MotorController",
+                         "\"Standard\": \"IEC 60947-4-1\", \"RatedCurrents\": [10, 20],\n" // 3
+                         "\"OperatingTimes\": [2, 10, 30], \"DefaultOperatingTime\": 10,\n"  // 4
+                         "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"TimeFactor\": 0.8},\n" // 5
+                         "\"Max\": {\"Pickup\": 1.16, \"TimeFactor\": 1.25}}",             // 6
+                         abytModelParameters);
 }
 
 // Compiles a source that must pass and reads the one model's data.
@@ -458,7 +449,7 @@ TPointFArray Curve(const TKVLDataObject& aobjData, const char* astrPath)
 TEST(FuseGenerator, PreArcingCurvePassesItsAnchorsBetweenAnchorRatings)
 {
     TKVLDataObject lobjData;
-    CompiledData(FuseSeries(""), "LVPF", "F", lobjData);
+    CompiledData(FuseSeries(""), "LVPF", "M", lobjData);
     EXPECT_EQ(lobjData.ReadAsString("RatedCurrentValues"), "16,63,100");
     EXPECT_EQ(lobjData.ReadAsString("DefaultRatedCurrent"), "100");
     // 16 A melts in 10 s at 2.6 x In and in 0.1 s at 7 x In; 63 A at the multiples interpolated on
@@ -480,7 +471,7 @@ TEST(MotorStarterGenerator, RecordsTheThermalCurveAtTheLowestSettingAndTheTripIn
     CompiledData(
         StarterSeries("\"TripClass\": \"10\", \"SettingRanges\": [[16, 10, 16]],\n"
                       "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5}, \"Max\": {\"Pickup\": 1.16, \"Time\": 9}}\n"),
-        "MMS", "S", lobjData);
+        "MMS", "M", lobjData);
     EXPECT_EQ(lobjData.FindAndReadAsString("RatedCurrentValues.16"), "10,16");
     EXPECT_EQ(lobjData.FindAndReadAsString("InstantaneousTripValues.16"), "192");
     // The Center edge lies halfway (on log scales) between Min and Max: sqrt(5 x 9) s at 7.2 x 10 A.
@@ -491,7 +482,7 @@ TEST(MotorStarterGenerator, RecordsTheThermalCurveAtTheLowestSettingAndTheTripIn
 TEST(MotorControllerGenerator, DrawsTheDefaultOperatingTimeAtSixTimesTheRating)
 {
     TKVLDataObject lobjData;
-    CompiledData(ControllerSeries(""), "CMC", "C", lobjData);
+    CompiledData(ControllerSeries(""), "CMC", "M", lobjData);
     EXPECT_EQ(lobjData.ReadAsString("OperatingTimeValues"), "2,10,30");
     EXPECT_EQ(lobjData.FindAndReadAsString("Plot[1].OperatingTime"), "10");
     EXPECT_NEAR(TripSeconds(Curve(lobjData, "Plot[1].Curves.Cold.Center"), 120), 10, 0.02);
@@ -513,50 +504,50 @@ INSTANTIATE_TEST_SUITE_P(
         TParameterFault{"fuse_melts_inside_the_10s_gate",
                         FuseSeries("\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"
                                    "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.2, \"At100ms\": 7}]}\n"),
-                        12, "requires no operation within 10s"},
+                        11, "requires no operation within 10s"},
         TParameterFault{"fuse_holds_the_fusing_current",
-                        FuseSeries("\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.2, \"ArcingTime\": 0.004}\n"), 5,
+                        FuseSeries("\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.2, \"ArcingTime\": 0.004}\n"), 4,
                         "Max curve operates at 25.6 A after never; IEC 60269-2 requires operation within 3600s"},
         TParameterFault{"fuse_anchors_out_of_order",
                         FuseSeries("\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"
                                    "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 8, \"At100ms\": 7}]}\n"),
-                        13, "needs Asymptote < At10s < At100ms"},
+                        12, "needs Asymptote < At10s < At100ms"},
         TParameterFault{"fuse_permissible_right_of_pre_arcing",
-                        FuseSeries("\"Band\": {\"Permissible\": 1.05, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"), 12,
+                        FuseSeries("\"Band\": {\"Permissible\": 1.05, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"), 11,
                         "must be below 1"},
         TParameterFault{"mv_fuse_band_too_wide",
                         FuseSeries("\"Standard\": \"IEC 60282-1\",\n"
                                    "\"Band\": {\"Permissible\": 0.75, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"),
-                        13, "may not leave +/-20 %"},
-        TParameterFault{"relay_outside_class_window", OverloadSeries("\"TripClass\": \"20\"\n"), 6,
+                        12, "may not leave +/-20 %"},
+        TParameterFault{"relay_outside_class_window", OverloadSeries("\"TripClass\": \"20\"\n"), 5,
                         "class 20 requires above 6s up to 20s"},
         TParameterFault{"relay_slow_from_hot",
                         OverloadSeries("\"TripClass\": \"10A\",\n"
                                        "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 3},\n"
                                        "\"Max\": {\"Pickup\": 1.19, \"Time\": 10}}\n"),
-                        12, "trips at 1.5 x Ir from hot after"},
+                        11, "trips at 1.5 x Ir from hot after"},
         TParameterFault{"relay_trips_at_non_tripping_current",
                         OverloadSeries("\"Thermal\": {\"Min\": {\"Pickup\": 1.04, \"Time\": 5},\n"
                                        "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}\n"),
-                        10, "requires no trip within 7200s"},
-        TParameterFault{"relay_unknown_class", OverloadSeries("\"TripClass\": \"15\"\n"), 10, "is not a trip class"},
-        TParameterFault{"heat_element_outside_its_range", OverloadSeries("\"HeatElements\": [[9, 10, 11]]\n"), 10,
+                        9, "requires no trip within 7200s"},
+        TParameterFault{"relay_unknown_class", OverloadSeries("\"TripClass\": \"15\"\n"), 9, "is not a trip class"},
+        TParameterFault{"heat_element_outside_its_range", OverloadSeries("\"HeatElements\": [[9, 10, 11]]\n"), 9,
                         "needs minimum <= rated <= maximum"},
         TParameterFault{"fixed_starter_with_trip_class", StarterSeries("\"RatedCurrents\": [16],\n\"TripClass\": \"10\"\n"),
-                        9, "only adjustable starters have a thermal element"},
+                        8, "only adjustable starters have a thermal element"},
         TParameterFault{"starter_both_fixed_and_adjustable",
-                        StarterSeries("\"RatedCurrents\": [16],\n\"SettingRanges\": [[16, 10, 16]]\n"), 9,
+                        StarterSeries("\"RatedCurrents\": [16],\n\"SettingRanges\": [[16, 10, 16]]\n"), 8,
                         "give either"},
         TParameterFault{"starter_magnetic_tolerance",
                         StarterSeries("\"RatedCurrents\": [16],\n\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 25}\n"),
-                        9, "must not exceed 20 %"},
-        TParameterFault{"controller_too_slow_at_longest_time", ControllerSeries("\"OperatingTimes\": [2, 10, 300]\n"), 7,
+                        8, "must not exceed 20 %"},
+        TParameterFault{"controller_too_slow_at_longest_time", ControllerSeries("\"OperatingTimes\": [2, 10, 300]\n"), 6,
                         "requires a trip within 7200s"},
         TParameterFault{"controller_center_not_the_operating_time",
                         ControllerSeries("\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"TimeFactor\": 0.8},\n"
                                          "\"Center\": {\"Pickup\": 1.12, \"TimeFactor\": 0.9},\n"
                                          "\"Max\": {\"Pickup\": 1.16, \"TimeFactor\": 1.25}}\n"),
-                        11, "must be 1"}),
+                        10, "must be 1"}),
     FaultName);
 
 } // namespace
