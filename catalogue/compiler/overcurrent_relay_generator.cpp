@@ -461,3 +461,9 @@ GenerateOvercurrentRelayData(const TKVLDataObjectDictionary& aobjParameters)
     lobjData->AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }
+
+TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial,
+                                 double adblPickup)
+{
+    return TimeDelayCurve(aobjCharacteristic, adblDial, adblPickup, 1.0);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/text_formats.h"
+
 #include <QString>
 #include <memory>
 
@@ -36,3 +38,8 @@ inline constexpr double cdblRelayDefiniteAbove = 20.0;
 // characteristic and time dial and the instantaneous curves, for the entry's reference pick-up.
 std::unique_ptr<TKVLDataObjectDictionary>
 GenerateOvercurrentRelayData(const TKVLDataObjectDictionary& aobjParameters);
+
+// The time-delay curve of an inverse characteristic for one time multiplier and pick-up (in chart
+// coordinates): from the top of the plot down the characteristic to 20 x the pick-up.
+TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial,
+                                 double adblPickup);

@@ -208,6 +208,22 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
 
+QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
+                                   const QStringList& aarrParts)
+{
+    QString lstrText =
+        u"{\"Symbol\": \"\", \"Caption\": \"\", \"Description\": \"\", \"PrimaryVoltage\": 0, "
+        "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
+        "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true"_qs;
+    for (const QString& lstrKey : aarrSettings)
+        lstrText += u", \""_qs + lstrKey + (aarrFlags.contains(lstrKey) ? u"\": false"_qs : u"\": \"\""_qs);
+    lstrText += u", \"Curves\": {"_qs;
+    for (qsizetype i = 0; i < aarrParts.size(); ++i)
+        lstrText += (i ? u", \""_qs : u"\""_qs) + aarrParts[i] +
+                    u"\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}"_qs;
+    return lstrText + u"}}"_qs;
+}
+
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements)
 {

@@ -124,6 +124,12 @@ struct TSolidStateElements
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements);
 
+// The Properties template of a new trip unit: the keys every component has, then the settings in order
+// (an empty text each, or false for the lock and switch flags named in aarrFlags), then "Curves" with
+// an empty Min, Center and Max under each part.
+QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
+                                   const QStringList& aarrParts);
+
 // Stores the curves of one key into Properties.Curves: in separate mode every element under its own
 // part ("@" empty); combined, the merged curve under "@", "LTD", "STD" and "INST" empty and "GF" its
 // own curve. Only the parts the component has are written.
