@@ -5,6 +5,7 @@
 #include "catalogue/compiler/fuse_generator.h"
 #include "catalogue/compiler/motor_starter_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
+#include "catalogue/compiler/solid_state_mccb_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
 #include "catalogue/compiler/yd40k_generator.h"
@@ -741,6 +742,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("MotorStarter"), &GenerateMotorStarterData},
         {QStringLiteral("MotorController"), &GenerateMotorControllerData},
         {QStringLiteral("AcbHuv"), &GenerateAcbHuvData},
+        {QStringLiteral("SolidStateMCCB"), &GenerateSolidStateMCCBData},
     };
     return cobjGenerators;
 }

@@ -61,6 +61,16 @@ TTimeBand ParseTimeBand(const QString& astrText, const QString& astrWhat)
     return {ldblMin, ldblMax};
 }
 
+TTimeBand ParseTimeOffsetBand(const QString& astrText, double adblDelay, const QString& astrWhat)
+{
+    const auto [ldblA, ldblB] = NumberPair(astrText, astrWhat);
+    const TTimeBand lrecBand{adblDelay + ldblA, adblDelay + ldblB};
+    if (!Drawable(lrecBand.mdblMin) || ldblA > ldblB)
+        throw TKVLError(u"The time offsets \""_qs + astrText + u"\" of "_qs + astrWhat +
+                        u" must give a positive shortest time and list the smaller offset first."_qs);
+    return lrecBand;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Definite-time elements
 

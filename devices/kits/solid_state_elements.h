@@ -39,6 +39,9 @@ struct TTimeBand
     double mdblMax = 0.0;
 };
 TTimeBand ParseTimeBand(const QString& astrText, const QString& astrWhat);
+// A band given as offsets "a,b" in seconds added to the delay setting (Min delay + a, Max delay + b),
+// checked like ParseTimeBand once added.
+TTimeBand ParseTimeOffsetBand(const QString& astrText, double adblDelay, const QString& astrWhat);
 
 // A definite-time element (short time, ground fault): pick-up and delay settings with their accuracy
 // data, and the current where the optional I²t ramp meets the delay plateau.

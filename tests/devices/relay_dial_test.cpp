@@ -101,8 +101,14 @@ protected:
         for (const QString& lstrCategory : {u"OCR"_qs, u"VCB"_qs}) {
             std::vector<TTSNComponentListItem> larrItems;
             lobjDatabase.QueryComponents(larrItems, lstrCategory, {}, {}, {}, true, tsqSortOrder_ModelNo);
-            for (const TTSNComponentListItem& lobjItem : larrItems)
-                larrRows.push_back(*lobjDatabase.GetComponentInfo(lobjItem.mintID));
+            for (const TTSNComponentListItem& lobjItem : larrItems) {
+                // The same categories hold the digital relays, which have tests of their own.
+                const TTSNComponentInfo lobjInfo = *lobjDatabase.GetComponentInfo(lobjItem.mintID);
+                const QString lstrClass =
+                    TTSNComponentFactory::ClassNameOf(lobjInfo.mstrCategory, lobjInfo.mstrSubCategory);
+                if (lstrClass.endsWith(u"WMT_A_B") || lstrClass.endsWith(u"WMT_C") || lstrClass.endsWith(u"OCR_R"))
+                    larrRows.push_back(lobjInfo);
+            }
         }
         return larrRows;
     }
