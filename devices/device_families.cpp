@@ -9,6 +9,7 @@
 #include "devices/relay_yd40k/relay_yd40k.h"
 #include "devices/fuse_starter/fuse_starter.h"
 #include "devices/solid_state_mccb/solid_state_mccb.h"
+#include "devices/motor_relay/motor_relay.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "devices/tools/tools.h"
 
@@ -41,6 +42,7 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassOLR>(u"TTSNComponentClassOLR"_qs);
     Factory::Register<TTSNComponentClassMMS>(u"TTSNComponentClassMMS"_qs);
     Factory::Register<TTSNComponentClassCMC>(u"TTSNComponentClassCMC"_qs);
+    Factory::Register<TTSNComponentClassOCR_NVLR>(u"TTSNComponentClassOCR_NVLR"_qs);
     Factory::Register<TTSNComponentClassTools_Line>(u"TTSNComponentClassTools_Line"_qs);
     Factory::Register<TTSNComponentClassTools_CrossMark>(u"TTSNComponentClassTools_CrossMark"_qs);
     Factory::Register<TTSNComponentClassTools_CircleMark>(u"TTSNComponentClassTools_CircleMark"_qs);

@@ -4,6 +4,7 @@
 #include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/fuse_generator.h"
 #include "catalogue/compiler/motor_starter_generator.h"
+#include "catalogue/compiler/motor_relay_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
 #include "catalogue/compiler/solid_state_mccb_generator.h"
 #include "catalogue/compiler/source_locator.h"
@@ -743,6 +744,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("MotorController"), &GenerateMotorControllerData},
         {QStringLiteral("AcbHuv"), &GenerateAcbHuvData},
         {QStringLiteral("SolidStateMCCB"), &GenerateSolidStateMCCBData},
+        {QStringLiteral("MotorRelay"), &GenerateMotorRelayData},
     };
     return cobjGenerators;
 }

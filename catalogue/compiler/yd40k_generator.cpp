@@ -167,7 +167,7 @@ GenerateMultiElementRelayData(const TKVLDataObjectDictionary& aobjParameters)
         lobjOC->AddDictionary(lobjCharacteristic->mstrName)
             ->AddString(QStringLiteral("Center"),
                         TKVLPointFHelper::XYArrayToString(
-                            RelayTimeDelayCurve(*lobjCharacteristic, cdblRecordedMultiplier, ldblReference)));
+                            RelayTimeDelayCurve(*lobjCharacteristic, cdblRecordedMultiplier, ldblReference, 1.0)));
     d.AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }

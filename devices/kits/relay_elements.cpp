@@ -63,6 +63,19 @@ void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom
         ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
 }
 
+TPointFArray TRelayElementBuilder::DefiniteTimeLine(double adblAmperes, double adblSeconds) const
+{
+    return DefiniteTimeLine(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(double adblAmperes, double adblSeconds) const
+{
+    const double ldblDecade = mobjCoordinates.DecadeSize();
+    const double ldblX = mobjCoordinates.AtoX(adblAmperes);
+    const double ldblY = mobjCoordinates.StoY(adblSeconds);
+    return {QPointF(ldblX, ldblY + ldblDecade), QPointF(ldblX, ldblY), QPointF(ldblX + 0.5 * ldblDecade, ldblY)};
+}
+
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
 {
     ShiftCurveToBaseVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage);

@@ -43,6 +43,12 @@ public:
     void ScaleCurrent(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
     // Times scaled by adblTo / adblFrom (a time multiplier other than the catalogue entry's).
     void ScaleTime(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
+    // A definite-time element built as a line at its pick-up and time, in the chart's own amperes and
+    // seconds (no voltage treatment): down from the top of the plot, then flat to the right edge.
+    TPointFArray DefiniteTimeLine(double adblAmperes, double adblSeconds) const;
+    // The mark of a ground-fault setting: from one decade above the setting point down to it and half
+    // a decade on to the right.
+    TPointFArray SettingMark(double adblAmperes, double adblSeconds) const;
     // Moved to the voltage in force where the relay sits (transformers above it).
     void ShiftToVoltage(TPointFArray& aarrCurve) const;
     // The setting point (pick-up, time) of an element the relay builds as a line instead of taking it
