@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
@@ -159,6 +160,90 @@ inline void ExpectRefusal(const TParameterFault& lobjCase)
         << lstrErrors.toStdString() << "\nexpected prefix " << lstrPrefix.toStdString();
     EXPECT_TRUE(lstrErrors.contains(QString::fromUtf8(lobjCase.mstrReason))) << lstrErrors.toStdString();
     EXPECT_FALSE(QFile::exists(lobjCatalogue.Output()));
+}
+
+// ---------------------------------------------------------------------------
+// The standards' limits, written out here on their own so that the tests do not take them from the
+// generators they judge. A trip-time reader gives the seconds a curve takes at a current in amperes
+// (infinite when it never trips there), on stored catalogue curves or on drawn ones alike.
+
+using TTripSecondsAt = std::function<double(const TPointFArray&, double)>;
+
+// Stored points have two decimals of chart units: a time or current read off them may be out by
+// this factor.
+inline constexpr double cdblReadFactor = 1.0006;
+
+// gG pre-arcing gates (IEC 60269-2), amperes: no melting within 10 s at MinAt10s nor within 0.1 s at
+// MinAt100ms; melting within 5 s at MaxAt5s and within 0.1 s at MaxAt100ms.
+struct TGgGate
+{
+    double mdblRating, mdblMinAt10s, mdblMaxAt5s, mdblMinAt100ms, mdblMaxAt100ms;
+};
+
+inline constexpr TGgGate carrGgGates[] = {
+    {16, 33, 65, 85, 150}, {63, 160, 320, 450, 820}, {100, 290, 580, 820, 1450}};
+
+// A gG fuse's conventional non-fusing (1.25 x In, on the lower curve) and fusing (1.6 x In, on the
+// upper curve) currents within 1 h up to 63 A, 2 h up to 160 A, 3 h up to 400 A and 4 h above, and
+// its gates where the standard gives them. Returns whether a gate applied.
+inline bool ExpectGgLimits(const TPointFArray& aarrLower, const TPointFArray& aarrUpper, double adblIn,
+                           const TTripSecondsAt& aevtTrip)
+{
+    const double ldblConventional = adblIn <= 63 ? 3600 : adblIn <= 160 ? 7200 : adblIn <= 400 ? 10800 : 14400;
+    EXPECT_GE(aevtTrip(aarrLower, 1.25 * adblIn), ldblConventional) << adblIn << " A melts at 1.25 x In";
+    EXPECT_LE(aevtTrip(aarrUpper, 1.6 * adblIn), ldblConventional) << adblIn << " A holds 1.6 x In";
+    for (const TGgGate& lobjGate : carrGgGates) {
+        if (lobjGate.mdblRating != adblIn) {
+            continue;
+        }
+        EXPECT_GE(aevtTrip(aarrLower, lobjGate.mdblMinAt10s) * cdblReadFactor, 10.0) << adblIn << " A";
+        EXPECT_LE(aevtTrip(aarrUpper, lobjGate.mdblMaxAt5s) / cdblReadFactor, 5.0) << adblIn << " A";
+        EXPECT_GE(aevtTrip(aarrLower, lobjGate.mdblMinAt100ms) * cdblReadFactor, 0.1) << adblIn << " A";
+        EXPECT_LE(aevtTrip(aarrUpper, lobjGate.mdblMaxAt100ms) / cdblReadFactor, 0.1) << adblIn << " A";
+        return true;
+    }
+    return false;
+}
+
+// Overload trip classes (IEC 60947-4-1): the cold trip time at 7.2 x Ir above Low up to High, and the
+// hot trip at 1.5 x Ir within HotLimit seconds.
+struct TTripClass
+{
+    const char* mstrName;
+    double mdblLow;
+    double mdblHigh;
+    double mdblHotLimit;
+};
+
+inline constexpr TTripClass carrTripClasses[] = {
+    {"10A", 2, 10, 120}, {"10", 4, 10, 120}, {"20", 6, 20, 240}, {"30", 9, 30, 480}};
+
+inline const TTripClass* FindTripClass(const QString& astrName)
+{
+    for (const TTripClass& lobjClass : carrTripClasses) {
+        if (astrName == QLatin1String(lobjClass.mstrName)) {
+            return &lobjClass;
+        }
+    }
+    return nullptr;
+}
+
+// An overload element set to adblIr: from cold no trip within 2 h at 1.05 x Ir (lower curve) and a
+// trip within 2 h at 1.2 x Ir (upper curve), the times scaled by adblFastest and adblSlowest (a
+// controller's shortest and longest operating time against the drawn one); with a class, the cold
+// trip at 7.2 x Ir inside its window and the hot upper curve's trip at 1.5 x Ir within its limit.
+inline void ExpectOverloadLimits(const TPointFArray& aarrColdLower, const TPointFArray& aarrColdUpper,
+                                 const TPointFArray& aarrHotUpper, double adblIr, const TTripClass* aobjClass,
+                                 const TTripSecondsAt& aevtTrip, double adblFastest = 1.0, double adblSlowest = 1.0)
+{
+    EXPECT_GE(aevtTrip(aarrColdLower, 1.05 * adblIr) * adblFastest, 7200.0) << "trips at 1.05 x Ir";
+    EXPECT_LE(aevtTrip(aarrColdUpper, 1.2 * adblIr) * adblSlowest, 7200.0) << "holds 1.2 x Ir";
+    if (!aobjClass) {
+        return;
+    }
+    EXPECT_GT(aevtTrip(aarrColdLower, 7.2 * adblIr) * cdblReadFactor, aobjClass->mdblLow) << aobjClass->mstrName;
+    EXPECT_LE(aevtTrip(aarrColdUpper, 7.2 * adblIr) / cdblReadFactor, aobjClass->mdblHigh) << aobjClass->mstrName;
+    EXPECT_LE(aevtTrip(aarrHotUpper, 1.5 * adblIr) / cdblReadFactor, aobjClass->mdblHotLimit) << aobjClass->mstrName;
 }
 
 } // namespace CatalogueTest

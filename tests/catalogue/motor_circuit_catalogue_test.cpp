@@ -14,10 +14,6 @@ namespace {
 
 using namespace CatalogueTest;
 
-// Stored points have two decimals of chart units: a time or current read off them may be out by
-// this factor.
-constexpr double cdblReadFactor = 1.0006;
-
 const QStringList cobjEdgeKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
 
 struct TEdges
@@ -77,33 +73,6 @@ void ExpectBand(const TEdges& aobjEdges)
     ExpectNotAbove(aobjEdges.Center(), aobjEdges.Max(), "Center above Max");
 }
 
-// Limits of an overload element (IEC 60947-4-1) by trip class: the cold trip time at 7.2 x Ir above
-// Low up to High, and the hot trip at 1.5 x Ir within HotLimit.
-struct TTripClass
-{
-    const char* mstrName;
-    double mdblLow;
-    double mdblHigh;
-    double mdblHotLimit;
-};
-
-constexpr TTripClass carrTripClasses[] = {
-    {"10A", 2, 10, 120},
-    {"10", 4, 10, 120},
-    {"20", 6, 20, 240},
-    {"30", 9, 30, 480},
-};
-
-const TTripClass* FindTripClass(const QString& astrName)
-{
-    for (const TTripClass& lobjClass : carrTripClasses) {
-        if (astrName == QLatin1String(lobjClass.mstrName)) {
-            return &lobjClass;
-        }
-    }
-    return nullptr;
-}
-
 // A thermal element's "Hot" and "Cold" curves set to adblIr: the cold trip at 7.2 x Ir inside the
 // class window, no trip within 2 h at 1.05 x Ir and a trip within 2 h at 1.2 x Ir from cold (the
 // controllers' times scaled by the fastest and slowest setting), a hot trip at 1.5 x Ir within the
@@ -121,14 +90,8 @@ void ExpectThermalElement(const TKVLDataObjectDictionary* aobjCurves, double adb
     }
     // Not merely touching: the heat already stored shortens the trip markedly.
     EXPECT_LT(TripSeconds(lobjHot.Center(), 7.2 * adblIr), 0.5 * TripSeconds(lobjCold.Center(), 7.2 * adblIr));
-    EXPECT_GE(TripSeconds(lobjCold.Min(), 1.05 * adblIr) * adblFastest, 7200.0) << "trips at 1.05 x Ir";
-    EXPECT_LE(TripSeconds(lobjCold.Max(), 1.2 * adblIr) * adblSlowest, 7200.0) << "holds 1.2 x Ir";
-    if (!aobjClass) {
-        return;
-    }
-    EXPECT_GT(TripSeconds(lobjCold.Min(), 7.2 * adblIr) * cdblReadFactor, aobjClass->mdblLow);
-    EXPECT_LE(TripSeconds(lobjCold.Max(), 7.2 * adblIr) / cdblReadFactor, aobjClass->mdblHigh);
-    EXPECT_LE(TripSeconds(lobjHot.Max(), 1.5 * adblIr) / cdblReadFactor, aobjClass->mdblHotLimit);
+    ExpectOverloadLimits(lobjCold.Min(), lobjCold.Max(), lobjHot.Max(), adblIr, aobjClass, TripSeconds, adblFastest,
+                         adblSlowest);
 }
 
 // "a,b" ampere range texts.
@@ -227,15 +190,8 @@ TEST_F(ShippedMotorCircuitCatalogue, EveryCategoryComesFromTwoMakersWithListsMat
 
 TEST_F(ShippedMotorCircuitCatalogue, GgFusesPassTheirGatesAndConventionalCurrents)
 {
-    // Pre-arcing gates: no melting within 10 s at MinAt10s nor within 0.1 s at MinAt100ms; melting
-    // within 5 s at MaxAt5s and within 0.1 s at MaxAt100ms. Checked on the permissible curve for
-    // the no-melting gates and the total-clearing curve for the melting ones, so that the whole
-    // band passes.
-    struct TGate
-    {
-        double mdblRating, mdblMinAt10s, mdblMaxAt5s, mdblMinAt100ms, mdblMaxAt100ms;
-    };
-    const TGate carrGates[] = {{16, 33, 65, 85, 150}, {63, 160, 320, 450, 820}, {100, 290, 580, 820, 1450}};
+    // The no-melting gates are checked on the permissible curve and the melting ones on the
+    // total-clearing curve, so that the whole band passes.
     QHash<double, int> lobjGated;
     double ldblSmallest = cdblInfinity, ldblLargest = 0;
     ForEachEntry(QStringLiteral("LVPF"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
@@ -244,25 +200,13 @@ TEST_F(ShippedMotorCircuitCatalogue, GgFusesPassTheirGatesAndConventionalCurrent
         ldblSmallest = std::min(ldblSmallest, ldblIn);
         ldblLargest = std::max(ldblLargest, ldblIn);
         const TEdges lobjEdges = ReadEdges(aobjEntry.GetDictionary(QStringLiteral("Curves")));
-        // Conventional non-fusing 1.25 x In and fusing 1.6 x In within 1 h up to 63 A, 2 h up to
-        // 160 A, 3 h up to 400 A and 4 h above.
-        const double ldblConventional = ldblIn <= 63 ? 3600 : ldblIn <= 160 ? 7200 : ldblIn <= 400 ? 10800 : 14400;
-        EXPECT_GE(TripSeconds(lobjEdges.Min(), 1.25 * ldblIn), ldblConventional);
-        EXPECT_LE(TripSeconds(lobjEdges.Max(), 1.6 * ldblIn), ldblConventional);
-        for (const TGate& lobjGate : carrGates) {
-            if (lobjGate.mdblRating != ldblIn) {
-                continue;
-            }
+        if (ExpectGgLimits(lobjEdges.Min(), lobjEdges.Max(), ldblIn, TripSeconds)) {
             ++lobjGated[ldblIn];
-            EXPECT_GE(TripSeconds(lobjEdges.Min(), lobjGate.mdblMinAt10s) * cdblReadFactor, 10.0);
-            EXPECT_LE(TripSeconds(lobjEdges.Max(), lobjGate.mdblMaxAt5s) / cdblReadFactor, 5.0);
-            EXPECT_GE(TripSeconds(lobjEdges.Min(), lobjGate.mdblMinAt100ms) * cdblReadFactor, 0.1);
-            EXPECT_LE(TripSeconds(lobjEdges.Max(), lobjGate.mdblMaxAt100ms) / cdblReadFactor, 0.1);
         }
     });
     EXPECT_EQ(ldblSmallest, 2.0);
     EXPECT_EQ(ldblLargest, 630.0);
-    for (const TGate& lobjGate : carrGates) {
+    for (const TGgGate& lobjGate : carrGgGates) {
         EXPECT_GE(lobjGated.value(lobjGate.mdblRating), 2) << "both makers offer " << lobjGate.mdblRating << " A";
     }
 }
