@@ -2,6 +2,7 @@
 // lists hold what the dialogs and the drawing rely on, and every curve stays inside the band its data
 // declares (long-time pick-up, tr at 6 x Ir, pick-up tolerance of the instantaneous release).
 
+#include "catalogue/catalogue_test_support.h"
 #include "catalogue/long_time_band_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
@@ -17,33 +18,18 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
+using namespace CatalogueTest;
 using LongTimeBand::cdblRounding;
-using LongTimeBand::ChartX;
 using LongTimeBand::Pair;
 
-struct TUnitRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-};
+using TUnitRow = TCatalogueRow;
 
 class ShippedControlUnits : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(
-            QStringLiteral("SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'SolidState.ControlUnit%' "
-                           "ORDER BY F_ID"));
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<TUnitRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
+        marrRows = ShippedRows(QStringLiteral("F_SubCategory LIKE 'SolidState.ControlUnit%'"));
     }
     static void TearDownTestSuite() { marrRows.clear(); }
     static inline std::vector<std::unique_ptr<TUnitRow>> marrRows;

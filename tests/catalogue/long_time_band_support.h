@@ -5,6 +5,7 @@
 // curve passes through the delay at 6 x the setting and the edges the declared share away, and Min,
 // Center and Max stay in order.
 
+#include "catalogue/catalogue_test_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/text_formats.h"
 
@@ -19,14 +20,8 @@ namespace LongTimeBand {
 // Two decimals of chart units.
 inline constexpr double cdblRounding = 0.0051;
 
-inline double ChartX(double adblAmperes)
-{
-    return 40.0 + 43.429 * std::log10(adblAmperes / 2.0);
-}
-inline double ChartY(double adblSeconds)
-{
-    return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
+using CatalogueTest::ChartX;
+using CatalogueTest::ChartY;
 
 // "a,b" as two numbers.
 inline std::pair<double, double> Pair(const QString& astrText)
