@@ -3,11 +3,11 @@
 // inside the band its data declares (long-time pick-up and delay, short-time delay offsets,
 // instantaneous pick-up tolerance).
 
+#include "catalogue/catalogue_test_support.h"
+#include "catalogue/long_time_band_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
-#include "library/component_database.h"
-#include "library/sqlite_db.h"
 
 #include <QSet>
 #include <cmath>
@@ -15,67 +15,20 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-// Two decimals of chart units.
-constexpr double cdblRounding = 0.0051;
+using CatalogueTest::ChartX;
+using CatalogueTest::ChartY;
+using CatalogueTest::TripSeconds;
+using LongTimeBand::cdblRounding;
+using LongTimeBand::Pair;
+
 const QStringList carrKeys = {u"Min"_qs, u"Center"_qs, u"Max"_qs};
-
-double X(double adblAmperes)
-{
-    return 40.0 + 43.429 * std::log10(adblAmperes / 2.0);
-}
-double Y(double adblSeconds)
-{
-    return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
-double Seconds(double adblY)
-{
-    return 0.01 * std::pow(10.0, (adblY - 120.0) / 43.429);
-}
-
-std::pair<double, double> Pair(const QString& astrText)
-{
-    const QStringList larrParts = astrText.split(u',');
-    return {larrParts.value(0).toDouble(), larrParts.value(1).toDouble()};
-}
-
-// The chart Y of a curve at chart X, linear between its points (the last point of a vertical at it).
-double CurveYAtX(const TPointFArray& aarrCurve, double adblX)
-{
-    double y = std::nan("");
-    for (qsizetype i = 1; i < aarrCurve.size(); ++i) {
-        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
-        if (p.x() <= adblX && adblX <= q.x())
-            y = q.x() > p.x() ? p.y() + (q.y() - p.y()) * (adblX - p.x()) / (q.x() - p.x()) : q.y();
-    }
-    return y;
-}
-
-struct TRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-    const TKVLDataObjectDictionary& D() const { return *mobjData.Data(); }
-};
 
 class ShippedSolidStateMCCBs : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(
-            u"SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'SolidState.RZ-S.%' ORDER BY F_ID"_qs);
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<TRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
-    }
+    static void SetUpTestSuite() { marrRows = CatalogueTest::ShippedRows(u"F_SubCategory LIKE 'SolidState.RZ-S.%'"_qs); }
     static void TearDownTestSuite() { marrRows.clear(); }
-    static inline std::vector<std::unique_ptr<TRow>> marrRows;
+    static inline std::vector<std::unique_ptr<CatalogueTest::TCatalogueRow>> marrRows;
 
     // The long-time band at 2 x the pick-up setting: t / (T x 9) between the slowest and fastest edge the
     // declared pick-up and delay bands allow (the key curves are scaled in current by their pick-up).
@@ -85,9 +38,9 @@ protected:
         const auto [lo, hi] = Pair(d.ReadAsString(u"LongTimePickupBand"_qs));
         const auto [tlo, thi] = Pair(d.ReadAsString(u"LongTimeDelayBand"_qs));
         const double c = (lo + hi) / 2;
-        EXPECT_GE(aarrCurve.first().x(), X(lo * adblIr) - cdblRounding);
-        EXPECT_LE(aarrCurve.first().x(), X(hi * adblIr) + cdblRounding);
-        const double ldblRatio = Seconds(CurveYAtX(aarrCurve, X(2 * adblIr))) / (adblT * 9);
+        EXPECT_GE(aarrCurve.first().x(), ChartX(lo * adblIr) - cdblRounding);
+        EXPECT_LE(aarrCurve.first().x(), ChartX(hi * adblIr) + cdblRounding);
+        const double ldblRatio = TripSeconds(aarrCurve, 2 * adblIr) / (adblT * 9);
         EXPECT_GE(ldblRatio, (1 + tlo) * (lo / c) * (lo / c) * 0.995);
         EXPECT_LE(ldblRatio, (1 + thi) * (hi / c) * (hi / c) * 1.005);
     }
@@ -96,9 +49,9 @@ protected:
                                  double adblBelow)
     {
         const auto [lo, hi] = Pair(d.ReadAsString(u"PickupBand"_qs));
-        const double x = CurveXAtY(aarrCurve, Y(adblBelow));
-        EXPECT_GE(x, X((1 + lo) * adblIi) - cdblRounding);
-        EXPECT_LE(x, X((1 + hi) * adblIi) + cdblRounding);
+        const double x = CurveXAtY(aarrCurve, ChartY(adblBelow));
+        EXPECT_GE(x, ChartX((1 + lo) * adblIi) - cdblRounding);
+        EXPECT_LE(x, ChartX((1 + hi) * adblIi) + cdblRounding);
     }
 };
 
@@ -109,12 +62,12 @@ TEST_F(ShippedSolidStateMCCBs, BothFramesAndBothRevisionsFromTwoMakers)
     QSet<QString> lobjKinds, lobjMakers;
     for (const auto& r : marrRows) {
         const QString lstrSub = r->mobjInfo->SubCategory();
-        const int lintRevision = int(r->D().ReadAsInteger(u"Revision"_qs, 1));
+        const int lintRevision = int(r->mobjData.Data()->ReadAsInteger(u"Revision"_qs, 1));
         lobjMakers << r->mobjInfo->Manufacturer();
         lobjKinds << (lstrSub.endsWith(u"225-1600AF") ? lstrSub + QString::number(lintRevision) : lstrSub);
         // The data's layout is that of the revision the row declares.
         if (lstrSub.endsWith(u"225-1600AF"))
-            EXPECT_EQ(r->D().Exists(u"IRAccuracy"_qs), lintRevision == 3) << r->mobjInfo->ModelNo().toStdString();
+            EXPECT_EQ(r->mobjData.Data()->Exists(u"IRAccuracy"_qs), lintRevision == 3) << r->mobjInfo->ModelNo().toStdString();
     }
     EXPECT_EQ(lobjKinds, (QSet<QString>{u"SolidState.RZ-S.225-1600AF2"_qs, u"SolidState.RZ-S.225-1600AF3"_qs,
                                         u"SolidState.RZ-S.2000-3200AF"_qs}));
@@ -124,7 +77,7 @@ TEST_F(ShippedSolidStateMCCBs, BothFramesAndBothRevisionsFromTwoMakers)
 TEST_F(ShippedSolidStateMCCBs, DialFrameCurvesStayInsideTheirDeclaredBand)
 {
     for (const auto& r : marrRows) {
-        const TKVLDataObjectDictionary& d = r->D();
+        const TKVLDataObjectDictionary& d = *r->mobjData.Data();
         if (!r->mobjInfo->SubCategory().endsWith(u"225-1600AF"))
             continue;
         const bool lblnWhole = d.ReadAsInteger(u"Revision"_qs) == 2;
@@ -162,7 +115,7 @@ TEST_F(ShippedSolidStateMCCBs, DialFrameCurvesStayInsideTheirDeclaredBand)
                     if (!lblnWhole)
                         continue;
                     const auto [lo, hi] = Pair(d.ReadAsString(u"PickupBand"_qs));
-                    const double ldblFlat = Seconds(CurveYAtX(c, X(std::sqrt(Isd * (1 + hi) * Ii * (1 + lo)))));
+                    const double ldblFlat = TripSeconds(c, std::sqrt(Isd * (1 + hi) * Ii * (1 + lo)));
                     EXPECT_GE(ldblFlat, tsd + ldblA - 1e-3);
                     EXPECT_LE(ldblFlat, tsd + ldblB + 1e-3);
                     ExpectDropInBand(d, c, Ii, tsd + ldblA - 0.005);
@@ -176,7 +129,7 @@ TEST_F(ShippedSolidStateMCCBs, DialFrameCurvesStayInsideTheirDeclaredBand)
 TEST_F(ShippedSolidStateMCCBs, LargeFrameCurvesStayInsideTheirDeclaredBand)
 {
     for (const auto& r : marrRows) {
-        const TKVLDataObjectDictionary& d = r->D();
+        const TKVLDataObjectDictionary& d = *r->mobjData.Data();
         if (!r->mobjInfo->SubCategory().endsWith(u"2000-3200AF"))
             continue;
         SCOPED_TRACE(r->mobjInfo->ModelNo().toStdString());
