@@ -24,7 +24,7 @@ constexpr double cdblShortTime = 0.1;
 
 enum class TFuseStandard
 {
-    GeneralPurpose, // IEC 60269-2, gG fuse-links
+    GeneralPurpose,  // IEC 60269-2, gG fuse-links
     CurrentLimiting, // IEC 60282-1, medium-voltage back-up fuses
 };
 
@@ -179,8 +179,10 @@ struct TFuseSeries
         const TAnchor lobjAnchor = AnchorAt(adblRating);
         TMeltingLaw lobjLaw;
         lobjLaw.mdblAsymptote = mdblAsymptote;
-        lobjLaw.mdblAdiabatic = mdblAdiabaticShare * cdblShortTime * lobjAnchor.mdblAt100ms * lobjAnchor.mdblAt100ms;
-        const double ldblLong = cdblLongTime - lobjLaw.mdblAdiabatic / (lobjAnchor.mdblAt10s * lobjAnchor.mdblAt10s);
+        lobjLaw.mdblAdiabatic =
+            mdblAdiabaticShare * cdblShortTime * lobjAnchor.mdblAt100ms * lobjAnchor.mdblAt100ms;
+        const double ldblLong =
+            cdblLongTime - lobjLaw.mdblAdiabatic / (lobjAnchor.mdblAt10s * lobjAnchor.mdblAt10s);
         const double ldblShort = cdblShortTime * (1 - mdblAdiabaticShare);
         const double ldblFar = lobjAnchor.mdblAt100ms / mdblAsymptote;
         const double ldblNear = lobjAnchor.mdblAt10s / mdblAsymptote;
@@ -221,7 +223,8 @@ struct TFuseSeries
     }
 
     // The edge's point (x In, seconds) for a pre-arcing time.
-    std::pair<double, double> EdgePoint(const TMeltingLaw& aobjLaw, TEdge aenmEdge, double adblPreArcing) const
+    std::pair<double, double> EdgePoint(const TMeltingLaw& aobjLaw, TEdge aenmEdge,
+                                        double adblPreArcing) const
     {
         const double ldblMultiple = aobjLaw.MultipleAt(adblPreArcing);
         switch (aenmEdge) {
@@ -296,8 +299,9 @@ void ReadBand(const TKVLDataObjectDictionary& aobjParameters, TFuseSeries& aobjS
 TFuseSeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
 {
     CheckKeys(aobjParameters, QString(),
-              {QStringLiteral("Standard"), QStringLiteral("RatedCurrents"), QStringLiteral("DefaultRatedCurrent"),
-               QStringLiteral("PreArcing"), QStringLiteral("Band"), QStringLiteral("EndTime")});
+              {QStringLiteral("Standard"), QStringLiteral("RatedCurrents"),
+               QStringLiteral("DefaultRatedCurrent"), QStringLiteral("PreArcing"), QStringLiteral("Band"),
+               QStringLiteral("EndTime")});
     TFuseSeries lobjSeries;
     const QString lstrStandard = RequiredText(aobjParameters, QString(), QStringLiteral("Standard"));
     for (const TFuseStandardInfo& lobjStandard : carrStandards) {
@@ -307,7 +311,8 @@ TFuseSeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
     }
     if (!lobjSeries.mobjStandard) {
         Fail(QStringLiteral("Standard"),
-             QStringLiteral("\"%1\" is not a supported standard (IEC 60269-2 or IEC 60282-1)").arg(lstrStandard));
+             QStringLiteral("\"%1\" is not a supported standard (IEC 60269-2 or IEC 60282-1)")
+                 .arg(lstrStandard));
     }
     lobjSeries.marrRatings = AscendingNumbers(aobjParameters, QString(), QStringLiteral("RatedCurrents"));
     lobjSeries.mdblDefaultRating =
@@ -315,7 +320,8 @@ TFuseSeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
                       lobjSeries.marrRatings, QStringLiteral("DefaultRatedCurrent"));
 
     const QString lstrPreArcing = QStringLiteral("PreArcing");
-    const TKVLDataObjectDictionary& lobjPreArcing = RequiredDictionary(aobjParameters, QString(), lstrPreArcing);
+    const TKVLDataObjectDictionary& lobjPreArcing =
+        RequiredDictionary(aobjParameters, QString(), lstrPreArcing);
     CheckKeys(lobjPreArcing, lstrPreArcing,
               {QStringLiteral("Asymptote"), QStringLiteral("Anchors"), QStringLiteral("AdiabaticShare")});
     lobjSeries.mdblAsymptote = RequiredNumber(lobjPreArcing, lstrPreArcing, QStringLiteral("Asymptote"));
@@ -324,7 +330,8 @@ TFuseSeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
         Fail(Join(lstrPreArcing, QStringLiteral("Asymptote")), QStringLiteral("must be above 1 (x In)"));
     }
     lobjSeries.marrAnchors = ReadAnchors(lobjPreArcing, lobjSeries.mdblAsymptote);
-    lobjSeries.mdblAdiabaticShare = RequiredNumber(lobjPreArcing, lstrPreArcing, QStringLiteral("AdiabaticShare"));
+    lobjSeries.mdblAdiabaticShare =
+        RequiredNumber(lobjPreArcing, lstrPreArcing, QStringLiteral("AdiabaticShare"));
     if (lobjSeries.mdblAdiabaticShare >= 1) {
         Fail(Join(lstrPreArcing, QStringLiteral("AdiabaticShare")), QStringLiteral("must be below 1"));
     }
@@ -350,8 +357,8 @@ void CheckTime(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjLaw, double
     }
     Fail(QStringLiteral("PreArcing"),
          QStringLiteral("the %1 A fuse's %2 curve operates at %3 A after %4; %5 requires %6 %7")
-             .arg(Number(adblRating), cobjEdgeKeys[aenmEdge], Number(adblMultiple * adblRating), Seconds(ldblTime),
-                  QLatin1String(aobjSeries.mobjStandard->mstrName),
+             .arg(Number(adblRating), cobjEdgeKeys[aenmEdge], Number(adblMultiple * adblRating),
+                  Seconds(ldblTime), QLatin1String(aobjSeries.mobjStandard->mstrName),
                   lblnNoMelt ? QStringLiteral("no operation within") : QStringLiteral("operation within"),
                   Seconds(adblLimit)));
 }
@@ -390,7 +397,8 @@ void CheckCurrentLimiting(const TFuseSeries& aobjSeries)
 // ---------------------------------------------------------------------------
 // Curves.
 
-TPointFArray EdgeCurve(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjLaw, TEdge aenmEdge, double adblRating)
+TPointFArray EdgeCurve(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjLaw, TEdge aenmEdge,
+                       double adblRating)
 {
     auto PointAt = [&](double adblPreArcing) {
         const auto [ldblMultiple, ldblTime] = aobjSeries.EdgePoint(aobjLaw, aenmEdge, adblPreArcing);
@@ -426,8 +434,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateFuseData(const TKVLDataObjectD
         lobjEntry->AddString(QStringLiteral("RatedCurrent"), Number(ldblRating));
         TKVLDataObjectDictionary* lobjCurves = lobjEntry->AddDictionary(QStringLiteral("Curves"));
         for (TEdge lenmEdge : {ceMin, ceCenter, ceMax}) {
-            lobjCurves->AddString(cobjEdgeKeys[lenmEdge],
-                                  TKVLPointFHelper::XYArrayToString(EdgeCurve(lobjSeries, lobjLaw, lenmEdge, ldblRating)));
+            lobjCurves->AddString(cobjEdgeKeys[lenmEdge], TKVLPointFHelper::XYArrayToString(EdgeCurve(
+                                                              lobjSeries, lobjLaw, lenmEdge, ldblRating)));
         }
     }
     return lobjData;

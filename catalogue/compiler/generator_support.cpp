@@ -173,7 +173,8 @@ void AppendTimeSteps(TPointFArray& aarrCurve, double adblStartTime, double adblE
     constexpr int cintMinSteps = 24;
     constexpr int cintMaxSteps = 72;
     const double ldblDecades = std::log10(adblStartTime / adblEndTime);
-    const int lintSteps = std::clamp(int(std::ceil(ldblDecades / cdblStepDecades)), cintMinSteps, cintMaxSteps);
+    const int lintSteps =
+        std::clamp(int(std::ceil(ldblDecades / cdblStepDecades)), cintMinSteps, cintMaxSteps);
     for (int i = 0; i < lintSteps; ++i) {
         const double ldblTime = adblStartTime * std::pow(adblEndTime / adblStartTime, double(i) / lintSteps);
         AppendPoint(aarrCurve, aobjPointAt(ldblTime));
@@ -186,7 +187,8 @@ double TThermalRelease::TripTime(double adblMultiple, double adblPreload) const
         return std::numeric_limits<double>::infinity();
     }
     const double ldblPreload = adblPreload * adblPreload;
-    const double ldblRatio = (mdblPickup * mdblPickup - ldblPreload) / (adblMultiple * adblMultiple - ldblPreload);
+    const double ldblRatio =
+        (mdblPickup * mdblPickup - ldblPreload) / (adblMultiple * adblMultiple - ldblPreload);
     return -mdblTimeConstant * std::log1p(-ldblRatio);
 }
 

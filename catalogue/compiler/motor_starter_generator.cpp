@@ -84,7 +84,8 @@ const TTripClass& ReadTripClass(const TKVLDataObjectDictionary& aobjParameters)
             return lobjClass;
         }
     }
-    Fail(QStringLiteral("TripClass"), QStringLiteral("\"%1\" is not a trip class (10A, 10, 20 or 30)").arg(lstrClass));
+    Fail(QStringLiteral("TripClass"),
+         QStringLiteral("\"%1\" is not a trip class (10A, 10, 20 or 30)").arg(lstrClass));
 }
 
 // ---------------------------------------------------------------------------
@@ -101,7 +102,8 @@ TEdgeParameters ReadEdge(const TKVLDataObjectDictionary& aobjThermal, const QStr
                          const QString& astrTimeKey)
 {
     const QString lstrPath = Join(QStringLiteral("Thermal"), astrKey);
-    const TKVLDataObjectDictionary& lobjEdge = RequiredDictionary(aobjThermal, QStringLiteral("Thermal"), astrKey);
+    const TKVLDataObjectDictionary& lobjEdge =
+        RequiredDictionary(aobjThermal, QStringLiteral("Thermal"), astrKey);
     CheckKeys(lobjEdge, lstrPath, {QStringLiteral("Pickup"), astrTimeKey});
     TEdgeParameters lobjEdgeParameters{RequiredNumber(lobjEdge, lstrPath, QStringLiteral("Pickup")),
                                        RequiredNumber(lobjEdge, lstrPath, astrTimeKey)};
@@ -117,7 +119,8 @@ TEdgeParameters ReadEdge(const TKVLDataObjectDictionary& aobjThermal, const QStr
 TThermalEdges ReadThermal(const TKVLDataObjectDictionary& aobjParameters, const QString& astrTimeKey,
                           double adblReferenceMultiple, std::optional<double> aobjCenterTime = std::nullopt)
 {
-    const TKVLDataObjectDictionary& lobjThermal = RequiredDictionary(aobjParameters, QString(), QStringLiteral("Thermal"));
+    const TKVLDataObjectDictionary& lobjThermal =
+        RequiredDictionary(aobjParameters, QString(), QStringLiteral("Thermal"));
     CheckKeys(lobjThermal, QStringLiteral("Thermal"), cobjEdgeKeys);
     std::array<TEdgeParameters, 3> larrEdges;
     larrEdges[0] = ReadEdge(lobjThermal, QStringLiteral("Min"), astrTimeKey);
@@ -127,17 +130,20 @@ TThermalEdges ReadThermal(const TKVLDataObjectDictionary& aobjParameters, const 
     } else {
         // Halfway between the edges on the logarithmic chart.
         larrEdges[1].mdblPickup = std::sqrt(larrEdges[0].mdblPickup * larrEdges[2].mdblPickup);
-        larrEdges[1].mdblTime = aobjCenterTime.value_or(std::sqrt(larrEdges[0].mdblTime * larrEdges[2].mdblTime));
+        larrEdges[1].mdblTime =
+            aobjCenterTime.value_or(std::sqrt(larrEdges[0].mdblTime * larrEdges[2].mdblTime));
     }
     if (aobjCenterTime && larrEdges[1].mdblTime != *aobjCenterTime) {
-        Fail(Join(QStringLiteral("Thermal.Center"), astrTimeKey), QStringLiteral("must be %1").arg(Number(*aobjCenterTime)));
+        Fail(Join(QStringLiteral("Thermal.Center"), astrTimeKey),
+             QStringLiteral("must be %1").arg(Number(*aobjCenterTime)));
     }
     TThermalEdges larrThermal;
     for (int i = 0; i < 3; ++i) {
         if (i > 0 && (larrEdges[i].mdblPickup < larrEdges[i - 1].mdblPickup ||
                       larrEdges[i].mdblTime < larrEdges[i - 1].mdblTime)) {
-            Fail(QStringLiteral("Thermal.") + cobjEdgeKeys[i],
-                 QStringLiteral("Pickup and %1 must not decrease from Min to Center to Max").arg(astrTimeKey));
+            Fail(
+                QStringLiteral("Thermal.") + cobjEdgeKeys[i],
+                QStringLiteral("Pickup and %1 must not decrease from Min to Center to Max").arg(astrTimeKey));
         }
         if (larrEdges[i].mdblPickup >= adblReferenceMultiple) {
             Fail(Join(QStringLiteral("Thermal.") + cobjEdgeKeys[i], QStringLiteral("Pickup")),
@@ -145,7 +151,8 @@ TThermalEdges ReadThermal(const TKVLDataObjectDictionary& aobjParameters, const 
         }
         larrThermal[i].mdblPickup = larrEdges[i].mdblPickup;
         larrThermal[i].mdblTimeConstant = 1.0;
-        larrThermal[i].mdblTimeConstant = larrEdges[i].mdblTime / larrThermal[i].TripTime(adblReferenceMultiple);
+        larrThermal[i].mdblTimeConstant =
+            larrEdges[i].mdblTime / larrThermal[i].TripTime(adblReferenceMultiple);
     }
     return larrThermal;
 }
@@ -156,15 +163,16 @@ void CheckConventional(const TThermalEdges& aarrThermal, double adblFastest = 1.
 {
     const double ldblNonTrip = aarrThermal[0].TripTime(cdblNonTripping) * adblFastest;
     if (ldblNonTrip < cdblConventionalTime) {
-        Fail(QStringLiteral("Thermal.Min"), QStringLiteral("trips at %1 x Ir after %2; %3 requires no trip within %4")
-                                                .arg(Number(cdblNonTripping), Seconds(ldblNonTrip), cstrStandard,
-                                                     Seconds(cdblConventionalTime)));
+        Fail(QStringLiteral("Thermal.Min"),
+             QStringLiteral("trips at %1 x Ir after %2; %3 requires no trip within %4")
+                 .arg(Number(cdblNonTripping), Seconds(ldblNonTrip), cstrStandard,
+                      Seconds(cdblConventionalTime)));
     }
     const double ldblTrip = aarrThermal[2].TripTime(cdblTripping) * adblSlowest;
     if (ldblTrip > cdblConventionalTime) {
-        Fail(QStringLiteral("Thermal.Max"), QStringLiteral("trips at %1 x Ir after %2; %3 requires a trip within %4")
-                                                .arg(Number(cdblTripping), Seconds(ldblTrip), cstrStandard,
-                                                     Seconds(cdblConventionalTime)));
+        Fail(QStringLiteral("Thermal.Max"),
+             QStringLiteral("trips at %1 x Ir after %2; %3 requires a trip within %4")
+                 .arg(Number(cdblTripping), Seconds(ldblTrip), cstrStandard, Seconds(cdblConventionalTime)));
     }
 }
 
@@ -181,9 +189,9 @@ void CheckTripClass(const TThermalEdges& aarrThermal, const TTripClass& aobjClas
     }
     const double ldblHot = aarrThermal[2].TripTime(cdblHotMultiple, cdblHotPreload);
     if (ldblHot > aobjClass.mdblHotLimit) {
-        Fail(QStringLiteral("Thermal.Max"), QStringLiteral("trips at 1.5 x Ir from hot after %1; class %2 requires %3")
-                                                .arg(Seconds(ldblHot), QLatin1String(aobjClass.mstrName),
-                                                     Seconds(aobjClass.mdblHotLimit)));
+        Fail(QStringLiteral("Thermal.Max"),
+             QStringLiteral("trips at 1.5 x Ir from hot after %1; class %2 requires %3")
+                 .arg(Seconds(ldblHot), QLatin1String(aobjClass.mstrName), Seconds(aobjClass.mdblHotLimit)));
     }
 }
 
@@ -195,15 +203,16 @@ TPointFArray ThermalCurve(const TThermalRelease& aobjThermal, double adblPreload
     TPointFArray larrCurve;
     const double ldblEndTime = aobjThermal.TripTime(adblEndMultiple, adblPreload);
     AppendTimeSteps(larrCurve, cdblTopTime / adblTimeScale, ldblEndTime, [&](double adblTime) {
-        return ChartPoint(aobjThermal.MultipleAt(adblTime, adblPreload) * adblSetCurrent, adblTime * adblTimeScale);
+        return ChartPoint(aobjThermal.MultipleAt(adblTime, adblPreload) * adblSetCurrent,
+                          adblTime * adblTimeScale);
     });
     AppendPoint(larrCurve, ChartPoint(adblEndMultiple * adblSetCurrent, ldblEndTime * adblTimeScale));
     return larrCurve;
 }
 
 // Curves › "Hot" and "Cold" › Min, Center, Max.
-void AddHotColdCurves(TKVLDataObjectDictionary& aobjCurves, const TThermalEdges& aarrThermal, double adblSetCurrent,
-                      double adblEndMultiple, double adblTimeScale = 1.0)
+void AddHotColdCurves(TKVLDataObjectDictionary& aobjCurves, const TThermalEdges& aarrThermal,
+                      double adblSetCurrent, double adblEndMultiple, double adblTimeScale = 1.0)
 {
     for (const auto& [lstrState, ldblPreload] :
          {std::pair{QStringLiteral("Hot"), cdblHotPreload}, std::pair{QStringLiteral("Cold"), 0.0}}) {
@@ -270,7 +279,8 @@ QString Amperes(double adblAmperes)
 
 } // namespace
 
-std::unique_ptr<TKVLDataObjectDictionary> GenerateOverloadRelayData(const TKVLDataObjectDictionary& aobjParameters)
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateOverloadRelayData(const TKVLDataObjectDictionary& aobjParameters)
 {
     CheckKeys(aobjParameters, QString(),
               {QStringLiteral("Standard"), QStringLiteral("TripClass"), QStringLiteral("HeatElements"),
@@ -296,18 +306,19 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateOverloadRelayData(const TKVLDa
     for (const TRange& lobjElement : larrElements) {
         TKVLDataObjectDictionary* lobjEntry = lobjPlot->AddDictionary();
         lobjEntry->AddString(QStringLiteral("HeatElement"), Number(lobjElement.mdblRated));
-        AddHotColdCurves(*lobjEntry->AddDictionary(QStringLiteral("Curves")), larrThermal, lobjElement.mdblRated,
-                         cdblEndMultiple);
+        AddHotColdCurves(*lobjEntry->AddDictionary(QStringLiteral("Curves")), larrThermal,
+                         lobjElement.mdblRated, cdblEndMultiple);
     }
     return lobjData;
 }
 
-std::unique_ptr<TKVLDataObjectDictionary> GenerateMotorStarterData(const TKVLDataObjectDictionary& aobjParameters)
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateMotorStarterData(const TKVLDataObjectDictionary& aobjParameters)
 {
     CheckKeys(aobjParameters, QString(),
               {QStringLiteral("Standard"), QStringLiteral("TripClass"), QStringLiteral("SettingRanges"),
-               QStringLiteral("RatedCurrents"), QStringLiteral("DefaultRatedCurrent"), QStringLiteral("Thermal"),
-               QStringLiteral("Instantaneous"), QStringLiteral("ClearingTime")});
+               QStringLiteral("RatedCurrents"), QStringLiteral("DefaultRatedCurrent"),
+               QStringLiteral("Thermal"), QStringLiteral("Instantaneous"), QStringLiteral("ClearingTime")});
     CheckStandard(aobjParameters);
     // Adjustable starters list ampere ranges and have a thermal element; fixed ones are the magnetic
     // trip alone, for use with a separate overload relay.
@@ -320,24 +331,31 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateMotorStarterData(const TKVLDat
     if (lblnAdjustable) {
         larrRanges = ReadRanges(aobjParameters, QStringLiteral("SettingRanges"));
     } else {
-        for (double ldblRated : AscendingNumbers(aobjParameters, QString(), QStringLiteral("RatedCurrents"))) {
+        for (double ldblRated :
+             AscendingNumbers(aobjParameters, QString(), QStringLiteral("RatedCurrents"))) {
             larrRanges.push_back({ldblRated, ldblRated, ldblRated});
         }
         for (const char* lstrKey : {"Thermal", "TripClass"}) {
             if (aobjParameters.GetValue(QLatin1String(lstrKey))) {
-                Fail(QLatin1String(lstrKey), QStringLiteral("only adjustable starters have a thermal element"));
+                Fail(QLatin1String(lstrKey),
+                     QStringLiteral("only adjustable starters have a thermal element"));
             }
         }
     }
     const std::vector<double> larrRated = RatedValues(larrRanges);
-    const double ldblDefault = ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultRatedCurrent")),
-                                             larrRated, QStringLiteral("DefaultRatedCurrent"));
+    const double ldblDefault =
+        ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultRatedCurrent")),
+                      larrRated, QStringLiteral("DefaultRatedCurrent"));
 
     const QString lstrInstantaneous = QStringLiteral("Instantaneous");
-    const TKVLDataObjectDictionary& lobjInstantaneous = RequiredDictionary(aobjParameters, QString(), lstrInstantaneous);
-    CheckKeys(lobjInstantaneous, lstrInstantaneous, {QStringLiteral("Multiple"), QStringLiteral("Tolerance")});
-    const double ldblMultiple = RequiredNumber(lobjInstantaneous, lstrInstantaneous, QStringLiteral("Multiple"));
-    const double ldblTolerance = RequiredNumber(lobjInstantaneous, lstrInstantaneous, QStringLiteral("Tolerance"));
+    const TKVLDataObjectDictionary& lobjInstantaneous =
+        RequiredDictionary(aobjParameters, QString(), lstrInstantaneous);
+    CheckKeys(lobjInstantaneous, lstrInstantaneous,
+              {QStringLiteral("Multiple"), QStringLiteral("Tolerance")});
+    const double ldblMultiple =
+        RequiredNumber(lobjInstantaneous, lstrInstantaneous, QStringLiteral("Multiple"));
+    const double ldblTolerance =
+        RequiredNumber(lobjInstantaneous, lstrInstantaneous, QStringLiteral("Tolerance"));
     if (ldblTolerance > cdblMaxMagneticTolerance) {
         Fail(Join(lstrInstantaneous, QStringLiteral("Tolerance")),
              QStringLiteral("must not exceed %1 %").arg(Number(cdblMaxMagneticTolerance)));
@@ -390,7 +408,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateMotorStarterData(const TKVLDat
         if (lobjThermal) {
             // Recorded at the lowest setting of the range, which the class moves to the chosen one;
             // drawn on past the magnetic trip so that the two meet at every setting.
-            AddHotColdCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), *lobjThermal, lobjRange.mdblMinimum,
+            AddHotColdCurves(*lobjCurves->AddDictionary(QStringLiteral("TD")), *lobjThermal,
+                             lobjRange.mdblMinimum,
                              std::max(cdblEndMultiple, 2 * ldblTrip / lobjRange.mdblMinimum));
         }
         TKVLDataObjectDictionary* lobjInst = lobjCurves->AddDictionary(QStringLiteral("INST"));
@@ -409,20 +428,24 @@ std::unique_ptr<TKVLDataObjectDictionary>
 GenerateMotorControllerData(const TKVLDataObjectDictionary& aobjParameters)
 {
     CheckKeys(aobjParameters, QString(),
-              {QStringLiteral("Standard"), QStringLiteral("RatedCurrents"), QStringLiteral("DefaultRatedCurrent"),
-               QStringLiteral("OperatingTimes"), QStringLiteral("DefaultOperatingTime"), QStringLiteral("Thermal")});
+              {QStringLiteral("Standard"), QStringLiteral("RatedCurrents"),
+               QStringLiteral("DefaultRatedCurrent"), QStringLiteral("OperatingTimes"),
+               QStringLiteral("DefaultOperatingTime"), QStringLiteral("Thermal")});
     CheckStandard(aobjParameters);
-    const std::vector<double> larrRated = AscendingNumbers(aobjParameters, QString(), QStringLiteral("RatedCurrents"));
+    const std::vector<double> larrRated =
+        AscendingNumbers(aobjParameters, QString(), QStringLiteral("RatedCurrents"));
     const double ldblDefaultRated =
-        ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultRatedCurrent")), larrRated,
-                      QStringLiteral("DefaultRatedCurrent"));
-    const std::vector<double> larrTimes = AscendingNumbers(aobjParameters, QString(), QStringLiteral("OperatingTimes"));
+        ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultRatedCurrent")),
+                      larrRated, QStringLiteral("DefaultRatedCurrent"));
+    const std::vector<double> larrTimes =
+        AscendingNumbers(aobjParameters, QString(), QStringLiteral("OperatingTimes"));
     const double ldblDefaultTime =
-        ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultOperatingTime")), larrTimes,
-                      QStringLiteral("DefaultOperatingTime"));
+        ChosenDefault(OptionalNumber(aobjParameters, QString(), QStringLiteral("DefaultOperatingTime")),
+                      larrTimes, QStringLiteral("DefaultOperatingTime"));
     // Edge times are factors of the operating time; the Center is the operating time itself. The
     // curves are drawn for 1 s and stretched to the default time; the class stretches them on.
-    const TThermalEdges larrThermal = ReadThermal(aobjParameters, QStringLiteral("TimeFactor"), cdblOperatingMultiple, 1.0);
+    const TThermalEdges larrThermal =
+        ReadThermal(aobjParameters, QStringLiteral("TimeFactor"), cdblOperatingMultiple, 1.0);
     CheckConventional(larrThermal, larrTimes.front(), larrTimes.back());
 
     auto lobjData = std::make_unique<TKVLDataObjectDictionary>();
@@ -436,8 +459,8 @@ GenerateMotorControllerData(const TKVLDataObjectDictionary& aobjParameters)
         TKVLDataObjectDictionary* lobjEntry = lobjPlot->AddDictionary();
         lobjEntry->AddString(QStringLiteral("RatedCurrent"), Number(ldblRated));
         lobjEntry->AddString(QStringLiteral("OperatingTime"), Number(ldblDefaultTime));
-        AddHotColdCurves(*lobjEntry->AddDictionary(QStringLiteral("Curves")), larrThermal, ldblRated, cdblEndMultiple,
-                         ldblDefaultTime);
+        AddHotColdCurves(*lobjEntry->AddDictionary(QStringLiteral("Curves")), larrThermal, ldblRated,
+                         cdblEndMultiple, ldblDefaultTime);
     }
     return lobjData;
 }

@@ -12,7 +12,9 @@ class TKVLDataObjectDictionary;
 // - "MotorController": contactor-type motor controllers whose operating time is set.
 // Parameters whose curves would leave the standard's limits are refused with
 // TCatalogueParameterError.
-std::unique_ptr<TKVLDataObjectDictionary> GenerateOverloadRelayData(const TKVLDataObjectDictionary& aobjParameters);
-std::unique_ptr<TKVLDataObjectDictionary> GenerateMotorStarterData(const TKVLDataObjectDictionary& aobjParameters);
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateOverloadRelayData(const TKVLDataObjectDictionary& aobjParameters);
+std::unique_ptr<TKVLDataObjectDictionary>
+GenerateMotorStarterData(const TKVLDataObjectDictionary& aobjParameters);
 std::unique_ptr<TKVLDataObjectDictionary>
 GenerateMotorControllerData(const TKVLDataObjectDictionary& aobjParameters);

@@ -155,7 +155,8 @@ inline void ExpectRefusal(const TParameterFault& lobjCase)
     TScratchCatalogue lobjCatalogue(lobjCase.mbytSource);
     QString lstrErrors;
     EXPECT_EQ(lobjCatalogue.Compile(lstrErrors), 1);
-    const QString lstrPrefix = QStringLiteral("%1:%2: ").arg(lobjCatalogue.SourcePath()).arg(lobjCase.mintLine);
+    const QString lstrPrefix =
+        QStringLiteral("%1:%2: ").arg(lobjCatalogue.SourcePath()).arg(lobjCase.mintLine);
     EXPECT_TRUE(lstrErrors.startsWith(lstrPrefix))
         << lstrErrors.toStdString() << "\nexpected prefix " << lstrPrefix.toStdString();
     EXPECT_TRUE(lstrErrors.contains(QString::fromUtf8(lobjCase.mstrReason))) << lstrErrors.toStdString();
@@ -189,7 +190,10 @@ inline constexpr TGgGate carrGgGates[] = {
 inline bool ExpectGgLimits(const TPointFArray& aarrLower, const TPointFArray& aarrUpper, double adblIn,
                            const TTripSecondsAt& aevtTrip)
 {
-    const double ldblConventional = adblIn <= 63 ? 3600 : adblIn <= 160 ? 7200 : adblIn <= 400 ? 10800 : 14400;
+    const double ldblConventional = adblIn <= 63    ? 3600
+                                    : adblIn <= 160 ? 7200
+                                    : adblIn <= 400 ? 10800
+                                                    : 14400;
     EXPECT_GE(aevtTrip(aarrLower, 1.25 * adblIn), ldblConventional) << adblIn << " A melts at 1.25 x In";
     EXPECT_LE(aevtTrip(aarrUpper, 1.6 * adblIn), ldblConventional) << adblIn << " A holds 1.6 x In";
     for (const TGgGate& lobjGate : carrGgGates) {
@@ -234,16 +238,20 @@ inline const TTripClass* FindTripClass(const QString& astrName)
 // trip at 7.2 x Ir inside its window and the hot upper curve's trip at 1.5 x Ir within its limit.
 inline void ExpectOverloadLimits(const TPointFArray& aarrColdLower, const TPointFArray& aarrColdUpper,
                                  const TPointFArray& aarrHotUpper, double adblIr, const TTripClass* aobjClass,
-                                 const TTripSecondsAt& aevtTrip, double adblFastest = 1.0, double adblSlowest = 1.0)
+                                 const TTripSecondsAt& aevtTrip, double adblFastest = 1.0,
+                                 double adblSlowest = 1.0)
 {
     EXPECT_GE(aevtTrip(aarrColdLower, 1.05 * adblIr) * adblFastest, 7200.0) << "trips at 1.05 x Ir";
     EXPECT_LE(aevtTrip(aarrColdUpper, 1.2 * adblIr) * adblSlowest, 7200.0) << "holds 1.2 x Ir";
     if (!aobjClass) {
         return;
     }
-    EXPECT_GT(aevtTrip(aarrColdLower, 7.2 * adblIr) * cdblReadFactor, aobjClass->mdblLow) << aobjClass->mstrName;
-    EXPECT_LE(aevtTrip(aarrColdUpper, 7.2 * adblIr) / cdblReadFactor, aobjClass->mdblHigh) << aobjClass->mstrName;
-    EXPECT_LE(aevtTrip(aarrHotUpper, 1.5 * adblIr) / cdblReadFactor, aobjClass->mdblHotLimit) << aobjClass->mstrName;
+    EXPECT_GT(aevtTrip(aarrColdLower, 7.2 * adblIr) * cdblReadFactor, aobjClass->mdblLow)
+        << aobjClass->mstrName;
+    EXPECT_LE(aevtTrip(aarrColdUpper, 7.2 * adblIr) / cdblReadFactor, aobjClass->mdblHigh)
+        << aobjClass->mstrName;
+    EXPECT_LE(aevtTrip(aarrHotUpper, 1.5 * adblIr) / cdblReadFactor, aobjClass->mdblHotLimit)
+        << aobjClass->mstrName;
 }
 
 } // namespace CatalogueTest

@@ -28,8 +28,8 @@ TEdges ReadEdges(const TKVLDataObjectDictionary* aobjCurves)
 {
     TEdges lobjEdges;
     for (int i = 0; i < 3; ++i) {
-        lobjEdges.marrCurves[i] =
-            TKVLPointFHelper::XYArrayFromString(aobjCurves ? aobjCurves->ReadAsString(cobjEdgeKeys[i]) : QString());
+        lobjEdges.marrCurves[i] = TKVLPointFHelper::XYArrayFromString(
+            aobjCurves ? aobjCurves->ReadAsString(cobjEdgeKeys[i]) : QString());
     }
     return lobjEdges;
 }
@@ -77,8 +77,8 @@ void ExpectBand(const TEdges& aobjEdges)
 // class window, no trip within 2 h at 1.05 x Ir and a trip within 2 h at 1.2 x Ir from cold (the
 // controllers' times scaled by the fastest and slowest setting), a hot trip at 1.5 x Ir within the
 // class's limit, and hot below cold.
-void ExpectThermalElement(const TKVLDataObjectDictionary* aobjCurves, double adblIr, const TTripClass* aobjClass,
-                          double adblFastest = 1.0, double adblSlowest = 1.0)
+void ExpectThermalElement(const TKVLDataObjectDictionary* aobjCurves, double adblIr,
+                          const TTripClass* aobjClass, double adblFastest = 1.0, double adblSlowest = 1.0)
 {
     ASSERT_TRUE(aobjCurves);
     const TEdges lobjCold = ReadEdges(aobjCurves->GetDictionary(QStringLiteral("Cold")));
@@ -89,9 +89,10 @@ void ExpectThermalElement(const TKVLDataObjectDictionary* aobjCurves, double adb
         ExpectNotAbove(lobjHot.marrCurves[i], lobjCold.marrCurves[i], "hot above cold");
     }
     // Not merely touching: the heat already stored shortens the trip markedly.
-    EXPECT_LT(TripSeconds(lobjHot.Center(), 7.2 * adblIr), 0.5 * TripSeconds(lobjCold.Center(), 7.2 * adblIr));
-    ExpectOverloadLimits(lobjCold.Min(), lobjCold.Max(), lobjHot.Max(), adblIr, aobjClass, TripSeconds, adblFastest,
-                         adblSlowest);
+    EXPECT_LT(TripSeconds(lobjHot.Center(), 7.2 * adblIr),
+              0.5 * TripSeconds(lobjCold.Center(), 7.2 * adblIr));
+    ExpectOverloadLimits(lobjCold.Min(), lobjCold.Max(), lobjHot.Max(), adblIr, aobjClass, TripSeconds,
+                         adblFastest, adblSlowest);
 }
 
 // "a,b" ampere range texts.
@@ -112,8 +113,9 @@ protected:
     static void TearDownTestSuite() { marrRows.clear(); }
 
     // Every Plot entry of every row of a category, with a trace naming it.
-    static void ForEachEntry(const QString& astrCategory,
-                             const std::function<void(const TCatalogueRow&, const TKVLDataObjectDictionary&)>& aevtCheck)
+    static void
+    ForEachEntry(const QString& astrCategory,
+                 const std::function<void(const TCatalogueRow&, const TKVLDataObjectDictionary&)>& aevtCheck)
     {
         int lintEntries = 0;
         for (const auto& lobjRow : marrRows) {
@@ -148,7 +150,8 @@ TEST_F(ShippedMotorCircuitCatalogue, EveryCategoryComesFromTwoMakersWithListsMat
         lobjMakers[lstrCategory].insert(lobjRow->mobjInfo->Manufacturer());
         const TKVLDataObjectDictionary& lobjData = *lobjRow->mobjData.Data();
         const bool lblnHeatElements = lstrCategory == "OLR";
-        const QString lstrKey = lblnHeatElements ? QStringLiteral("HeatElement") : QStringLiteral("RatedCurrent");
+        const QString lstrKey =
+            lblnHeatElements ? QStringLiteral("HeatElement") : QStringLiteral("RatedCurrent");
         // The dialog's list: a comma list, or a dictionary of ampere ranges keyed by the value.
         QStringList larrListed;
         const QString lstrValues = lstrKey + QStringLiteral("Values");
@@ -173,7 +176,8 @@ TEST_F(ShippedMotorCircuitCatalogue, EveryCategoryComesFromTwoMakersWithListsMat
         }
         EXPECT_EQ(larrPlotted, larrListed);
         if (lstrCategory == "MMS") {
-            const TKVLDataObjectDictionary* lobjTrips = lobjData.GetDictionary(QStringLiteral("InstantaneousTripValues"));
+            const TKVLDataObjectDictionary* lobjTrips =
+                lobjData.GetDictionary(QStringLiteral("InstantaneousTripValues"));
             ASSERT_TRUE(lobjTrips);
             EXPECT_EQ(lobjTrips->GetCount(), larrListed.size());
         }
@@ -194,20 +198,22 @@ TEST_F(ShippedMotorCircuitCatalogue, GgFusesPassTheirGatesAndConventionalCurrent
     // total-clearing curve, so that the whole band passes.
     QHash<double, int> lobjGated;
     double ldblSmallest = cdblInfinity, ldblLargest = 0;
-    ForEachEntry(QStringLiteral("LVPF"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
-        EXPECT_EQ(aobjRow.mobjData.ReadAsString(QStringLiteral("Standard")), "IEC 60269-2");
-        const double ldblIn = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent")).toDouble();
-        ldblSmallest = std::min(ldblSmallest, ldblIn);
-        ldblLargest = std::max(ldblLargest, ldblIn);
-        const TEdges lobjEdges = ReadEdges(aobjEntry.GetDictionary(QStringLiteral("Curves")));
-        if (ExpectGgLimits(lobjEdges.Min(), lobjEdges.Max(), ldblIn, TripSeconds)) {
-            ++lobjGated[ldblIn];
-        }
-    });
+    ForEachEntry(QStringLiteral("LVPF"),
+                 [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
+                     EXPECT_EQ(aobjRow.mobjData.ReadAsString(QStringLiteral("Standard")), "IEC 60269-2");
+                     const double ldblIn = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent")).toDouble();
+                     ldblSmallest = std::min(ldblSmallest, ldblIn);
+                     ldblLargest = std::max(ldblLargest, ldblIn);
+                     const TEdges lobjEdges = ReadEdges(aobjEntry.GetDictionary(QStringLiteral("Curves")));
+                     if (ExpectGgLimits(lobjEdges.Min(), lobjEdges.Max(), ldblIn, TripSeconds)) {
+                         ++lobjGated[ldblIn];
+                     }
+                 });
     EXPECT_EQ(ldblSmallest, 2.0);
     EXPECT_EQ(ldblLargest, 630.0);
     for (const TGgGate& lobjGate : carrGgGates) {
-        EXPECT_GE(lobjGated.value(lobjGate.mdblRating), 2) << "both makers offer " << lobjGate.mdblRating << " A";
+        EXPECT_GE(lobjGated.value(lobjGate.mdblRating), 2)
+            << "both makers offer " << lobjGate.mdblRating << " A";
     }
 }
 
@@ -239,81 +245,87 @@ TEST_F(ShippedMotorCircuitCatalogue, FuseCurvesFallFromThePlotTopIntoTheCurrentL
 TEST_F(ShippedMotorCircuitCatalogue, OverloadRelaysMeetTheirTripClassHotAndCold)
 {
     QSet<QString> lobjClasses;
-    ForEachEntry(QStringLiteral("OLR"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
-        const QString lstrClass = aobjRow.mobjData.ReadAsString(QStringLiteral("TripClass"));
-        lobjClasses.insert(lstrClass);
-        const TTripClass* lobjClass = FindTripClass(lstrClass);
-        ASSERT_TRUE(lobjClass) << lstrClass.toStdString();
-        // The curves are drawn for the heat element's own current; the class scales them to the setting.
-        ExpectThermalElement(aobjEntry.GetDictionary(QStringLiteral("Curves")),
-                             aobjEntry.ReadAsString(QStringLiteral("HeatElement")).toDouble(), lobjClass);
-    });
+    ForEachEntry(
+        QStringLiteral("OLR"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
+            const QString lstrClass = aobjRow.mobjData.ReadAsString(QStringLiteral("TripClass"));
+            lobjClasses.insert(lstrClass);
+            const TTripClass* lobjClass = FindTripClass(lstrClass);
+            ASSERT_TRUE(lobjClass) << lstrClass.toStdString();
+            // The curves are drawn for the heat element's own current; the class scales them to the setting.
+            ExpectThermalElement(aobjEntry.GetDictionary(QStringLiteral("Curves")),
+                                 aobjEntry.ReadAsString(QStringLiteral("HeatElement")).toDouble(), lobjClass);
+        });
     EXPECT_EQ(lobjClasses, (QSet<QString>{"10A", "10", "20", "30"}));
 }
 
 TEST_F(ShippedMotorCircuitCatalogue, MotorStartersTripThermallyByClassAndMagneticallyAtTwelveTimesTheRating)
 {
     bool lblnFixed = false, lblnAdjustable = false;
-    ForEachEntry(QStringLiteral("MMS"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
-        const TKVLDataObjectDictionary& lobjData = *aobjRow.mobjData.Data();
-        const QString lstrRated = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent"));
-        const double ldblRated = lstrRated.toDouble();
-        const TKVLDataObjectDictionary* lobjCurves = aobjEntry.GetDictionary(QStringLiteral("Curves"));
-        ASSERT_TRUE(lobjCurves);
-        const TEdges lobjInst = ReadEdges(lobjCurves->GetDictionary(QStringLiteral("INST")));
-        ExpectBand(lobjInst);
-        const double ldblTrip =
-            lobjData.GetDictionary(QStringLiteral("InstantaneousTripValues"))->ReadAsString(lstrRated).toDouble();
-        EXPECT_NEAR(ldblTrip, 12 * ldblRated, 0.006);
-        // Min, Center and Max drop within +/-20 % of the trip current, the Center at it.
-        const double larrLow[] = {0.8, 1.0, 1.0};
-        const double larrHigh[] = {1.0, 1.0, 1.2};
-        for (int i = 0; i < 3; ++i) {
-            const TPointFArray& larrCurve = lobjInst.marrCurves[i];
-            ASSERT_EQ(larrCurve.size(), 2) << "a drop from the top of the plot";
-            EXPECT_EQ(larrCurve[0].x(), larrCurve[1].x());
-            EXPECT_LE(Seconds(larrCurve[1].y()), 0.01 * cdblReadFactor);
-            const double ldblShare = Amperes(larrCurve[0].x()) / ldblTrip;
-            EXPECT_GE(ldblShare * cdblReadFactor, larrLow[i]);
-            EXPECT_LE(ldblShare / cdblReadFactor, larrHigh[i]);
-        }
-        const TKVLDataObjectDictionary* lobjRanges = lobjData.GetDictionary(QStringLiteral("RatedCurrentValues"));
-        if (!lobjRanges) {
-            // Fixed models are the magnetic trip alone.
-            lblnFixed = true;
-            EXPECT_FALSE(lobjCurves->Exists(QStringLiteral("TD")));
-            return;
-        }
-        lblnAdjustable = true;
-        // The thermal curves are recorded at the lowest setting of the range.
-        const double ldblLowest = Range(lobjRanges->ReadAsString(lstrRated)).first;
-        const TKVLDataObjectDictionary* lobjTD = lobjCurves->GetDictionary(QStringLiteral("TD"));
-        ExpectThermalElement(lobjTD, ldblLowest, FindTripClass(lobjData.ReadAsString(QStringLiteral("TripClass"))));
-        // Moved to the highest setting, the thermal curve still runs past the magnetic trip, so that
-        // the two meet whatever the setting.
-        const TPointFArray larrHotMax =
-            TKVLPointFHelper::XYArrayFromString(lobjTD->GetDictionary(QStringLiteral("Hot"))->ReadAsString("Max"));
-        ASSERT_FALSE(larrHotMax.isEmpty());
-        EXPECT_GT(Amperes(larrHotMax.back().x()) * ldblRated / ldblLowest, 1.2 * ldblTrip);
-    });
+    ForEachEntry(
+        QStringLiteral("MMS"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
+            const TKVLDataObjectDictionary& lobjData = *aobjRow.mobjData.Data();
+            const QString lstrRated = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent"));
+            const double ldblRated = lstrRated.toDouble();
+            const TKVLDataObjectDictionary* lobjCurves = aobjEntry.GetDictionary(QStringLiteral("Curves"));
+            ASSERT_TRUE(lobjCurves);
+            const TEdges lobjInst = ReadEdges(lobjCurves->GetDictionary(QStringLiteral("INST")));
+            ExpectBand(lobjInst);
+            const double ldblTrip = lobjData.GetDictionary(QStringLiteral("InstantaneousTripValues"))
+                                        ->ReadAsString(lstrRated)
+                                        .toDouble();
+            EXPECT_NEAR(ldblTrip, 12 * ldblRated, 0.006);
+            // Min, Center and Max drop within +/-20 % of the trip current, the Center at it.
+            const double larrLow[] = {0.8, 1.0, 1.0};
+            const double larrHigh[] = {1.0, 1.0, 1.2};
+            for (int i = 0; i < 3; ++i) {
+                const TPointFArray& larrCurve = lobjInst.marrCurves[i];
+                ASSERT_EQ(larrCurve.size(), 2) << "a drop from the top of the plot";
+                EXPECT_EQ(larrCurve[0].x(), larrCurve[1].x());
+                EXPECT_LE(Seconds(larrCurve[1].y()), 0.01 * cdblReadFactor);
+                const double ldblShare = Amperes(larrCurve[0].x()) / ldblTrip;
+                EXPECT_GE(ldblShare * cdblReadFactor, larrLow[i]);
+                EXPECT_LE(ldblShare / cdblReadFactor, larrHigh[i]);
+            }
+            const TKVLDataObjectDictionary* lobjRanges =
+                lobjData.GetDictionary(QStringLiteral("RatedCurrentValues"));
+            if (!lobjRanges) {
+                // Fixed models are the magnetic trip alone.
+                lblnFixed = true;
+                EXPECT_FALSE(lobjCurves->Exists(QStringLiteral("TD")));
+                return;
+            }
+            lblnAdjustable = true;
+            // The thermal curves are recorded at the lowest setting of the range.
+            const double ldblLowest = Range(lobjRanges->ReadAsString(lstrRated)).first;
+            const TKVLDataObjectDictionary* lobjTD = lobjCurves->GetDictionary(QStringLiteral("TD"));
+            ExpectThermalElement(lobjTD, ldblLowest,
+                                 FindTripClass(lobjData.ReadAsString(QStringLiteral("TripClass"))));
+            // Moved to the highest setting, the thermal curve still runs past the magnetic trip, so that
+            // the two meet whatever the setting.
+            const TPointFArray larrHotMax = TKVLPointFHelper::XYArrayFromString(
+                lobjTD->GetDictionary(QStringLiteral("Hot"))->ReadAsString("Max"));
+            ASSERT_FALSE(larrHotMax.isEmpty());
+            EXPECT_GT(Amperes(larrHotMax.back().x()) * ldblRated / ldblLowest, 1.2 * ldblTrip);
+        });
     EXPECT_TRUE(lblnFixed && lblnAdjustable);
 }
 
 TEST_F(ShippedMotorCircuitCatalogue, MotorControllersTripAtTheirOperatingTimeAtSixTimesTheSetting)
 {
-    ForEachEntry(QStringLiteral("CMC"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
-        const double ldblIr = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent")).toDouble();
-        const double ldblTime = aobjEntry.ReadAsString(QStringLiteral("OperatingTime")).toDouble();
-        const QStringList larrTimes =
-            aobjRow.mobjData.ReadAsString(QStringLiteral("OperatingTimeValues")).split(u',');
-        const TKVLDataObjectDictionary* lobjCurves = aobjEntry.GetDictionary(QStringLiteral("Curves"));
-        ASSERT_TRUE(lobjCurves);
-        // The class stretches the curves in time from the entry's operating time to the setting.
-        ExpectThermalElement(lobjCurves, ldblIr, nullptr, larrTimes.first().toDouble() / ldblTime,
-                             larrTimes.last().toDouble() / ldblTime);
-        const TEdges lobjCold = ReadEdges(lobjCurves->GetDictionary(QStringLiteral("Cold")));
-        EXPECT_NEAR(TripSeconds(lobjCold.Center(), 6 * ldblIr) / ldblTime, 1.0, 0.01);
-    });
+    ForEachEntry(
+        QStringLiteral("CMC"), [&](const TCatalogueRow& aobjRow, const TKVLDataObjectDictionary& aobjEntry) {
+            const double ldblIr = aobjEntry.ReadAsString(QStringLiteral("RatedCurrent")).toDouble();
+            const double ldblTime = aobjEntry.ReadAsString(QStringLiteral("OperatingTime")).toDouble();
+            const QStringList larrTimes =
+                aobjRow.mobjData.ReadAsString(QStringLiteral("OperatingTimeValues")).split(u',');
+            const TKVLDataObjectDictionary* lobjCurves = aobjEntry.GetDictionary(QStringLiteral("Curves"));
+            ASSERT_TRUE(lobjCurves);
+            // The class stretches the curves in time from the entry's operating time to the setting.
+            ExpectThermalElement(lobjCurves, ldblIr, nullptr, larrTimes.first().toDouble() / ldblTime,
+                                 larrTimes.last().toDouble() / ldblTime);
+            const TEdges lobjCold = ReadEdges(lobjCurves->GetDictionary(QStringLiteral("Cold")));
+            EXPECT_NEAR(TripSeconds(lobjCold.Center(), 6 * ldblIr) / ldblTime, 1.0, 0.01);
+        });
 }
 
 // ---------------------------------------------------------------------------
@@ -321,24 +333,24 @@ TEST_F(ShippedMotorCircuitCatalogue, MotorControllersTripAtTheirOperatingTimeAtS
 
 // A series of one model "M" whose parameters change one thing: the series' parameters start on
 // line 3, the model's on the line after them.
-QByteArray ScratchSeries(const char* astrCategory, const char* astrGenerator, const QByteArray& abytParameters,
-                         const QByteArray& abytModelParameters)
+QByteArray ScratchSeries(const char* astrCategory, const char* astrGenerator,
+                         const QByteArray& abytParameters, const QByteArray& abytModelParameters)
 {
     return QByteArray("{\n\"Defaults\": {\"Category\": \"") + astrCategory +
            "\", \"Manufacturer\": \"Korvane Electric\", \"Generator\": \"" + astrGenerator + "\",\n" +
-           "\"Parameters\": {" + abytParameters + "}},\n\"Models\": [{\"ModelNo\": \"M\",\n\"Parameters\": {\n" +
-           abytModelParameters + "}}]}\n";
+           "\"Parameters\": {" + abytParameters +
+           "}},\n\"Models\": [{\"ModelNo\": \"M\",\n\"Parameters\": {\n" + abytModelParameters + "}}]}\n";
 }
 
 QByteArray FuseSeries(const QByteArray& abytModelParameters) // model from line 11
 {
     return ScratchSeries("LVPF", "Fuse",
-                         "\"Standard\": \"IEC 60269-2\", \"RatedCurrents\": [16, 63, 100],\n"   // 3
-                         "\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"       // 4
-                         "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.6, \"At100ms\": 7},\n" // 5
-                         "{\"RatedCurrent\": 100, \"At10s\": 3.6, \"At100ms\": 10.9}]},\n"      // 6
+                         "\"Standard\": \"IEC 60269-2\", \"RatedCurrents\": [16, 63, 100],\n"            // 3
+                         "\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"                // 4
+                         "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.6, \"At100ms\": 7},\n"       // 5
+                         "{\"RatedCurrent\": 100, \"At10s\": 3.6, \"At100ms\": 10.9}]},\n"               // 6
                          "\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.1, \"ArcingTime\": 0.004},\n" // 7
-                         "\"EndTime\": 0.004",                                                 // 8
+                         "\"EndTime\": 0.004",                                                           // 8
                          abytModelParameters);
 }
 
@@ -346,16 +358,16 @@ QByteArray OverloadSeries(const QByteArray& abytModelParameters) // model from l
 {
     return ScratchSeries("OLR", "OverloadRelay",
                          "\"Standard\": \"IEC 60947-4-1\", \"TripClass\": \"10\",\n" // 3
-                         "\"HeatElements\": [[9, 7, 11], [15, 12, 18]],\n"                // 4
-                         "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5},\n"      // 5
-                         "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}",                    // 6
+                         "\"HeatElements\": [[9, 7, 11], [15, 12, 18]],\n"           // 4
+                         "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5},\n" // 5
+                         "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}",                // 6
                          abytModelParameters);
 }
 
 QByteArray StarterSeries(const QByteArray& abytModelParameters) // model from line 7
 {
     return ScratchSeries("MMS", "MotorStarter",
-                         "\"Standard\": \"IEC 60947-4-1\",\n"                         // 3
+                         "\"Standard\": \"IEC 60947-4-1\",\n"                        // 3
                          "\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 20}", // 4
                          abytModelParameters);
 }
@@ -363,10 +375,10 @@ QByteArray StarterSeries(const QByteArray& abytModelParameters) // model from li
 QByteArray ControllerSeries(const QByteArray& abytModelParameters) // model from line 9
 {
     return ScratchSeries("CMC", "MotorController",
-                         "\"Standard\": \"IEC 60947-4-1\", \"RatedCurrents\": [10, 20],\n" // 3
+                         "\"Standard\": \"IEC 60947-4-1\", \"RatedCurrents\": [10, 20],\n"   // 3
                          "\"OperatingTimes\": [2, 10, 30], \"DefaultOperatingTime\": 10,\n"  // 4
                          "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"TimeFactor\": 0.8},\n" // 5
-                         "\"Max\": {\"Pickup\": 1.16, \"TimeFactor\": 1.25}}",             // 6
+                         "\"Max\": {\"Pickup\": 1.16, \"TimeFactor\": 1.25}}",               // 6
                          abytModelParameters);
 }
 
@@ -412,10 +424,10 @@ TEST(FuseGenerator, PreArcingCurvePassesItsAnchorsBetweenAnchorRatings)
 TEST(MotorStarterGenerator, RecordsTheThermalCurveAtTheLowestSettingAndTheTripInAmperes)
 {
     TKVLDataObject lobjData;
-    CompiledData(
-        StarterSeries("\"TripClass\": \"10\", \"SettingRanges\": [[16, 10, 16]],\n"
-                      "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5}, \"Max\": {\"Pickup\": 1.16, \"Time\": 9}}\n"),
-        "MMS", "M", lobjData);
+    CompiledData(StarterSeries("\"TripClass\": \"10\", \"SettingRanges\": [[16, 10, 16]],\n"
+                               "\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"Time\": 5}, \"Max\": "
+                               "{\"Pickup\": 1.16, \"Time\": 9}}\n"),
+                 "MMS", "M", lobjData);
     EXPECT_EQ(lobjData.FindAndReadAsString("RatedCurrentValues.16"), "10,16");
     EXPECT_EQ(lobjData.FindAndReadAsString("InstantaneousTripValues.16"), "192");
     // The Center edge lies halfway (on log scales) between Min and Max: sqrt(5 x 9) s at 7.2 x 10 A.
@@ -445,24 +457,28 @@ TEST_P(MotorCircuitGeneratorFaultTest, RefusesWithFileLineAndReason)
 INSTANTIATE_TEST_SUITE_P(
     Faults, MotorCircuitGeneratorFaultTest,
     ::testing::Values(
-        TParameterFault{"fuse_melts_inside_the_10s_gate",
-                        FuseSeries("\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"
-                                   "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.2, \"At100ms\": 7}]}\n"),
-                        11, "requires no operation within 10s"},
-        TParameterFault{"fuse_holds_the_fusing_current",
-                        FuseSeries("\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.2, \"ArcingTime\": 0.004}\n"), 4,
-                        "Max curve operates at 25.6 A after never; IEC 60269-2 requires operation within 3600s"},
+        TParameterFault{
+            "fuse_melts_inside_the_10s_gate",
+            FuseSeries("\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"
+                       "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 2.2, \"At100ms\": 7}]}\n"),
+            11, "requires no operation within 10s"},
+        TParameterFault{
+            "fuse_holds_the_fusing_current",
+            FuseSeries("\"Band\": {\"Permissible\": 0.9, \"Clearing\": 1.2, \"ArcingTime\": 0.004}\n"), 4,
+            "Max curve operates at 25.6 A after never; IEC 60269-2 requires operation within 3600s"},
         TParameterFault{"fuse_anchors_out_of_order",
                         FuseSeries("\"PreArcing\": {\"Asymptote\": 1.4, \"AdiabaticShare\": 0.3,\n"
                                    "\"Anchors\": [{\"RatedCurrent\": 16, \"At10s\": 8, \"At100ms\": 7}]}\n"),
                         12, "needs Asymptote < At10s < At100ms"},
-        TParameterFault{"fuse_permissible_right_of_pre_arcing",
-                        FuseSeries("\"Band\": {\"Permissible\": 1.05, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"), 11,
-                        "must be below 1"},
-        TParameterFault{"mv_fuse_band_too_wide",
-                        FuseSeries("\"Standard\": \"IEC 60282-1\",\n"
-                                   "\"Band\": {\"Permissible\": 0.75, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"),
-                        12, "may not leave +/-20 %"},
+        TParameterFault{
+            "fuse_permissible_right_of_pre_arcing",
+            FuseSeries("\"Band\": {\"Permissible\": 1.05, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"), 11,
+            "must be below 1"},
+        TParameterFault{
+            "mv_fuse_band_too_wide",
+            FuseSeries("\"Standard\": \"IEC 60282-1\",\n"
+                       "\"Band\": {\"Permissible\": 0.75, \"Clearing\": 1.1, \"ArcingTime\": 0.004}\n"),
+            12, "may not leave +/-20 %"},
         TParameterFault{"relay_outside_class_window", OverloadSeries("\"TripClass\": \"20\"\n"), 5,
                         "class 20 requires above 6s up to 20s"},
         TParameterFault{"relay_slow_from_hot",
@@ -474,18 +490,23 @@ INSTANTIATE_TEST_SUITE_P(
                         OverloadSeries("\"Thermal\": {\"Min\": {\"Pickup\": 1.04, \"Time\": 5},\n"
                                        "\"Max\": {\"Pickup\": 1.16, \"Time\": 9}}\n"),
                         9, "requires no trip within 7200s"},
-        TParameterFault{"relay_unknown_class", OverloadSeries("\"TripClass\": \"15\"\n"), 9, "is not a trip class"},
-        TParameterFault{"heat_element_outside_its_range", OverloadSeries("\"HeatElements\": [[9, 10, 11]]\n"), 9,
-                        "needs minimum <= rated <= maximum"},
-        TParameterFault{"fixed_starter_with_trip_class", StarterSeries("\"RatedCurrents\": [16],\n\"TripClass\": \"10\"\n"),
-                        8, "only adjustable starters have a thermal element"},
+        TParameterFault{"relay_unknown_class", OverloadSeries("\"TripClass\": \"15\"\n"), 9,
+                        "is not a trip class"},
+        TParameterFault{"heat_element_outside_its_range", OverloadSeries("\"HeatElements\": [[9, 10, 11]]\n"),
+                        9, "needs minimum <= rated <= maximum"},
+        TParameterFault{"fixed_starter_with_trip_class",
+                        StarterSeries("\"RatedCurrents\": [16],\n\"TripClass\": \"10\"\n"), 8,
+                        "only adjustable starters have a thermal element"},
         TParameterFault{"starter_both_fixed_and_adjustable",
                         StarterSeries("\"RatedCurrents\": [16],\n\"SettingRanges\": [[16, 10, 16]]\n"), 8,
                         "give either"},
-        TParameterFault{"starter_magnetic_tolerance",
-                        StarterSeries("\"RatedCurrents\": [16],\n\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 25}\n"),
-                        8, "must not exceed 20 %"},
-        TParameterFault{"controller_too_slow_at_longest_time", ControllerSeries("\"OperatingTimes\": [2, 10, 300]\n"), 6,
+        TParameterFault{
+            "starter_magnetic_tolerance",
+            StarterSeries(
+                "\"RatedCurrents\": [16],\n\"Instantaneous\": {\"Multiple\": 12, \"Tolerance\": 25}\n"),
+            8, "must not exceed 20 %"},
+        TParameterFault{"controller_too_slow_at_longest_time",
+                        ControllerSeries("\"OperatingTimes\": [2, 10, 300]\n"), 6,
                         "requires a trip within 7200s"},
         TParameterFault{"controller_center_not_the_operating_time",
                         ControllerSeries("\"Thermal\": {\"Min\": {\"Pickup\": 1.08, \"TimeFactor\": 0.8},\n"

@@ -86,7 +86,8 @@ protected:
         return lobjData.ReadAsString(astrKey).split(u',');
     }
 
-    static QStringList RangeEnds(const TCatalogueRow& aobjRow, const QString& astrList, const QString& astrKey)
+    static QStringList RangeEnds(const TCatalogueRow& aobjRow, const QString& astrList,
+                                 const QString& astrKey)
     {
         return aobjRow.mobjData.Data()->GetDictionary(astrList)->ReadAsString(astrKey).split(u',');
     }
@@ -102,7 +103,8 @@ TEST_F(ShippedMotorCircuitDrawing, GgFusesPassTheirGatesAsDrawnAndMvFusesCarryTh
         for (const TCatalogueRow* lobjRow : Rows(lstrCategory)) {
             for (const QString& lstrRated : Listed(*lobjRow, QStringLiteral("RatedCurrentValues"))) {
                 SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u' ' + lstrRated).toStdString());
-                const TKVLDataObjectDictionary& lobjFuse = Draw(*lobjRow, {{QStringLiteral("RatedCurrent"), lstrRated}});
+                const TKVLDataObjectDictionary& lobjFuse =
+                    Draw(*lobjRow, {{QStringLiteral("RatedCurrent"), lstrRated}});
                 const double ldblIn = lstrRated.toDouble();
                 for (const char* lstrKey : {"Min", "Center", "Max"}) {
                     EXPECT_GE(Drawn(lobjFuse, lstrKey).size(), 2) << lstrKey;
@@ -119,13 +121,15 @@ TEST_F(ShippedMotorCircuitDrawing, GgFusesPassTheirGatesAsDrawnAndMvFusesCarryTh
 TEST_F(ShippedMotorCircuitDrawing, OverloadRelaysMeetTheirClassAcrossTheirRanges)
 {
     for (const TCatalogueRow* lobjRow : Rows("OLR")) {
-        const TTripClass* lobjClass = FindTripClass(lobjRow->mobjData.ReadAsString(QStringLiteral("TripClass")));
+        const TTripClass* lobjClass =
+            FindTripClass(lobjRow->mobjData.ReadAsString(QStringLiteral("TripClass")));
         ASSERT_TRUE(lobjClass);
         for (const QString& lstrElement : Listed(*lobjRow, QStringLiteral("HeatElementValues"))) {
             QStringList larrSettings = RangeEnds(*lobjRow, QStringLiteral("HeatElementValues"), lstrElement);
             larrSettings.append(lstrElement);
             for (const QString& lstrSetting : larrSettings) {
-                SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u' ' + lstrElement + u' ' + lstrSetting).toStdString());
+                SCOPED_TRACE(
+                    (lobjRow->mobjInfo->ModelNo() + u' ' + lstrElement + u' ' + lstrSetting).toStdString());
                 auto Drawing = [&](const char* astrState) -> const TKVLDataObjectDictionary& {
                     return Draw(*lobjRow, {{QStringLiteral("HotStartOrColdStart"), QLatin1String(astrState)},
                                            {QStringLiteral("HeatElement"), lstrElement},
@@ -134,9 +138,10 @@ TEST_F(ShippedMotorCircuitDrawing, OverloadRelaysMeetTheirClassAcrossTheirRanges
                 const TKVLDataObjectDictionary& lobjCold = Drawing("Cold");
                 const TKVLDataObjectDictionary& lobjHot = Drawing("Hot");
                 const double ldblIr = lstrSetting.toDouble();
-                ExpectOverloadLimits(Drawn(lobjCold, "Min"), Drawn(lobjCold, "Max"), Drawn(lobjHot, "Max"), ldblIr,
-                                     lobjClass, Trip());
-                EXPECT_LT(Trip()(Drawn(lobjHot, "Center"), 7.2 * ldblIr), Trip()(Drawn(lobjCold, "Center"), 7.2 * ldblIr));
+                ExpectOverloadLimits(Drawn(lobjCold, "Min"), Drawn(lobjCold, "Max"), Drawn(lobjHot, "Max"),
+                                     ldblIr, lobjClass, Trip());
+                EXPECT_LT(Trip()(Drawn(lobjHot, "Center"), 7.2 * ldblIr),
+                          Trip()(Drawn(lobjCold, "Center"), 7.2 * ldblIr));
             }
         }
     }
@@ -150,27 +155,32 @@ TEST_F(ShippedMotorCircuitDrawing, MotorStartersJoinTheirClassAndTheMagneticTrip
         ASSERT_TRUE(lobjTrips);
         const bool lblnAdjustable =
             lobjRow->mobjData.Data()->GetDictionary(QStringLiteral("RatedCurrentValues")) != nullptr;
-        const TTripClass* lobjClass = FindTripClass(lobjRow->mobjData.ReadAsString(QStringLiteral("TripClass")));
+        const TTripClass* lobjClass =
+            FindTripClass(lobjRow->mobjData.ReadAsString(QStringLiteral("TripClass")));
         for (const QString& lstrRated : Listed(*lobjRow, QStringLiteral("RatedCurrentValues"))) {
             const QString lstrTrip = lobjTrips->ReadAsString(lstrRated);
             const double ldblTrip = lstrTrip.toDouble();
-            const QStringList larrSettings = lblnAdjustable
-                                                 ? RangeEnds(*lobjRow, QStringLiteral("RatedCurrentValues"), lstrRated)
-                                                 : QStringList{lstrRated};
+            const QStringList larrSettings =
+                lblnAdjustable ? RangeEnds(*lobjRow, QStringLiteral("RatedCurrentValues"), lstrRated)
+                               : QStringList{lstrRated};
             for (const QString& lstrSetting : larrSettings) {
-                SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u' ' + lstrRated + u' ' + lstrSetting).toStdString());
+                SCOPED_TRACE(
+                    (lobjRow->mobjInfo->ModelNo() + u' ' + lstrRated + u' ' + lstrSetting).toStdString());
                 auto Drawing = [&](const char* astrState) -> const TKVLDataObjectDictionary& {
-                    return Draw(*lobjRow, {{QStringLiteral("HotStartOrColdStart"), QLatin1String(astrState)},
-                                           {QStringLiteral("RatedCurrent"), lstrRated},
-                                           {QStringLiteral("RatedOperationalCurrent"), lstrSetting},
-                                           {QStringLiteral("MinimumRatedOperationalCurrent"), larrSettings.first()},
-                                           {QStringLiteral("InstantaneousTripValue"), lstrTrip}});
+                    return Draw(*lobjRow,
+                                {{QStringLiteral("HotStartOrColdStart"), QLatin1String(astrState)},
+                                 {QStringLiteral("RatedCurrent"), lstrRated},
+                                 {QStringLiteral("RatedOperationalCurrent"), lstrSetting},
+                                 {QStringLiteral("MinimumRatedOperationalCurrent"), larrSettings.first()},
+                                 {QStringLiteral("InstantaneousTripValue"), lstrTrip}});
                 };
                 const TKVLDataObjectDictionary& lobjCold = Drawing("Cold");
                 // The magnetic trip: the Max curve is down at the clearing time just past 120 % of the trip
                 // current, the Center one just past the trip current.
-                EXPECT_LE(Trip()(Drawn(lobjCold, "Max"), 1.2 * ldblTrip * cdblReadFactor), 0.01 * cdblReadFactor);
-                EXPECT_LE(Trip()(Drawn(lobjCold, "Center"), ldblTrip * cdblReadFactor), 0.01 * cdblReadFactor);
+                EXPECT_LE(Trip()(Drawn(lobjCold, "Max"), 1.2 * ldblTrip * cdblReadFactor),
+                          0.01 * cdblReadFactor);
+                EXPECT_LE(Trip()(Drawn(lobjCold, "Center"), ldblTrip * cdblReadFactor),
+                          0.01 * cdblReadFactor);
                 if (!lblnAdjustable) {
                     // The magnetic trip alone: nothing below its band.
                     EXPECT_TRUE(std::isinf(Trip()(Drawn(lobjCold, "Min"), 0.8 * ldblTrip / cdblReadFactor)));
@@ -193,7 +203,8 @@ TEST_F(ShippedMotorCircuitDrawing, MotorControllersTripAtTheSetOperatingTime)
         const QStringList larrTimes = Listed(*lobjRow, QStringLiteral("OperatingTimeValues"));
         for (const QString& lstrRated : {larrRated.first(), larrRated.last()}) {
             for (const QString& lstrTime : larrTimes) {
-                SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u' ' + lstrRated + u' ' + lstrTime).toStdString());
+                SCOPED_TRACE(
+                    (lobjRow->mobjInfo->ModelNo() + u' ' + lstrRated + u' ' + lstrTime).toStdString());
                 const TKVLDataObjectDictionary& lobjCold =
                     Draw(*lobjRow, {{QStringLiteral("HotStartOrColdStart"), QStringLiteral("Cold")},
                                     {QStringLiteral("RatedCurrent"), lstrRated},
@@ -201,7 +212,8 @@ TEST_F(ShippedMotorCircuitDrawing, MotorControllersTripAtTheSetOperatingTime)
                 const double ldblIr = lstrRated.toDouble();
                 // The operating time is the cold trip time at 600 % of the setting.
                 EXPECT_NEAR(Trip()(Drawn(lobjCold, "Center"), 6 * ldblIr) / lstrTime.toDouble(), 1.0, 0.01);
-                ExpectOverloadLimits(Drawn(lobjCold, "Min"), Drawn(lobjCold, "Max"), {}, ldblIr, nullptr, Trip());
+                ExpectOverloadLimits(Drawn(lobjCold, "Min"), Drawn(lobjCold, "Max"), {}, ldblIr, nullptr,
+                                     Trip());
             }
         }
     }
