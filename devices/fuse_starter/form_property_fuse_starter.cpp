@@ -120,13 +120,13 @@ int TFormPropertyFuseStarter::ValueTop()
 
 TColumnListBox* TFormPropertyFuseStarter::AddListGroup(const QString& astrGroupName, const QString& astrTitle,
                                                        const QString& astrListName, int aintTop,
-                                                       int aintGroupHeight, int aintListHeight)
+                                                       int aintGroupHeight)
 {
     QGroupBox* lobjGroup =
         AddGroup(this, astrGroupName, astrTitle, QRect(cintMargin, aintTop, cintFullWidth, aintGroupHeight));
     auto* lobjList = new TColumnListBox(lobjGroup); // owned by the group
     lobjList->setObjectName(astrListName);
-    lobjList->setGeometry(10, 24, cintFullWidth - 20, aintListHeight);
+    lobjList->setGeometry(10, 24, cintFullWidth - 20, cintListHeight);
     lobjList->SetColumns(cintListColumns);
     connect(lobjList, &QListWidget::itemSelectionChanged, this, [this] { UpdateButtons(); });
     return lobjList;
@@ -253,8 +253,7 @@ TFormPropertyPowerFuse::TFormPropertyPowerFuse(TTSNComponentClass& aobjTSNObject
     CheckBoxVisibleCurveCenter()->setText(u"Pre-Arcing Time"_qs);
     CheckBoxVisibleCurveMax()->setText(u"Operating Time"_qs);
     mobjListBoxRatedCurrent = AddListGroup(u"GroupBoxRatedCurrent"_qs, u"Rated Current [A]"_qs,
-                                           u"ListBoxRatedCurrent"_qs, ValueTop(), cintListGroupHeight,
-                                           cintListGroupHeight - 34);
+                                           u"ListBoxRatedCurrent"_qs, ValueTop(), cintListGroupHeight);
     FinishLayout(ValueTop() + cintListGroupHeight);
 }
 
@@ -296,7 +295,7 @@ TFormPropertyOLR::TFormPropertyOLR(TTSNComponentClass& aobjTSNObject, TKVLDataOb
 {
     const int lintGroupHeight = cintFirstRowTop + cintRowPitch + 4;
     mobjListBoxHeatElement = AddListGroup(u"GroupBoxHeatElement"_qs, u"Heater Elements [A]"_qs,
-                                          u"ListBoxHeatElement"_qs, ValueTop(), lintGroupHeight, cintListHeight);
+                                          u"ListBoxHeatElement"_qs, ValueTop(), lintGroupHeight);
     mobjRangeList = mobjListBoxHeatElement;
     AddAmpereRow(qobject_cast<QGroupBox*>(mobjListBoxHeatElement->parentWidget()), cintFirstRowTop);
     connect(mobjListBoxHeatElement, &QListWidget::currentRowChanged, this, [this] {
@@ -343,7 +342,7 @@ TFormPropertyMMS::TFormPropertyMMS(TTSNComponentClass& aobjTSNObject, TKVLDataOb
     const int lintTripTop = cintFirstRowTop + cintRowPitch;
     const int lintGroupHeight = lintTripTop + cintRowPitch + 4;
     mobjListBoxRatedCurrent = AddListGroup(u"GroupBoxRatedCurrent"_qs, u"Rated Current [A]"_qs,
-                                           u"ListBoxRatedCurrent"_qs, ValueTop(), lintGroupHeight, cintListHeight);
+                                           u"ListBoxRatedCurrent"_qs, ValueTop(), lintGroupHeight);
     mobjRangeList = mobjListBoxRatedCurrent;
     auto* lobjGroup = qobject_cast<QGroupBox*>(mobjListBoxRatedCurrent->parentWidget());
     AddAmpereRow(lobjGroup, cintFirstRowTop);
@@ -433,11 +432,9 @@ TFormPropertyCMC::TFormPropertyCMC(TTSNComponentClass& aobjTSNObject, TKVLDataOb
 {
     const int lintTimeTop = ValueTop() + cintListGroupHeight + cintGroupGap;
     mobjListBoxRatedCurrent = AddListGroup(u"GroupBoxRatedCurrent"_qs, u"Rated Current [A]"_qs,
-                                           u"ListBoxRatedCurrent"_qs, ValueTop(), cintListGroupHeight,
-                                           cintListGroupHeight - 34);
+                                           u"ListBoxRatedCurrent"_qs, ValueTop(), cintListGroupHeight);
     mobjListBoxOperatingTime = AddListGroup(u"GroupBoxOperatingTime"_qs, u"Operating Time [s]"_qs,
-                                            u"ListBoxOperatingTime"_qs, lintTimeTop, cintListGroupHeight,
-                                            cintListGroupHeight - 34);
+                                            u"ListBoxOperatingTime"_qs, lintTimeTop, cintListGroupHeight);
     FinishLayout(lintTimeTop + cintListGroupHeight);
 }
 

@@ -39,10 +39,10 @@ protected:
                              TPropertyEditMode aenmEditMode, const QString& astrFormName,
                              const QString& astrDesignCaption, bool ablnStartRadios);
     static int ValueTop();
-    // A group across the form holding a 12-column list of aintListHeight; selecting re-evaluates OK.
+    // A group across the form holding a 12-column list at its top, room for rows below it when the
+    // group is taller; selecting re-evaluates OK.
     TColumnListBox* AddListGroup(const QString& astrGroupName, const QString& astrTitle,
-                                 const QString& astrListName, int aintTop, int aintGroupHeight,
-                                 int aintListHeight);
+                                 const QString& astrListName, int aintTop, int aintGroupHeight);
     // The ampere-setting row of a list group: label, number box, unit and the range shown beside it.
     void AddAmpereRow(QGroupBox* aobjGroup, int aintTop);
     // The button bar below the family's last group; the form ends below it.
