@@ -37,6 +37,7 @@ constexpr int cintRowPitch = 30;
 constexpr int cintLabelWidth = 130;
 constexpr int cintBoxWidth = 110;
 constexpr int cintLockSize = 22;
+constexpr int cintWideLeft = 110; // characteristic lists, which need more room than numbers
 
 const QString cstrDT = u"DT"_qs;
 
@@ -176,7 +177,7 @@ void TFormPropertyOCR_NVLR::CreateGroups()
     AddLabel(g, u"LabelOCCharacteristics"_qs, u"Characteristics"_qs, QRect(10, cintFirstRow + 3, cintLabelWidth, 20));
     mobjOCCharacteristics = new QComboBox(g); // owned by the group
     mobjOCCharacteristics->setObjectName(u"ComboBoxOCCharacteristics"_qs);
-    mobjOCCharacteristics->setGeometry(10 + cintLabelWidth, cintFirstRow, W - cintLabelWidth - 24 - cintLockSize, 24);
+    mobjOCCharacteristics->setGeometry(cintWideLeft, cintFirstRow, W - cintWideLeft - 8 - cintLockSize, 24);
     connect(mobjOCCharacteristics, &QComboBox::currentIndexChanged, this, [this] { UpdateButtons(); });
     AddNumber(g, 1, u"OCCurrent"_qs, u"Current Setting"_qs, u"[%]"_qs);
     AddNumber(g, 2, u"OCTime"_qs, u"Time Setting"_qs, u"[Times]"_qs);
@@ -215,16 +216,18 @@ void TFormPropertyOCR_NVLR::CreateGroups()
                         QRect(R, cintTop2 + cintMedium + 8, W, cintLarge));
     mobjLabel51GDT_IT = AddLabel(g, u"Label51GDT_IT"_qs, u"Definite / Inverse Time"_qs,
                                  QRect(10, cintFirstRow + 3, cintLabelWidth, 20));
-    mobjRadio51GDT = AddRadio(g, u"RadioButton51G_DT"_qs, u"Definite"_qs, 0, 10 + cintLabelWidth);
-    mobjRadio51GIT = AddRadio(g, u"RadioButton51G_IT"_qs, u"Inverse"_qs, 0, 10 + cintLabelWidth + 80);
+    mobjLabel51GDT_IT->resize(140, 20);
+    mobjRadio51GDT = AddRadio(g, u"RadioButton51G_DT"_qs, u"Definite"_qs, 0, 150);
+    mobjRadio51GDT->resize(72, 24);
+    mobjRadio51GIT = AddRadio(g, u"RadioButton51G_IT"_qs, u"Inverse"_qs, 0, 222);
+    mobjRadio51GIT->resize(W - 222 - 6 - cintLockSize, 24);
     connect(mobjRadio51GDT, &QRadioButton::toggled, this, [this](bool ablnOn) {
         if (!mblnUpdating)
             Select51GVariant(ablnOn);
     });
     AddLabel(g, u"Label51GCharacteristics"_qs, u"Characteristics"_qs,
              QRect(10, cintFirstRow + cintRowPitch + 3, cintLabelWidth, 20));
-    const QRect lrecCharacteristic(10 + cintLabelWidth, cintFirstRow + cintRowPitch,
-                                   W - cintLabelWidth - 24 - cintLockSize, 24);
+    const QRect lrecCharacteristic(cintWideLeft, cintFirstRow + cintRowPitch, W - cintWideLeft - 8 - cintLockSize, 24);
     mobj51GCharacteristicsDT = AddEdit(g, u"Edit51GCharacteristics_DT"_qs, lrecCharacteristic, true);
     mobj51GCharacteristics = new QComboBox(g); // owned by the group
     mobj51GCharacteristics->setObjectName(u"ComboBox51GCharacteristics"_qs);

@@ -91,7 +91,8 @@ void ApplyBand(TPointFArray& aarrCurve, const TChartCoordinates& aobjCoordinates
 }
 
 // A catalogue inverse curve moved to the pick-up and time multiplier set, cut at the minimum time.
-TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& aobjBuilder, double adblRecordedPickup,
+TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& aobjBuilder,
+                          const TChartCoordinates& aobjCoordinates, double adblRecordedPickup,
                           double adblPickup, double adblRecordedTime, double adblTime, double adblMinTime)
 {
     TPointFArray larrCurve = aobjBuilder.Prepare(astrText);
@@ -99,6 +100,11 @@ TPointFArray InverseCurve(const QString& astrText, const TRelayElementBuilder& a
         return larrCurve;
     aobjBuilder.ScaleCurrent(larrCurve, adblRecordedPickup, adblPickup);
     aobjBuilder.ScaleTime(larrCurve, adblRecordedTime, adblTime);
+    // Another multiplier moves the catalogue curve's start off the top of the plot: a larger one is cut
+    // there, and after a smaller one the start is carried up to the top again (the characteristic runs
+    // on up towards its pick-up).
+    ClipCurveToRectSides(larrCurve, aobjCoordinates.RangeXY(), tccClipTop);
+    ExtendStartToTop(larrCurve, aobjCoordinates.RangeXY());
     aobjBuilder.ShiftToVoltage(larrCurve);
     aobjBuilder.CutAtMinimumTime(larrCurve, adblMinTime);
     return larrCurve;
@@ -142,6 +148,18 @@ TPointFArray Envelope(std::initializer_list<const TPointFArray*> aarrCurves)
 
 TSettings TSettings::Read(const TKVLDataObjectDictionary& p)
 {
+    // An element named astrName: "<name>Exists" (when it may be absent), "<name>Off", "<name>Current"
+    // and "<name>Time".
+    auto lfncElement = [&p](const QString& astrName, bool ablnMayBeAbsent) {
+        TElementSetting e;
+        e.mblnExists = !ablnMayBeAbsent || p.ReadAsBoolean(astrName + u"Exists"_qs);
+        e.mblnOn = e.mblnExists && !p.ReadAsBoolean(astrName + u"Off"_qs);
+        if (e.mblnOn) {
+            e.mdblCurrent = Setting(p, astrName + u"Current"_qs);
+            e.mdblTime = Setting(p, astrName + u"Time"_qs);
+        }
+        return e;
+    };
     TSettings s;
     s.mdblCTPrimary = Setting(p, u"CTRatioPrimaryCurrent"_qs);
     s.mstrOCCharacteristic = p.ReadAsString(u"OCCharacteristics"_qs);
@@ -152,48 +170,19 @@ TSettings TSettings::Read(const TKVLDataObjectDictionary& p)
         s.mdblOCTime = Setting(p, u"OCTime"_qs);
         s.mdblOCMinTime = OptionalSetting(p, u"OCMinTime"_qs);
     }
-    s.mblnDTOn = !p.ReadAsBoolean(u"DTOff"_qs);
-    if (s.mblnDTOn) {
-        s.mdblDTCurrent = Setting(p, u"DTCurrent"_qs);
-        s.mdblDTTime = Setting(p, u"DTTime"_qs);
-    }
-    s.mblnDT2On = p.ReadAsBoolean(u"DT2Exists"_qs) && !p.ReadAsBoolean(u"DT2Off"_qs);
-    if (s.mblnDT2On) {
-        s.mdblDT2Current = Setting(p, u"DT2Current"_qs);
-        s.mdblDT2Time = Setting(p, u"DT2Time"_qs);
-    }
-    s.mblnINSTOn = !p.ReadAsBoolean(u"INSTOff"_qs);
-    if (s.mblnINSTOn) {
-        s.mdblINSTCurrent = Setting(p, u"INSTCurrent"_qs);
-        s.mdblINSTTime = Setting(p, u"INSTTime"_qs);
-    }
-    s.mblnGExists = p.ReadAsBoolean(u"GExists"_qs);
-    s.mblnGOn = s.mblnGExists && !p.ReadAsBoolean(u"GOff"_qs);
-    if (s.mblnGOn) {
-        const QString lstrUnit = p.ReadAsString(u"GCurrentUnit"_qs, u"A"_qs);
-        s.mdblGCurrent = Setting(p, u"GCurrent"_qs) * (lstrUnit == u"X" ? s.mdblCTPrimary : 1.0);
-        s.mdblGTime = Setting(p, u"GTime"_qs);
-    }
-    s.mbln50GExists = p.ReadAsBoolean(u"50GExists"_qs);
-    s.mbln50GOn = s.mbln50GExists && !p.ReadAsBoolean(u"50GOff"_qs);
-    if (s.mbln50GOn) {
-        s.mdbl50GCurrent = s.mdblCTPrimary * Setting(p, u"50GCurrent"_qs);
-        s.mdbl50GTime = Setting(p, u"50GTime"_qs);
-    }
-    s.mbln51GExists = p.ReadAsBoolean(u"51GExists"_qs);
-    s.mbln51GOn = s.mbln51GExists && !p.ReadAsBoolean(u"51GOff"_qs);
-    if (s.mbln51GOn) {
+    s.DT = lfncElement(u"DT"_qs, false);
+    s.DT2 = lfncElement(u"DT2"_qs, true);
+    // The instantaneous time is the catalogue's, copied by the dialog.
+    s.INST = lfncElement(u"INST"_qs, false);
+    s.G = lfncElement(u"G"_qs, true);
+    s.mblnGInTimes = p.ReadAsString(u"GCurrentUnit"_qs, u"A"_qs) == u"X";
+    s.G50 = lfncElement(u"50G"_qs, true);
+    s.G51 = lfncElement(u"51G"_qs, true);
+    if (s.G51.mblnOn) {
         s.mstr51GCharacteristic = p.ReadAsString(u"51GCharacteristics"_qs);
-        s.mdbl51GCurrent = Setting(p, u"51GCurrent"_qs);
-        s.mdbl51GTime = Setting(p, u"51GTime"_qs);
         s.mdbl51GMinTime = OptionalSetting(p, u"51GMinTime"_qs);
     }
-    s.mbln67DGExists = p.ReadAsBoolean(u"67DGExists"_qs);
-    s.mbln67DGOn = s.mbln67DGExists && !p.ReadAsBoolean(u"67DGOff"_qs);
-    if (s.mbln67DGOn) {
-        s.mdbl67DGCurrent = s.mdblCTPrimary * Setting(p, u"67DGCurrent"_qs);
-        s.mdbl67DGTime = Setting(p, u"67DGTime"_qs);
-    }
+    s.G67 = lfncElement(u"67DG"_qs, true);
     return s;
 }
 
@@ -213,7 +202,7 @@ bool BuildElements(const TKVLDataObjectDictionary& aobjData, const TSettings& s,
     if (s.mblnOCOn) {
         // The catalogue's pick-up as a percentage of this CT's primary, against the one set.
         const double ldblRecorded = DataNumber(*lobjEntry, u"OCCurrentSettingValue"_qs) / P * 100.0;
-        c.OC = InverseCurve(lstrOCText, aobjBuilder, ldblRecorded, s.mdblOCPercent,
+        c.OC = InverseCurve(lstrOCText, aobjBuilder, aobjCoordinates, ldblRecorded, s.mdblOCPercent,
                             DataNumber(*lobjEntry, u"OCTimeSettingValue"_qs), s.mdblOCTime, s.mdblOCMinTime);
     }
 
@@ -225,43 +214,43 @@ bool BuildElements(const TKVLDataObjectDictionary& aobjData, const TSettings& s,
         aobjBuilder.ShiftToVoltage(aarrShape);
         return aarrShape;
     };
-    if (s.mblnDTOn)
-        c.DT = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblDTCurrent, s.mdblDTTime), u"DTCurrentAccuracy"_qs, P,
-                          u"DTTimeAccuracy"_qs);
-    if (s.mblnDT2On)
-        c.DT2 = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblDT2Current / 100.0, s.mdblDT2Time),
-                           u"DT2CurrentAccuracy"_qs, P / 100.0, u"DT2TimeAccuracy"_qs);
-    if (s.mblnINSTOn)
-        c.INST = lfncBanded(aobjBuilder.DefiniteTimeLine(P * s.mdblINSTCurrent, s.mdblINSTTime),
-                            u"INSTCurrentAccuracy"_qs, P, QString());
+    auto lfncLine = [&](const TElementSetting& e, double adblUnit, const QString& astrName, bool ablnTimeBand) {
+        return e.mblnOn ? lfncBanded(aobjBuilder.DefiniteTimeLine(adblUnit * e.mdblCurrent, e.mdblTime),
+                                     astrName + u"CurrentAccuracy"_qs, adblUnit,
+                                     ablnTimeBand ? astrName + u"TimeAccuracy"_qs : QString())
+                        : TPointFArray();
+    };
+    c.DT = lfncLine(s.DT, P, u"DT"_qs, true);
+    c.DT2 = lfncLine(s.DT2, P / 100.0, u"DT2"_qs, true);
+    c.INST = lfncLine(s.INST, P, u"INST"_qs, false);
     // The ground elements' accuracy ranges are taken as written.
-    if (s.mblnGOn)
-        c.G = lfncBanded(aobjBuilder.SettingMark(s.mdblGCurrent, s.mdblGTime), u"GCurrentAccuracy"_qs, 1.0,
-                         u"GTimeAccuracy"_qs);
-    if (s.mbln50GOn)
-        c.G50 = lfncBanded(aobjBuilder.SettingMark(s.mdbl50GCurrent, s.mdbl50GTime), u"50GCurrentAccuracy"_qs, 1.0,
-                           u"50GTimeAccuracy"_qs);
-    if (s.mbln67DGOn)
-        c.G67 = lfncBanded(aobjBuilder.SettingMark(s.mdbl67DGCurrent, s.mdbl67DGTime), u"67DGCurrentAccuracy"_qs,
-                           1.0, u"67DGTimeAccuracy"_qs);
-    if (s.mbln51GOn && !s.Inverse51G()) {
-        c.G51 = lfncBanded(aobjBuilder.SettingMark(P * s.mdbl51GCurrent, s.mdbl51GTime), u"51GCurrentAccuracy_DT"_qs,
-                           1.0, u"51GTimeAccuracy_DT"_qs);
-    } else if (s.mbln51GOn) {
+    auto lfncMark = [&](const TElementSetting& e, double adblUnit, const QString& astrName,
+                        const QString& astrSuffix = QString()) {
+        return e.mblnOn ? lfncBanded(aobjBuilder.SettingMark(adblUnit * e.mdblCurrent, e.mdblTime),
+                                     astrName + u"CurrentAccuracy"_qs + astrSuffix, 1.0,
+                                     astrName + u"TimeAccuracy"_qs + astrSuffix)
+                        : TPointFArray();
+    };
+    c.G = lfncMark(s.G, s.mblnGInTimes ? P : 1.0, u"G"_qs);
+    c.G50 = lfncMark(s.G50, P, u"50G"_qs);
+    c.G67 = lfncMark(s.G67, P, u"67DG"_qs);
+    if (s.G51.mblnOn && !s.Inverse51G()) {
+        c.G51 = lfncMark(s.G51, P, u"51G"_qs, u"_DT"_qs);
+    } else if (s.G51.mblnOn) {
         const QString lstrText = CurveText(
             CharacteristicCurves(*lobjEntry, u"51G"_qs, u"51GCharacteristics"_qs, s.mstr51GCharacteristic),
             astrKey);
         if (!lstrText.trimmed().isEmpty())
-            c.G51 = InverseCurve(lstrText, aobjBuilder, DataNumber(*lobjEntry, u"51GCurrentSettingValue"_qs) / P,
-                                 s.mdbl51GCurrent, DataNumber(*lobjEntry, u"51GTimeSettingValue"_qs),
-                                 s.mdbl51GTime, s.mdbl51GMinTime);
+            c.G51 = InverseCurve(lstrText, aobjBuilder, aobjCoordinates, DataNumber(*lobjEntry, u"51GCurrentSettingValue"_qs) / P,
+                                 s.G51.mdblCurrent, DataNumber(*lobjEntry, u"51GTimeSettingValue"_qs),
+                                 s.G51.mdblTime, s.mdbl51GMinTime);
     }
     return true;
 }
 
 void SplitOverload(const TSettings& s, const TChartCoordinates& aobjCoordinates, TElementCurves& c)
 {
-    if (!s.mblnOLMode || !s.mblnOCOn || !s.mblnDTOn || c.OC.isEmpty() || c.DT.size() < 3)
+    if (!s.mblnOLMode || !s.mblnOCOn || !s.DT.mblnOn || c.OC.isEmpty() || c.DT.size() < 3)
         return;
     ExtendEndToRight(c.OC, aobjCoordinates.RangeXY());
     c.OL = c.OC;
@@ -338,7 +327,7 @@ void StoreCurves(TKVLDataObjectDictionary& aobjCurves, const QString& astrKey, c
     lfncStore(u"@"_qs, larrTrip);
 
     TPointFArray larrGround;
-    if (s.mblnGExists) {
+    if (s.G.mblnExists) {
         larrGround = c.G;
     } else if (s.SeparateGroundExists()) {
         ExtendCurveToRange(c.G50, lrecRange);

@@ -13,8 +13,17 @@ class TRelayElementBuilder;
 
 namespace MotorRelay {
 
-// The settings the curves are built from, read once per drawing. Currents are in amperes on the
-// primary side of the CT, times in seconds; an element that is absent or switched off is not "on".
+// One element's switches and values: its pick-up as set (the unit is the element's own) and its time.
+struct TElementSetting
+{
+    bool mblnExists = true;
+    bool mblnOn = false;
+    double mdblCurrent = 0;
+    double mdblTime = 0;
+};
+
+// The settings the curves are built from, read once per drawing; an element that is absent or switched
+// off is not "on" and its values are not read.
 struct TSettings
 {
     double mdblCTPrimary = 0;
@@ -26,25 +35,15 @@ struct TSettings
     double mdblOCTime = 0;    // multiplier
     double mdblOCMinTime = 0;
 
-    bool mblnDTOn = false;
-    double mdblDTCurrent = 0, mdblDTTime = 0;
-    bool mblnDT2On = false;
-    double mdblDT2Current = 0, mdblDT2Time = 0;
-    bool mblnINSTOn = false;
-    double mdblINSTCurrent = 0, mdblINSTTime = 0;
-
-    bool mblnGExists = false, mblnGOn = false;
-    double mdblGCurrent = 0, mdblGTime = 0;
-    bool mbln50GExists = false, mbln50GOn = false;
-    double mdbl50GCurrent = 0, mdbl50GTime = 0;
-    bool mbln51GExists = false, mbln51GOn = false;
+    TElementSetting DT, DT2, INST; // times the CT primary, % of it, times it
+    TElementSetting G;             // amperes, or times the CT primary with the unit "X"
+    bool mblnGInTimes = false;
+    TElementSetting G50, G51, G67; // times the CT primary
     QString mstr51GCharacteristic;
-    double mdbl51GCurrent = 0, mdbl51GTime = 0, mdbl51GMinTime = 0; // current in times the CT primary
-    bool mbln67DGExists = false, mbln67DGOn = false;
-    double mdbl67DGCurrent = 0, mdbl67DGTime = 0;
+    double mdbl51GMinTime = 0;
 
     bool Inverse51G() const { return mstr51GCharacteristic != u"DT"; }
-    bool SeparateGroundExists() const { return mbln50GExists || mbln51GExists || mbln67DGExists; }
+    bool SeparateGroundExists() const { return G50.mblnExists || G51.mblnExists || G67.mblnExists; }
 
     // Reads the settings of every element that exists and is on; a text that is no number raises
     // TTSNComponentEntryError naming the setting.

@@ -141,6 +141,8 @@ TEST_F(MotorRelayTest, InverseElementsFollowTheirEquations)
                     Set(c, e.mstrCharacteristicKey, lstrCharacteristic);
                     Set(c, e.mstrTimeKey, lstrTime);
                     mobjClass->Draw(c, false);
+                    // Whatever the multiplier, the curve starts at the top of the plot.
+                    EXPECT_NEAR(Drawn(c, e.mstrPart).first().y(), 10000, 10) << lstrCharacteristic.toStdString();
                     for (double M : {2.0, 5.0, 10.0, 20.0}) {
                         const double ldblExpected = EquationTime(lstrCharacteristic, M, lstrTime.toDouble(), 1.0);
                         const std::string lstrWhat = lobjInfo.mstrModelNo.toStdString() + " " +
