@@ -180,8 +180,8 @@ GenerateMultiElementRelayData(const TKVLDataObjectDictionary& aobjParameters)
     for (const TRelayCharacteristic* lobjCharacteristic : larrCharacteristics)
         lobjOC->AddDictionary(lobjCharacteristic->mstrName)
             ->AddString(QStringLiteral("Center"),
-                        TKVLPointFHelper::XYArrayToString(
-                            RelayTimeDelayCurve(*lobjCharacteristic, ldblRecordedMultiplier, ldblReference, 1.0)));
+                        TKVLPointFHelper::XYArrayToString(RelayTimeDelayCurve(
+                            *lobjCharacteristic, ldblRecordedMultiplier, ldblReference, 1.0)));
     d.AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }
