@@ -64,7 +64,8 @@ TPickupRange ReadRange(const TKVLDataObjectDictionary& p, const QString& astrKey
 }
 
 // A default that is a number or "OFF" (the element starts locked; only where the lock is offered).
-QString NumberOrOff(const TKVLDataObjectDictionary& p, const QString& astrKey, double adblDefault, bool ablnLock)
+QString NumberOrOff(const TKVLDataObjectDictionary& p, const QString& astrKey, double adblDefault,
+                    bool ablnLock)
 {
     const TKVLDataObjectItem* lobjItem = p.GetValue(astrKey);
     if (lobjItem == nullptr)
@@ -87,13 +88,35 @@ bool Flag(const TKVLDataObjectDictionary& p, const QString& astrKey, bool ablnDe
     return lobjItem->AsBoolean();
 }
 
-std::vector<double> ListOr(const TKVLDataObjectDictionary& p, const QString& astrKey, std::vector<double> aarrDefault)
+std::vector<double> ListOr(const TKVLDataObjectDictionary& p, const QString& astrKey,
+                           std::vector<double> aarrDefault)
 {
-    std::vector<double> larrValues = p.GetValue(astrKey) ? AscendingNumbers(p, QString(), astrKey) : aarrDefault;
+    std::vector<double> larrValues =
+        p.GetValue(astrKey) ? AscendingNumbers(p, QString(), astrKey) : aarrDefault;
     if (astrKey == u"t2" || astrKey == u"t4")
         for (double ldblValue : larrValues)
             CheckSpan(astrKey, ldblValue);
     return larrValues;
+}
+
+// The dialogs step a pick-up from the range's minimum: every bound and default (amperes) must lie on
+// the step's grid, or the offered values would be odd ones such as 19160 A.
+void CheckOnGrid(const QString& astrStepKey, double adblStep, std::initializer_list<double> aarrAmperes)
+{
+    if (!(adblStep > 0))
+        Fail(astrStepKey, QStringLiteral("the step must be a positive number of amperes"));
+    for (double ldblAmperes : aarrAmperes) {
+        const double ldblSteps = ldblAmperes / adblStep;
+        if (std::fabs(ldblSteps - std::round(ldblSteps)) > 1e-6)
+            Fail(astrStepKey, QStringLiteral("%1 A is not a whole number of %2 A steps")
+                                  .arg(Number(ldblAmperes), Number(adblStep)));
+    }
+}
+
+// The number of a default that may be "OFF" (0 then, which every grid holds).
+double DefaultNumber(const QString& astrDefault)
+{
+    return astrDefault == u"OFF" ? 0.0 : astrDefault.toDouble();
 }
 
 // "low,high,stepA" with the bounds as they stand (multiples or amperes), and ",OFF" for a lock.
@@ -110,7 +133,8 @@ QStringList ReadCurveTypes(const TKVLDataObjectDictionary& p)
         larrCodes.clear();
         for (int i = 0; i < lobjTypes->GetCount(); ++i) {
             const QString lstrPath = QStringLiteral("CurveTypes[%1]").arg(i);
-            const QString lstrCode = lobjTypes->GetValue(i)->IsString() ? lobjTypes->GetValue(i)->AsString() : QString();
+            const QString lstrCode =
+                lobjTypes->GetValue(i)->IsString() ? lobjTypes->GetValue(i)->AsString() : QString();
             if (CharacteristicLaw(lstrCode) == nullptr)
                 Fail(lstrPath, QStringLiteral("one of I2t, SI, VI, EI"));
             if (larrCodes.contains(lstrCode))
@@ -128,12 +152,37 @@ QStringList ReadCurveTypes(const TKVLDataObjectDictionary& p)
 std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjectDictionary& p)
 {
     CheckKeys(p, QString(),
-              {u"Standard"_qs, u"Unit"_qs, u"In"_qs, u"DefaultIn"_qs, u"CurveTypes"_qs, u"DefaultCurveType"_qs,
-               u"t1"_qs, u"Defaultt1"_qs, u"Ir1"_qs, u"Ir1Step"_qs, u"DefaultIr1"_qs, u"LongTimeLock"_qs,
-               u"Ir2"_qs, u"Ir2Step"_qs, u"DefaultIr2"_qs, u"ShortTimeLock"_qs, u"t2"_qs, u"Defaultt2"_qs,
-               u"ShortTimeI2t"_qs, u"Ir3"_qs, u"Ir3Step"_qs, u"DefaultIr3"_qs, u"InstantaneousLock"_qs,
-               u"Failsafe"_qs, u"Ir4"_qs, u"Ir4Step"_qs, u"DefaultIr4"_qs, u"t4"_qs, u"Defaultt4"_qs,
-               u"GroundFaultLock"_qs, u"LongTimeTolerance"_qs});
+              {u"Standard"_qs,
+               u"Unit"_qs,
+               u"In"_qs,
+               u"DefaultIn"_qs,
+               u"CurveTypes"_qs,
+               u"DefaultCurveType"_qs,
+               u"t1"_qs,
+               u"Defaultt1"_qs,
+               u"Ir1"_qs,
+               u"Ir1Step"_qs,
+               u"DefaultIr1"_qs,
+               u"LongTimeLock"_qs,
+               u"Ir2"_qs,
+               u"Ir2Step"_qs,
+               u"DefaultIr2"_qs,
+               u"ShortTimeLock"_qs,
+               u"t2"_qs,
+               u"Defaultt2"_qs,
+               u"ShortTimeI2t"_qs,
+               u"Ir3"_qs,
+               u"Ir3Step"_qs,
+               u"DefaultIr3"_qs,
+               u"InstantaneousLock"_qs,
+               u"Failsafe"_qs,
+               u"Ir4"_qs,
+               u"Ir4Step"_qs,
+               u"DefaultIr4"_qs,
+               u"t4"_qs,
+               u"Defaultt4"_qs,
+               u"GroundFaultLock"_qs,
+               u"LongTimeTolerance"_qs});
     if (RequiredText(p, QString(), u"Standard"_qs) != u"IEC 60947-2")
         Fail(u"Standard"_qs, QStringLiteral("trip units of air circuit breakers follow \"IEC 60947-2\""));
     const QString lstrUnit = RequiredText(p, QString(), u"Unit"_qs);
@@ -141,15 +190,17 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
         Fail(u"Unit"_qs, QStringLiteral("\"A\" (LTD, STD, INST) or \"B\" (and GF)"));
     const bool lblnGF = lstrUnit == u"B";
     const std::vector<double> larrIn = AscendingNumbers(p, QString(), u"In"_qs);
-    const double ldblDefaultIn = ChosenDefault(OptionalNumber(p, QString(), u"DefaultIn"_qs), larrIn, u"DefaultIn"_qs);
+    const double ldblDefaultIn =
+        ChosenDefault(OptionalNumber(p, QString(), u"DefaultIn"_qs), larrIn, u"DefaultIn"_qs);
     const QStringList larrCodes = ReadCurveTypes(p);
-    const QString lstrDefaultCode =
-        p.GetValue(u"DefaultCurveType"_qs) ? RequiredText(p, QString(), u"DefaultCurveType"_qs) : larrCodes.first();
+    const QString lstrDefaultCode = p.GetValue(u"DefaultCurveType"_qs)
+                                        ? RequiredText(p, QString(), u"DefaultCurveType"_qs)
+                                        : larrCodes.first();
     if (!larrCodes.contains(lstrDefaultCode))
         Fail(u"DefaultCurveType"_qs, QStringLiteral("not one of CurveTypes"));
     const std::vector<double> larrT1 = ListOr(p, u"t1"_qs, {2.5, 5, 10, 15, 20, 25, 30});
-    const double ldblDefaultT1 = ChosenDefault(OptionalNumber(p, QString(), u"Defaultt1"_qs).value_or(10), larrT1,
-                                               u"Defaultt1"_qs);
+    const double ldblDefaultT1 =
+        ChosenDefault(OptionalNumber(p, QString(), u"Defaultt1"_qs).value_or(10), larrT1, u"Defaultt1"_qs);
     const double ldblTimeTolerance = OptionalNumber(p, QString(), u"LongTimeTolerance"_qs).value_or(20) / 100;
     if (ldblTimeTolerance >= 0.5)
         Fail(u"LongTimeTolerance"_qs, QStringLiteral("must stay below 50 %"));
@@ -179,8 +230,18 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     lfncText(u"DefaultIn"_qs, Number(ldblDefaultIn));
     lfncText(u"Ir1CurveTypes"_qs, larrCodes.join(u','));
     lfncText(u"DefaultIr1CurveType"_qs, lstrDefaultCode);
+    const QString lstrDefaultIr1 = NumberOrOff(p, u"DefaultIr1"_qs, lrecIr1.mdblHigh, lblnLTDLock);
+    const QString lstrDefaultIr2 = NumberOrOff(p, u"DefaultIr2"_qs, 4, lblnSTDLock);
+    for (double ldblIn : larrIn) {
+        CheckOnGrid(
+            u"Ir1Step"_qs, lrecIr1.mdblStep,
+            {lrecIr1.mdblLow * ldblIn, lrecIr1.mdblHigh * ldblIn, DefaultNumber(lstrDefaultIr1) * ldblIn});
+        CheckOnGrid(
+            u"Ir2Step"_qs, lrecIr2.mdblStep,
+            {lrecIr2.mdblLow * ldblIn, lrecIr2.mdblHigh * ldblIn, DefaultNumber(lstrDefaultIr2) * ldblIn});
+    }
     lfncText(u"Ir1"_qs, RangeText(lrecIr1.mdblLow, lrecIr1.mdblHigh, lrecIr1.mdblStep, lblnLTDLock));
-    lfncText(u"DefaultIr1"_qs, NumberOrOff(p, u"DefaultIr1"_qs, lrecIr1.mdblHigh, lblnLTDLock));
+    lfncText(u"DefaultIr1"_qs, lstrDefaultIr1);
     TKVLDataObjectDictionary* lobjT1 = lobjData->AddDictionary(u"t1"_qs);
     for (const QString& lstrCode : larrCodes)
         lobjT1->AddString(lstrCode, JoinNumbers(larrT1));
@@ -188,7 +249,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     lfncText(u"Ir1Failsafe"_qs, Number(ldblFailsafe));
 
     lfncText(u"Ir2"_qs, RangeText(lrecIr2.mdblLow, lrecIr2.mdblHigh, lrecIr2.mdblStep, lblnSTDLock));
-    lfncText(u"DefaultIr2"_qs, NumberOrOff(p, u"DefaultIr2"_qs, 4, lblnSTDLock));
+    lfncText(u"DefaultIr2"_qs, lstrDefaultIr2);
     lfncText(u"t2"_qs, JoinNumbers(larrT2));
     lfncText(u"Defaultt2"_qs, Number(ldblDefaultT2));
     lfncText(u"Defaultt2I2t"_qs, u"OFF"_qs);
@@ -200,9 +261,16 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
     }
 
     // Instantaneous: one range in amperes over every rating; the default per rating, x In.
-    lfncText(u"Ir3"_qs, RangeText(lrecIr3.mdblLow * larrIn.front(), lrecIr3.mdblHigh * larrIn.back(),
-                                   lrecIr3.mdblStep, lblnINSTLock));
+    // Its bounds are taken onto the step's grid, inside the span.
+    const double ldblIr3Step = lrecIr3.mdblStep;
+    CheckOnGrid(u"Ir3Step"_qs, ldblIr3Step, {});
+    lfncText(u"Ir3"_qs,
+             RangeText(std::ceil(lrecIr3.mdblLow * larrIn.front() / ldblIr3Step - 1e-9) * ldblIr3Step,
+                       std::floor(lrecIr3.mdblHigh * larrIn.back() / ldblIr3Step + 1e-9) * ldblIr3Step,
+                       ldblIr3Step, lblnINSTLock));
     const QString lstrDefaultIr3 = NumberOrOff(p, u"DefaultIr3"_qs, 12, lblnINSTLock);
+    for (double ldblIn : larrIn)
+        CheckOnGrid(u"Ir3Step"_qs, ldblIr3Step, {DefaultNumber(lstrDefaultIr3) * ldblIn});
     TKVLDataObjectDictionary* lobjDefaultIr3 = lobjData->AddDictionary(u"DefaultIr3"_qs);
     for (double ldblIn : larrIn)
         lobjDefaultIr3->AddString(Number(ldblIn), lstrDefaultIr3);
@@ -216,7 +284,11 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
                                                          lrecIr4.mdblStep, lblnGFLock));
         const double ldblIr4 = OptionalNumber(p, QString(), u"DefaultIr4"_qs).value_or(0.4);
         CheckSpan(u"Ir4"_qs, ldblIr4);
-        lfncText(u"DefaultIr4"_qs, Number(std::round(ldblIr4 * ldblDefaultIn)));
+        for (double ldblIn : larrIn)
+            CheckOnGrid(u"Ir4Step"_qs, lrecIr4.mdblStep,
+                        {lrecIr4.mdblLow * ldblIn, lrecIr4.mdblHigh * ldblIn});
+        CheckOnGrid(u"Ir4Step"_qs, lrecIr4.mdblStep, {ldblIr4 * ldblDefaultIn});
+        lfncText(u"DefaultIr4"_qs, Number(ldblIr4 * ldblDefaultIn));
         const std::vector<double> larrT4 = ListOr(p, u"t4"_qs, {0.1, 0.2, 0.3, 0.4, 0.5});
         lfncText(u"t4"_qs, JoinNumbers(larrT4) + (lblnGFLock ? QStringLiteral(",OFF") : QString()));
         const QString lstrDefaultT4 = NumberOrOff(p, u"Defaultt4"_qs, larrT4.front(), lblnGFLock);
@@ -235,7 +307,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateAcbHuvData(const TKVLDataObjec
         for (const QString& lstrCode : larrCodes) {
             TKVLDataObjectDictionary* lobjLTD =
                 lobjTypes->AddDictionary(lstrCode)->AddDictionary(u"Curves"_qs)->AddDictionary(u"LTD"_qs);
-            AddLongTimeCurves(*lobjLTD, *CharacteristicLaw(lstrCode), ldblIn, ldblDefaultT1, ldblTimeTolerance);
+            AddLongTimeCurves(*lobjLTD, *CharacteristicLaw(lstrCode), ldblIn, ldblDefaultT1,
+                              ldblTimeTolerance);
         }
     }
     return lobjData;

@@ -51,7 +51,8 @@ QString LongTimeCurve(const TCharacteristicLaw& aobjLaw, double adblSetting, dou
 void AddLongTimeCurves(TKVLDataObjectDictionary& aobjTarget, const TCharacteristicLaw& aobjLaw,
                        double adblSetting, double adblDelay, double adblTimeTolerance)
 {
-    static const QString carrKeys[] = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
+    static const QString carrKeys[] = {QStringLiteral("Min"), QStringLiteral("Center"),
+                                       QStringLiteral("Max")};
     const std::array<double, 3> larrPickup = {cdblLongTimeLow, std::sqrt(cdblLongTimeLow * cdblLongTimeHigh),
                                               cdblLongTimeHigh};
     const std::array<double, 3> larrTime = {1 - adblTimeTolerance, 1, 1 + adblTimeTolerance};

@@ -6,6 +6,7 @@
 #include "foundation/text_formats.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -359,7 +360,8 @@ void CheckGeneralPurpose(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjL
 {
     const double ldblConventional = ConventionalTime(adblRating);
     CheckTime(aobjSeries, aobjLaw, adblRating, ceMin, cdblNonFusing, ldblConventional);
-    CheckTime(aobjSeries, aobjLaw, adblRating, ceMax, cdblFusing, ldblConventional);
+    // The fusing current must also operate on the drawn curve, which starts at the top of the plot.
+    CheckTime(aobjSeries, aobjLaw, adblRating, ceMax, cdblFusing, std::min(ldblConventional, cdblTopTime));
     for (const TGate& lobjGate : carrGates) {
         if (lobjGate.mdblRating != adblRating) {
             continue;

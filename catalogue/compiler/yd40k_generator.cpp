@@ -12,22 +12,31 @@ namespace {
 using namespace CatalogueGenerator;
 
 constexpr double cdblDefaultReference = 100.0;
-// The multiplier the curves are drawn for; the relay scales their times by the set one.
-constexpr double cdblRecordedMultiplier = 1.0;
-
 const QStringList cobjAllowedKeys = {
-    QStringLiteral("Characteristics"),   QStringLiteral("DefaultCharacteristic"),
-    QStringLiteral("CTTaps"),            QStringLiteral("DefaultCTTap"),
-    QStringLiteral("OCCurrents"),        QStringLiteral("DefaultOCCurrent"),
-    QStringLiteral("OCLock"),            QStringLiteral("OCTimeRange"),
-    QStringLiteral("DefaultOCTime"),     QStringLiteral("MinimumOCTime"),
-    QStringLiteral("DTCurrentRange"),    QStringLiteral("DefaultDTCurrent"),
-    QStringLiteral("DTLock"),            QStringLiteral("DTTimeRange"),
-    QStringLiteral("DefaultDTTime"),     QStringLiteral("INSTCurrentRange"),
-    QStringLiteral("DefaultINSTCurrent"), QStringLiteral("INSTLock"),
-    QStringLiteral("INSTTime"),          QStringLiteral("GCurrents"),
-    QStringLiteral("DefaultGCurrent"),   QStringLiteral("GLock"),
-    QStringLiteral("GTimeRange"),        QStringLiteral("DefaultGTime"),
+    QStringLiteral("Characteristics"),
+    QStringLiteral("DefaultCharacteristic"),
+    QStringLiteral("CTTaps"),
+    QStringLiteral("DefaultCTTap"),
+    QStringLiteral("OCCurrents"),
+    QStringLiteral("DefaultOCCurrent"),
+    QStringLiteral("OCLock"),
+    QStringLiteral("OCTimeRange"),
+    QStringLiteral("DefaultOCTime"),
+    QStringLiteral("MinimumOCTime"),
+    QStringLiteral("DTCurrentRange"),
+    QStringLiteral("DefaultDTCurrent"),
+    QStringLiteral("DTLock"),
+    QStringLiteral("DTTimeRange"),
+    QStringLiteral("DefaultDTTime"),
+    QStringLiteral("INSTCurrentRange"),
+    QStringLiteral("DefaultINSTCurrent"),
+    QStringLiteral("INSTLock"),
+    QStringLiteral("INSTTime"),
+    QStringLiteral("GCurrents"),
+    QStringLiteral("DefaultGCurrent"),
+    QStringLiteral("GLock"),
+    QStringLiteral("GTimeRange"),
+    QStringLiteral("DefaultGTime"),
     QStringLiteral("ReferenceCurrent"),
 };
 
@@ -60,10 +69,10 @@ void WriteList(TKVLDataObjectDictionary& aobjData, const TKVLDataObjectDictionar
 }
 
 // A range-and-step text "min,max,step" from [min, max, step] and its default, which must lie in the
-// range (the dialog would otherwise move it silently).
-void WriteRange(TKVLDataObjectDictionary& aobjData, const TKVLDataObjectDictionary& aobjParameters,
-                const QString& astrKey, const QString& astrDefaultKey, const QString& astrValuesName,
-                const QString& astrDefaultName, bool ablnLock = false)
+// range (the dialog would otherwise move it silently). Returns the minimum.
+double WriteRange(TKVLDataObjectDictionary& aobjData, const TKVLDataObjectDictionary& aobjParameters,
+                  const QString& astrKey, const QString& astrDefaultKey, const QString& astrValuesName,
+                  const QString& astrDefaultName, bool ablnLock = false)
 {
     const TKVLDataObjectArray* lobjArray = aobjParameters.GetArray(astrKey);
     if (lobjArray == nullptr || lobjArray->GetCount() != 3)
@@ -76,10 +85,11 @@ void WriteRange(TKVLDataObjectDictionary& aobjData, const TKVLDataObjectDictiona
     const double ldblDefault = RequiredNumber(aobjParameters, QString(), astrDefaultKey);
     if (ldblDefault < ldblMin || ldblDefault > ldblMax)
         Fail(astrDefaultKey, QStringLiteral("must lie in the range"));
-    aobjData.AddString(astrValuesName,
-                       WithLock(QStringList{Number(ldblMin), Number(ldblMax), Number(ldblStep)}.join(u','),
-                                ablnLock));
+    aobjData.AddString(
+        astrValuesName,
+        WithLock(QStringList{Number(ldblMin), Number(ldblMax), Number(ldblStep)}.join(u','), ablnLock));
     aobjData.AddString(astrDefaultName, Number(ldblDefault));
+    return ldblMin;
 }
 
 std::vector<const TRelayCharacteristic*> ReadCharacteristics(const TKVLDataObjectDictionary& aobjParameters,
@@ -107,7 +117,8 @@ std::vector<const TRelayCharacteristic*> ReadCharacteristics(const TKVLDataObjec
     if (aobjParameters.Exists(QStringLiteral("DefaultCharacteristic"))) {
         arstrDefault = RequiredText(aobjParameters, QString(), QStringLiteral("DefaultCharacteristic"));
         if (!larrNames.contains(arstrDefault))
-            Fail(QStringLiteral("DefaultCharacteristic"), QStringLiteral("is not one of the characteristics"));
+            Fail(QStringLiteral("DefaultCharacteristic"),
+                 QStringLiteral("is not one of the characteristics"));
     }
     return larrCharacteristics;
 }
@@ -134,8 +145,11 @@ GenerateMultiElementRelayData(const TKVLDataObjectDictionary& aobjParameters)
     WriteList(d, aobjParameters, QStringLiteral("OCCurrents"), QStringLiteral("DefaultOCCurrent"),
               QStringLiteral("OCCurrentValues"), QStringLiteral("DefaultOCCurrentValue"),
               Flag(aobjParameters, QStringLiteral("OCLock")));
-    WriteRange(d, aobjParameters, QStringLiteral("OCTimeRange"), QStringLiteral("DefaultOCTime"),
-               QStringLiteral("OCTimeValues"), QStringLiteral("DefaultOCTimeValue"));
+    // The curves are drawn for the smallest multiplier from the top of the plot: the relay only ever
+    // scales their times up, so every setting's curve still starts at the top.
+    const double ldblRecordedMultiplier =
+        WriteRange(d, aobjParameters, QStringLiteral("OCTimeRange"), QStringLiteral("DefaultOCTime"),
+                   QStringLiteral("OCTimeValues"), QStringLiteral("DefaultOCTimeValue"));
     d.AddString(QStringLiteral("MinimumOCOperationTime"),
                 Number(RequiredNumber(aobjParameters, QString(), QStringLiteral("MinimumOCTime"))));
     WriteRange(d, aobjParameters, QStringLiteral("DTCurrentRange"), QStringLiteral("DefaultDTCurrent"),
@@ -160,14 +174,14 @@ GenerateMultiElementRelayData(const TKVLDataObjectDictionary& aobjParameters)
                                      .value_or(cdblDefaultReference);
     TKVLDataObjectDictionary lobjEntry;
     lobjEntry.AddString(QStringLiteral("OCCurrentSettingValue"), Number(ldblReference));
-    lobjEntry.AddString(QStringLiteral("OCTimeSettingValue"), Number(cdblRecordedMultiplier));
+    lobjEntry.AddString(QStringLiteral("OCTimeSettingValue"), Number(ldblRecordedMultiplier));
     TKVLDataObjectDictionary* lobjOC =
         lobjEntry.AddDictionary(QStringLiteral("Curves"))->AddDictionary(QStringLiteral("OC"));
     for (const TRelayCharacteristic* lobjCharacteristic : larrCharacteristics)
         lobjOC->AddDictionary(lobjCharacteristic->mstrName)
             ->AddString(QStringLiteral("Center"),
                         TKVLPointFHelper::XYArrayToString(
-                            RelayTimeDelayCurve(*lobjCharacteristic, cdblRecordedMultiplier, ldblReference, 1.0)));
+                            RelayTimeDelayCurve(*lobjCharacteristic, ldblRecordedMultiplier, ldblReference, 1.0)));
     d.AddArray(QStringLiteral("Plot"))->Add(lobjEntry.Clone());
     return lobjData;
 }

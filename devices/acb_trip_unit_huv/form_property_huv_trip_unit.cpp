@@ -89,8 +89,7 @@ TFormPropertyTripUnit_HUVA::TFormPropertyTripUnit_HUVA(TTSNComponentClassTripUni
                                                        TKVLDataObjectDictionary& aobjComponent,
                                                        TPropertyEditMode aenmEditMode, bool ablnGroundFault,
                                                        QWidget* aobjParent)
-    : TFormProperty(aobjTSNObject, aobjComponent, aenmEditMode, aobjParent),
-      mblnGroundFault(ablnGroundFault),
+    : TFormProperty(aobjTSNObject, aobjComponent, aenmEditMode, aobjParent), mblnGroundFault(ablnGroundFault),
       mobjIr1Range(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjIr2Range(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjIr3Range(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
@@ -150,7 +149,10 @@ QComboBox* TFormPropertyTripUnit_HUVA::AddCombo(QGroupBox* aobjGroup, int aintRo
     AddLabel(aobjGroup, u"Label"_qs + astrSetting, astrLabel, RowRect(10, aintRow, cintLabelWidth));
     auto* lobjCombo = new QComboBox(aobjGroup); // owned by the group
     lobjCombo->setObjectName(u"ComboBox"_qs + astrSetting);
-    lobjCombo->setGeometry(RowRect(cintControlLeft, aintRow, cintControlWidth));
+    // A list without a unit (the curve types) takes the unit's room for its longer texts.
+    lobjCombo->setGeometry(
+        RowRect(cintControlLeft, aintRow,
+                astrUnit.isEmpty() ? cintColumnWidth - cintControlLeft - 12 : cintControlWidth));
     if (!astrUnit.isEmpty())
         AddLabel(aobjGroup, u"LabelUnit"_qs + astrSetting, astrUnit, RowRect(cintUnitLeft, aintRow, 30));
     marrCombos.insert(lobjCombo->objectName(), lobjCombo);
@@ -220,9 +222,8 @@ void TFormPropertyTripUnit_HUVA::BuildControls()
     AddLock(lobjLong, u"Ir1"_qs, u"LTD"_qs);
     int lintLeftBottom = lobjLong->geometry().bottom();
 
-    QGroupBox* lobjShort =
-        AddGroup(this, u"GroupBoxShortTime"_qs, u"Short Time Characteristics"_qs,
-                 QRect(cintRightColumn, cintSettingsTop, cintColumnWidth, GroupHeight(2)));
+    QGroupBox* lobjShort = AddGroup(this, u"GroupBoxShortTime"_qs, u"Short Time Characteristics"_qs,
+                                    QRect(cintRightColumn, cintSettingsTop, cintColumnWidth, GroupHeight(2)));
     AddNumberBox(lobjShort, 0, u"Ir2"_qs, u"Current Setting (Ir2)"_qs);
     AddCombo(lobjShort, 1, u"t2"_qs, u"Time Setting (t2)"_qs, u"[s]"_qs);
     mobjCheckBoxt2I2t =
@@ -238,8 +239,9 @@ void TFormPropertyTripUnit_HUVA::BuildControls()
     const int lintRightBottom = lobjInst->geometry().bottom();
 
     if (mblnGroundFault) {
-        mobjGroupBoxGF = AddGroup(this, u"GroupBoxGF"_qs, u"Ground Fault Characteristics"_qs,
-                                  QRect(cintMargin, lintLeftBottom + cintGroupGap, cintColumnWidth, GroupHeight(2)));
+        mobjGroupBoxGF =
+            AddGroup(this, u"GroupBoxGF"_qs, u"Ground Fault Characteristics"_qs,
+                     QRect(cintMargin, lintLeftBottom + cintGroupGap, cintColumnWidth, GroupHeight(2)));
         AddNumberBox(mobjGroupBoxGF, 0, u"Ir4"_qs, u"Current Setting (Ir4)"_qs);
         AddCombo(mobjGroupBoxGF, 1, u"t4"_qs, u"Time Setting (t4)"_qs, u"[s]"_qs);
         AddLock(mobjGroupBoxGF, u"Ir4"_qs, u"GF"_qs);
@@ -252,7 +254,7 @@ void TFormPropertyTripUnit_HUVA::BuildControls()
 
     // Enter walks the settings in reading order; from Ir3 it goes on to the ground fault (its lock
     // first) where the unit has one.
-    QList<QWidget*> larrChain{Combo(u"ComboBoxIn"_qs),    Combo(u"ComboBoxIr1CurveType"_qs),
+    QList<QWidget*> larrChain{Combo(u"ComboBoxIn"_qs),       Combo(u"ComboBoxIr1CurveType"_qs),
                               NumberBox(u"NumberBoxIr1"_qs), Combo(u"ComboBoxt1"_qs),
                               NumberBox(u"NumberBoxIr2"_qs), Combo(u"ComboBoxt2"_qs),
                               NumberBox(u"NumberBoxIr3"_qs)};
@@ -335,15 +337,17 @@ void TFormPropertyTripUnit_HUVA::InitialPickup(const QString& astrElement, const
     lobjRange.Init(astrText, adblBoundFactor, 1.0);
     const std::optional<double> lobjDefault = NumberOf(astrDefault);
     lobjRange.SetDefaultValue(lobjDefault.value_or(0.0));
-    bool lblnLocked = mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(astrElement + u"Off"_qs, false);
+    bool lblnLocked =
+        mobjComponent->GetDictionary(u"Properties"_qs)->ReadAsBoolean(astrElement + u"Off"_qs, false);
     const QString lstrStored = Stored(astrElement);
     double ldblValue = lobjRange.MinValue();
     if (!lstrStored.isEmpty()) {
         // A locked element of an older study may hold a placeholder ("-"): the box shows the minimum.
         ldblValue = NumberOf(lstrStored).value_or(lobjRange.MinValue());
     } else if (!lobjDefault) {
-        // The catalogue starts this element locked.
-        lblnLocked = lblnLocked || IsSpecialSettingText(astrDefault.trimmed());
+        // The catalogue starts this element locked, where it offers the lock (a lock the user cannot
+        // see could never be undone).
+        lblnLocked = lblnLocked || (IsSpecialSettingText(astrDefault.trimmed()) && lobjRange.OffExists());
     } else {
         ldblValue = adblDefaultFactor * *lobjDefault;
     }
@@ -368,7 +372,7 @@ void TFormPropertyTripUnit_HUVA::InitialGroundFault()
     if (lstrT4.isEmpty()) {
         const QString lstrDefault = Catalogue(u"Defaultt4"_qs).trimmed();
         if (IsSpecialSettingText(lstrDefault)) {
-            lblnLocked = true;
+            lblnLocked = ContainsSpecialSettingText(larrT4);
             lstrT4 = WithoutSpecial(larrT4).value(WithoutSpecial(larrT4).size() - 1);
         } else {
             lstrT4 = lstrDefault;
@@ -404,12 +408,13 @@ void TFormPropertyTripUnit_HUVA::LoadSettings()
         larrLabels << (lstrLabel.isEmpty() ? lstrCode : lstrLabel);
         marrValueLists[u"Ir1CurveTypes"_qs] << lstrCode + u"="_qs + larrLabels.last();
     }
-    FillCombo(u"ComboBoxIr1CurveType"_qs, larrLabels, lfncInitial(u"Ir1CurveType"_qs, u"DefaultIr1CurveType"_qs),
-              larrCodes);
+    FillCombo(u"ComboBoxIr1CurveType"_qs, larrLabels,
+              lfncInitial(u"Ir1CurveType"_qs, u"DefaultIr1CurveType"_qs), larrCodes);
     marrValueLists[u"t1Values"_qs] = ValueLines(lobjData.GetDictionary(u"t1"_qs));
-    FillCombo(u"ComboBoxt1"_qs,
-              SplitListText(ValueOfLine(marrValueLists[u"t1Values"_qs], SelectedCode(u"ComboBoxIr1CurveType"_qs))),
-              lfncInitial(u"t1"_qs, u"Defaultt1"_qs));
+    FillCombo(
+        u"ComboBoxt1"_qs,
+        SplitListText(ValueOfLine(marrValueLists[u"t1Values"_qs], SelectedCode(u"ComboBoxIr1CurveType"_qs))),
+        lfncInitial(u"t1"_qs, u"Defaultt1"_qs));
     InitialPickup(u"Ir1"_qs, Catalogue(u"Ir1"_qs), ldblIn, Catalogue(u"DefaultIr1"_qs), ldblIn);
 
     // Short time.

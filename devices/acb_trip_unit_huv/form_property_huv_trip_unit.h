@@ -45,8 +45,8 @@ protected:
     void SaveSettings(TKVLDataObjectDictionary& aobjProperties) override;
 
 private:
-    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting, const QString& astrLabel,
-                        const QString& astrUnit);
+    QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
+                        const QString& astrLabel, const QString& astrUnit);
     TNumberBox* AddNumberBox(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
                              const QString& astrLabel);
     TLockCheckBox* AddLock(QGroupBox* aobjGroup, const QString& astrElement, const QString& astrCover);

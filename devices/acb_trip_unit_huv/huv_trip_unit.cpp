@@ -60,7 +60,8 @@ struct THuvLocks
     static THuvLocks Drawn(const TKVLDataObjectDictionary& p, bool ablnGroundFault)
     {
         return {p.ReadAsBoolean(u"Ir1Off"_qs, false), p.ReadAsBoolean(u"Ir2Off"_qs, false),
-                p.ReadAsBoolean(u"Ir3Off"_qs, false), ablnGroundFault && p.ReadAsBoolean(u"Ir4Off"_qs, false)};
+                p.ReadAsBoolean(u"Ir3Off"_qs, false),
+                ablnGroundFault && p.ReadAsBoolean(u"Ir4Off"_qs, false)};
     }
     static THuvLocks Shown(const TKVLDataObjectDictionary& p, bool ablnGroundFault)
     {
@@ -103,7 +104,8 @@ TDefiniteTimeElement ExactElement(double adblPickup, double adblDelay, const QSt
 
 // The catalogue value, else the copy the dialog stored with the settings.
 std::optional<double> CatalogueOrStored(const TKVLDataObjectDictionary& aobjData,
-                                        const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+                                        const TKVLDataObjectDictionary& aobjProperties,
+                                        const QString& astrKey)
 {
     if (std::optional<double> lobjValue = NumberOf(aobjData.ReadAsString(astrKey)))
         return lobjValue;
@@ -115,7 +117,8 @@ const TKVLDataObjectDictionary& ChooseEntry(const TKVLDataObjectDictionary& aobj
 {
     const TKVLDataObjectArray* lobjPlot = aobjData.GetArray(u"Plot"_qs);
     if (lobjPlot == nullptr || lobjPlot->GetCount() == 0)
-        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) + u"\" has no curves (Plot)."_qs);
+        throw TKVLError(u"The catalogue data of \""_qs + ModelNameOf(aobjData) +
+                        u"\" has no curves (Plot)."_qs);
     for (int i = 0; aobjIr1 && i < lobjPlot->GetCount(); ++i) {
         const TKVLDataObjectDictionary* lobjCandidate = lobjPlot->GetValue(i)->AsDictionary();
         if (lobjCandidate && NumberOf(lobjCandidate->ReadAsString(u"Ir1"_qs)) == aobjIr1)
@@ -175,14 +178,15 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
                                          u"The fail-safe current"_qs);
     }
 
-    // Short time, without an accuracy band. The ramp's figures go through 32-bit floats, as the unit's
-    // own firmware tables give them.
+    // Short time, without an accuracy band. Its figures are rounded to 32-bit floats first, so that
+    // the ramp of a stored study is drawn where it always was.
     double ldblT2 = 0.0;
     if (!l.mblnIr2) {
         ldblT2 = lfncSetting(u"t2"_qs, u"The short-time delay t2"_qs);
         const double ldblIr2 = lfncSetting(u"Ir2"_qs, u"The short-time pick-up Ir2"_qs);
         TDefiniteTimeElement lrecSTD = ExactElement(float(ldblIr2), float(ldblT2), u"Short time"_qs);
-        const bool lblnRamp = p.ReadAsBoolean(u"t2I2tExists"_qs, false) && p.ReadAsBoolean(u"t2I2t"_qs, false);
+        const bool lblnRamp =
+            p.ReadAsBoolean(u"t2I2tExists"_qs, false) && p.ReadAsBoolean(u"t2I2t"_qs, false);
         // The ramp ends at a multiple of the long-time pick-up; a locked Ir1 that holds no number has none.
         const std::optional<double> lobjIr1 = l.mblnIr1 ? NumberOf(p.ReadAsString(u"Ir1"_qs)) : e.mdblIr1;
         if (lblnRamp && lobjIr1) {
@@ -198,7 +202,9 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
     }
     if (!l.mblnIr3) {
         e.mobjIr3 = lfncSetting(u"Ir3"_qs, u"The instantaneous pick-up Ir3"_qs);
-        e.mdblInstTime = l.mblnIr2 ? e.mdblT1 : ldblT2;
+        // The middle point lies on the short-time plateau (the very same number), where the merge
+        // turns down the instantaneous line.
+        e.mdblInstTime = e.mobjSTD ? e.mobjSTD->Time(1) : e.mdblT1;
     }
     if (ablnGroundFault && !l.mblnIr4)
         e.mobjGF = ExactElement(lfncSetting(u"Ir4"_qs, u"The ground-fault pick-up Ir4"_qs),
@@ -228,11 +234,10 @@ TTSNComponentClassTripUnit_HUV::TTSNComponentClassTripUnit_HUV(ITSNComponentHost
 
 QStringList TTSNComponentClassTripUnit_HUV::SettingKeys() const
 {
-    QStringList larrKeys{u"Inm"_qs,         u"In"_qs,      u"Ir1CurveType"_qs, u"Ir1OffExists"_qs,
-                         u"Ir1Off"_qs,      u"Ir1"_qs,     u"Ir1Failsafe"_qs,  u"t1"_qs,
-                         u"Ir2OffExists"_qs, u"Ir2Off"_qs, u"Ir2"_qs,          u"t2"_qs,
-                         u"t2I2tExists"_qs, u"t2I2t"_qs,   u"t2AtxIr1"_qs,     u"Ir3OffExists"_qs,
-                         u"Ir3Off"_qs,      u"Ir3"_qs};
+    QStringList larrKeys{
+        u"Inm"_qs,         u"In"_qs,    u"Ir1CurveType"_qs, u"Ir1OffExists"_qs, u"Ir1Off"_qs, u"Ir1"_qs,
+        u"Ir1Failsafe"_qs, u"t1"_qs,    u"Ir2OffExists"_qs, u"Ir2Off"_qs,       u"Ir2"_qs,    u"t2"_qs,
+        u"t2I2tExists"_qs, u"t2I2t"_qs, u"t2AtxIr1"_qs,     u"Ir3OffExists"_qs, u"Ir3Off"_qs, u"Ir3"_qs};
     if (mblnGroundFault)
         larrKeys << u"Ir4OffExists"_qs << u"Ir4Off"_qs << u"Ir4"_qs << u"t4"_qs;
     return larrKeys;
@@ -240,7 +245,8 @@ QStringList TTSNComponentClassTripUnit_HUV::SettingKeys() const
 
 QString TTSNComponentClassTripUnit_HUV::CurveTypeLabel(const QString& astrCode) const
 {
-    const QString lstrLabel = Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
+    const QString lstrLabel =
+        Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
     return lstrLabel.isEmpty() ? astrCode : lstrLabel;
 }
 
@@ -343,7 +349,8 @@ void TTSNComponentClassTripUnit_HUV::DrawCurves(TKVLDataObjectDictionary& aobjDa
 // ---------------------------------------------------------------------------------------------------
 // Report rows
 
-void TTSNComponentClassTripUnit_HUV::Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow)
+void TTSNComponentClassTripUnit_HUV::Print(const TKVLDataObjectDictionary& aobjComponent,
+                                           TTSNReportRow& aobjRow)
 {
     const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLFmxLang& lobjLang = Host().MultiLang();
@@ -356,7 +363,8 @@ void TTSNComponentClassTripUnit_HUV::Print(const TKVLDataObjectDictionary& aobjC
     };
     const QString lstrOff = Bold(lobjLang.LabelText(u"Report.Label.Off"_qs));
     const bool lblnI2tOn = p.ReadAsBoolean(u"t2I2tExists"_qs, false) && p.ReadAsBoolean(u"t2I2t"_qs, false);
-    const QString lstrI2t = Bold(lobjLang.LabelText(lblnI2tOn ? u"Report.Label.On"_qs : u"Report.Label.Off"_qs));
+    const QString lstrI2t =
+        Bold(lobjLang.LabelText(lblnI2tOn ? u"Report.Label.On"_qs : u"Report.Label.Off"_qs));
     const QString lstrCurveType = Bold(lobjLang.LabelText(
         u"Report\\Label\\OperateCharacteristics\\"_qs + p.ReadAsString(u"Ir1CurveType"_qs), u"\\"_qs));
 
@@ -375,9 +383,10 @@ void TTSNComponentClassTripUnit_HUV::Print(const TKVLDataObjectDictionary& aobjC
 
     QString lstrU = Fmt(u"In : %s  [INST]  %s"_qs, {lfncAmps(u"In"_qs), lstrIr3});
     if (mblnGroundFault)
-        lstrU += Fmt(u"  [GF]  %s"_qs, {l.mblnIr4 ? Fmt(u"Ir4 : %s"_qs, {lstrOff})
-                                                  : Fmt(u"Ir4 : %s,  t4 : %s"_qs,
-                                                        {lfncAmps(u"Ir4"_qs), lfncSeconds(u"t4"_qs)})});
+        lstrU +=
+            Fmt(u"  [GF]  %s"_qs,
+                {l.mblnIr4 ? Fmt(u"Ir4 : %s"_qs, {lstrOff})
+                           : Fmt(u"Ir4 : %s,  t4 : %s"_qs, {lfncAmps(u"Ir4"_qs), lfncSeconds(u"t4"_qs)})});
     PrintCommon(aobjComponent, aobjRow, lstrU, Fmt(u"[LTD]  %s  [STD]  %s"_qs, {lstrIr1, lstrIr2}));
 }
 

@@ -172,17 +172,7 @@ void TFormPropertyFuseStarter::FillList(TColumnListBox* aobjList, const QStringL
 {
     aobjList->clear();
     aobjList->addItems(aarrItems);
-    // A stored value the catalogue no longer lists falls back to the default, as for a new component.
-    int lintIndex = astrStored.trimmed().isEmpty() ? -1 : aobjList->IndexOfText(astrStored);
-    if (lintIndex < 0)
-        lintIndex = aobjList->IndexOfText(astrDefault);
-    if (lintIndex < 0) {
-        aobjList->clearSelection();
-        aobjList->setCurrentRow(-1);
-        return;
-    }
-    aobjList->setCurrentRow(lintIndex);
-    aobjList->scrollToItem(aobjList->item(lintIndex));
+    aobjList->SelectTextOrDefault(astrStored, astrDefault);
 }
 
 void TFormPropertyFuseStarter::ReadRangeDictionary(const QString& astrKey, QStringList& aarrKeys,

@@ -33,15 +33,6 @@ public:
     QFrame* LineVisibleCurvesSP1() const { return mobjLineVisibleCurvesSP1; }
     TColumnListBox* ListBoxRatedCurrent() const { return mobjListBoxRatedCurrent; }
 
-    // Builds the named dialog for the component, runs it and returns its modal result.
-    template <class TForm>
-    static int Run(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
-                   TPropertyEditMode aenmEditMode)
-    {
-        TForm lobjForm(aobjTSNObject, aobjComponent, aenmEditMode);
-        return lobjForm.Execute();
-    }
-
 protected:
     // The shared groups at their design positions; the family's groups go from ValueTop() down.
     TFormPropertyFuseStarter(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,

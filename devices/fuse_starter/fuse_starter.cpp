@@ -59,6 +59,14 @@ QString CurveText(const TKVLDataObjectDictionary* aobjSource, const QString& ast
     return lobjValue != nullptr && lobjValue->IsString() ? lobjValue->AsString() : QString();
 }
 
+template <class TForm>
+int RunDialog(TTSNComponentClass& aobjClass, TKVLDataObjectDictionary& aobjComponent,
+              TPropertyEditMode aenmEditMode)
+{
+    TForm lobjForm(aobjClass, aobjComponent, aenmEditMode);
+    return lobjForm.Execute();
+}
+
 QString WithUnit(const QString& astrValue, const QString& astrUnit)
 {
     return astrValue + astrUnit;
@@ -198,13 +206,13 @@ void TTSNComponentClassPowerFuse::Print(const TKVLDataObjectDictionary& aobjComp
 int TTSNComponentClassMVPF::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,
                                                TPropertyEditMode aenmEditMode)
 {
-    return TFormPropertyFuseStarter::Run<TFormPropertyMVPF>(*this, aobjComponent, aenmEditMode);
+    return RunDialog<TFormPropertyMVPF>(*this, aobjComponent, aenmEditMode);
 }
 
 int TTSNComponentClassLVPF::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,
                                                TPropertyEditMode aenmEditMode)
 {
-    return TFormPropertyFuseStarter::Run<TFormPropertyLVPF>(*this, aobjComponent, aenmEditMode);
+    return RunDialog<TFormPropertyLVPF>(*this, aobjComponent, aenmEditMode);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -250,7 +258,7 @@ void TTSNComponentClassOLR::Print(const TKVLDataObjectDictionary& aobjComponent,
 int TTSNComponentClassOLR::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,
                                               TPropertyEditMode aenmEditMode)
 {
-    return TFormPropertyFuseStarter::Run<TFormPropertyOLR>(*this, aobjComponent, aenmEditMode);
+    return RunDialog<TFormPropertyOLR>(*this, aobjComponent, aenmEditMode);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -354,7 +362,7 @@ void TTSNComponentClassMMS::Print(const TKVLDataObjectDictionary& aobjComponent,
 int TTSNComponentClassMMS::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,
                                               TPropertyEditMode aenmEditMode)
 {
-    return TFormPropertyFuseStarter::Run<TFormPropertyMMS>(*this, aobjComponent, aenmEditMode);
+    return RunDialog<TFormPropertyMMS>(*this, aobjComponent, aenmEditMode);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -405,5 +413,5 @@ void TTSNComponentClassCMC::Print(const TKVLDataObjectDictionary& aobjComponent,
 int TTSNComponentClassCMC::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,
                                               TPropertyEditMode aenmEditMode)
 {
-    return TFormPropertyFuseStarter::Run<TFormPropertyCMC>(*this, aobjComponent, aenmEditMode);
+    return RunDialog<TFormPropertyCMC>(*this, aobjComponent, aenmEditMode);
 }

@@ -70,10 +70,13 @@ TPointFArray TRelayElementBuilder::DefiniteTimeLine(double adblAmperes, double a
 
 TPointFArray TRelayElementBuilder::SettingMark(double adblAmperes, double adblSeconds) const
 {
+    return SettingMark(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(const QPointF& arecPoint) const
+{
     const double ldblDecade = mobjCoordinates.DecadeSize();
-    const double ldblX = mobjCoordinates.AtoX(adblAmperes);
-    const double ldblY = mobjCoordinates.StoY(adblSeconds);
-    return {QPointF(ldblX, ldblY + ldblDecade), QPointF(ldblX, ldblY), QPointF(ldblX + 0.5 * ldblDecade, ldblY)};
+    return {arecPoint + QPointF(0, ldblDecade), arecPoint, arecPoint + QPointF(0.5 * ldblDecade, 0)};
 }
 
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
@@ -122,15 +125,15 @@ void TRelayElementBuilder::StoreCurve(TKVLDataObjectDictionary& aobjCurves, cons
                                       const QString& astrCurveKey, const TPointFArray& aarrCurve)
 {
     if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
-        lobjPart->WriteAsString(astrCurveKey,
-                                aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+        lobjPart->WriteAsString(
+            astrCurveKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
 }
 
 void TRelayElementBuilder::Join(TKVLDataObjectDictionary& aobjCurves, const QString& astrCurveKey,
                                 TPointFArray aarrTD, TPointFArray aarrINST, bool ablnSeparate) const
 {
-    JoinElements(aobjCurves, astrCurveKey,
-                 {{u"TD"_qs, std::move(aarrTD)}, {u"INST"_qs, std::move(aarrINST)}}, ablnSeparate);
+    JoinElements(aobjCurves, astrCurveKey, {{u"TD"_qs, std::move(aarrTD)}, {u"INST"_qs, std::move(aarrINST)}},
+                 ablnSeparate);
 }
 
 void TRelayElementBuilder::JoinElements(TKVLDataObjectDictionary& aobjCurves, const QString& astrCurveKey,
@@ -141,7 +144,8 @@ void TRelayElementBuilder::JoinElements(TKVLDataObjectDictionary& aobjCurves, co
     // The flat tail is limited to a decade past its corner, but never cut short of where the
     // catalogue's own time-delay curve reaches (a definite-time curve is flat from its pick-up).
     const TPointFArray* larrFirst = aarrElements.isEmpty() ? nullptr : &aarrElements.first().marrCurve;
-    const double ldblFirstEnd = larrFirst == nullptr || larrFirst->isEmpty() ? lrecRange.Left : larrFirst->last().x();
+    const double ldblFirstEnd =
+        larrFirst == nullptr || larrFirst->isEmpty() ? lrecRange.Left : larrFirst->last().x();
     if (ablnSeparate) {
         StoreCurve(aobjCurves, u"@"_qs, astrCurveKey, {});
         for (qsizetype i = 0; i < aarrElements.size(); ++i) {

@@ -49,6 +49,8 @@ public:
     // The mark of a ground-fault setting: from one decade above the setting point down to it and half
     // a decade on to the right.
     TPointFArray SettingMark(double adblAmperes, double adblSeconds) const;
+    // The same from a setting point in chart coordinates.
+    TPointFArray SettingMark(const QPointF& arecPoint) const;
     // Moved to the voltage in force where the relay sits (transformers above it).
     void ShiftToVoltage(TPointFArray& aarrCurve) const;
     // The setting point (pick-up, time) of an element the relay builds as a line instead of taking it

@@ -18,8 +18,11 @@ namespace {
 // Design positions (client units). The dial relays' layout ends its element groups at 536; this one
 // has four element groups in two columns and is taller by the difference.
 constexpr int cintMargin = 16;
-constexpr int cintColumnWidth = 320;
-constexpr int cintRightColumn = 344;
+// The left column holds the longer labels (the OC and INST elements), the right one the shorter.
+constexpr int cintLeftWidth = 360;
+constexpr int cintRightColumn = cintMargin + cintLeftWidth + 8;
+constexpr int cintRightWidth = 680 - cintMargin - cintRightColumn;
+constexpr int cintWideLabel = 182;
 constexpr int cintElementTop = 350;
 constexpr int cintOCHeight = 160;
 constexpr int cintTwoRowHeight = 100;
@@ -31,6 +34,25 @@ constexpr int cintFirstRow = 26;
 constexpr int cintRowPitch = 30;
 constexpr int cintLabelWidth = 150;
 constexpr int cintLockSize = 22;
+
+// Gives a row of a group its label width and control width (the shared row builders use one label
+// width for every dialog).
+void PlaceRow(QWidget* aobjControl, int aintLabelWidth, int aintControlWidth)
+{
+    QString lstrName = aobjControl->objectName();
+    for (const QString& lstrPrefix : {u"ComboBox"_qs, u"NumberBox"_qs, u"Edit"_qs}) {
+        if (lstrName.startsWith(lstrPrefix)) {
+            lstrName = lstrName.mid(lstrPrefix.size());
+            break;
+        }
+    }
+    if (auto* lobjLabel = aobjControl->parentWidget()->findChild<QLabel*>(u"Label"_qs + lstrName)) {
+        QRect lrecLabel = lobjLabel->geometry();
+        lrecLabel.setWidth(aintLabelWidth);
+        lobjLabel->setGeometry(lrecLabel);
+    }
+    aobjControl->setGeometry(10 + aintLabelWidth, aobjControl->y(), aintControlWidth, aobjControl->height());
+}
 
 // A stored number, or nothing for a text that is none (a hand-edited study): the box then starts
 // from the catalogue default instead of refusing to open.
@@ -46,7 +68,8 @@ QString NumberOrEmpty(const QString& astrText)
 TFormPropertyOCR_YD40K::TFormPropertyOCR_YD40K(TTSNComponentClass& aobjTSNObject,
                                                TKVLDataObjectDictionary& aobjComponent,
                                                TPropertyEditMode aenmEditMode)
-    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_YD40K"_qs, u"OCR"_qs),
+    : TFormPropertyOCR_Dial(aobjTSNObject, aobjComponent, aenmEditMode, u"FormPropertyOCR_YD40K"_qs,
+                            u"OCR"_qs),
       mobjOCTimeRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjDTCurrentRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
       mobjDTTimeRange(aobjTSNObject.Host().MultiLang().LabelText(u"Steps"_qs)),
@@ -59,28 +82,34 @@ TFormPropertyOCR_YD40K::TFormPropertyOCR_YD40K(TTSNComponentClass& aobjTSNObject
     mobjGroupBoxCT->setTitle(u"CT Tap"_qs);
     mobjGroupBoxTD->setObjectName(u"GroupBoxOC"_qs);
     mobjGroupBoxTD->setTitle(u"51 OC Inverse Time Element"_qs);
-    mobjGroupBoxTD->setGeometry(cintMargin, cintElementTop, cintColumnWidth, cintOCHeight);
+    mobjGroupBoxTD->setGeometry(cintMargin, cintElementTop, cintLeftWidth, cintOCHeight);
     mobjGroupBoxINST->setTitle(u"50 INST Instantaneous Element"_qs);
-    mobjGroupBoxINST->setGeometry(cintMargin, cintElementTop + cintOCHeight + cintGroupGap, cintColumnWidth,
+    mobjGroupBoxINST->setGeometry(cintMargin, cintElementTop + cintOCHeight + cintGroupGap, cintLeftWidth,
                                   cintOneRowHeight);
     mobjGroupBoxDT = AddGroup(this, u"GroupBoxDT"_qs, u"51 DT Definite Time Element"_qs,
-                              QRect(cintRightColumn, cintElementTop, cintColumnWidth, cintTwoRowHeight));
+                              QRect(cintRightColumn, cintElementTop, cintRightWidth, cintTwoRowHeight));
     mobjGroupBoxG = AddGroup(this, u"GroupBoxG"_qs, u"67 DG / 51 G Ground Fault Element"_qs,
                              QRect(cintRightColumn, cintElementTop + cintTwoRowHeight + cintGroupGap,
-                                   cintColumnWidth, cintTwoRowHeight));
+                                   cintRightWidth, cintTwoRowHeight));
     ShrinkBottom(cintDialButtonBarTop - cintButtonBarTop);
 
     mobjCTTap = AddCombo(mobjGroupBoxCT, u"ComboBoxCTTap"_qs, u"Primary Rated Current [A]"_qs, 0);
-    mobjOCCharacteristics = AddCombo(mobjGroupBoxTD, u"ComboBoxOCCharacteristics"_qs, u"Characteristics"_qs, 0);
+    mobjOCCharacteristics =
+        AddCombo(mobjGroupBoxTD, u"ComboBoxOCCharacteristics"_qs, u"Characteristics"_qs, 0);
     mobjOCCurrent = AddCombo(mobjGroupBoxTD, u"ComboBoxOCCurrent"_qs, u"Current Setting [%]"_qs, 1);
-    mobjRatedOperatingCurrent = AddReadOnly(mobjGroupBoxTD, u"EditRatedOperatingCurrent"_qs,
-                                            u"Rated Operating Current [A]"_qs, 2);
+    mobjRatedOperatingCurrent =
+        AddReadOnly(mobjGroupBoxTD, u"EditRatedOperatingCurrent"_qs, u"Rated Operating Current [A]"_qs, 2);
     mobjOCTime = AddNumberBox(mobjGroupBoxTD, u"NumberBoxOCTime"_qs, u"Time Setting [Times]"_qs, 3);
+    for (QWidget* lobjControl : std::initializer_list<QWidget*>{
+             mobjCTTap, mobjOCCharacteristics, mobjOCCurrent, mobjRatedOperatingCurrent, mobjOCTime})
+        PlaceRow(lobjControl, cintWideLabel, cintLeftWidth - cintWideLabel - 20 - cintLockSize);
     mobjCheckBoxTDOff = AddElementLock(mobjGroupBoxTD, u"OC"_qs);
     mobjDTCurrent = AddNumberBox(mobjGroupBoxDT, u"NumberBoxDTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
     mobjDTTime = AddNumberBox(mobjGroupBoxDT, u"NumberBoxDTTime"_qs, u"Time Setting [s]"_qs, 1);
     mobjCheckBoxDTOff = AddElementLock(mobjGroupBoxDT, u"DT"_qs);
-    mobjINSTCurrent = AddNumberBox(mobjGroupBoxINST, u"NumberBoxINSTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
+    mobjINSTCurrent =
+        AddNumberBox(mobjGroupBoxINST, u"NumberBoxINSTCurrent"_qs, u"Current Setting [Times]"_qs, 0);
+    PlaceRow(mobjINSTCurrent, cintWideLabel, cintLeftWidth - cintWideLabel - 20 - cintLockSize);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
     mobjGCurrent = AddCombo(mobjGroupBoxG, u"ComboBoxGCurrent"_qs, u"Current Setting [A]"_qs, 0);
     mobjGTime = AddNumberBox(mobjGroupBoxG, u"NumberBoxGTime"_qs, u"Time Setting [s]"_qs, 1);
@@ -99,8 +128,8 @@ TNumberBox* TFormPropertyOCR_YD40K::AddNumberBox(QGroupBox* aobjGroup, const QSt
     AddLabel(aobjGroup, u"Label"_qs + astrName.mid(9), astrLabel, QRect(10, lintTop + 3, cintLabelWidth, 20));
     auto* lobjBox = new TNumberBox(aobjGroup); // owned by the group
     lobjBox->setObjectName(astrName);
-    lobjBox->setGeometry(10 + cintLabelWidth, lintTop, aobjGroup->width() - cintLabelWidth - 20 - cintLockSize,
-                         24);
+    lobjBox->setGeometry(10 + cintLabelWidth, lintTop,
+                         aobjGroup->width() - cintLabelWidth - 20 - cintLockSize, 24);
     lobjBox->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     RegisterNumberBox(lobjBox);
     connect(lobjBox, &QLineEdit::textChanged, this, [this] {
@@ -116,8 +145,8 @@ void TFormPropertyOCR_YD40K::FillNumberBox(TNumberBox* aobjBox, TInputRangeAndSt
                                            bool ablnStoredLocked)
 {
     aobjRange.Init(Data().ReadAsString(astrValuesKey));
-    const TLockedSetting lrecSetting =
-        ResolveLockedSetting(NumberOrEmpty(astrStored), NumberOrEmpty(Data().ReadAsString(astrDefaultKey)), {});
+    const TLockedSetting lrecSetting = ResolveLockedSetting(
+        NumberOrEmpty(astrStored), NumberOrEmpty(Data().ReadAsString(astrDefaultKey)), {});
     aobjRange.SetNumberBoxProperties(aobjBox, lrecSetting.mstrValue);
     if (aobjLock != nullptr && aobjRange.OffExists()) {
         aobjLock->show();
@@ -132,16 +161,17 @@ void TFormPropertyOCR_YD40K::LoadSettings()
     FillCombo(mobjCTTap, u"CTTapValues"_qs, u"DefaultCTTapValue"_qs, p.ReadAsString(u"CTTap"_qs));
     FillCombo(mobjOCCharacteristics, u"OCCharacteristicsValues"_qs, u"DefaultOCCharacteristicsValue"_qs,
               p.ReadAsString(u"OCCharacteristics"_qs), nullptr, false, u"OperateCharacteristics\\"_qs);
-    FillCombo(mobjOCCurrent, u"OCCurrentValues"_qs, u"DefaultOCCurrentValue"_qs, p.ReadAsString(u"OCCurrent"_qs),
-              mobjCheckBoxTDOff, p.ReadAsBoolean(u"OCOff"_qs));
+    FillCombo(mobjOCCurrent, u"OCCurrentValues"_qs, u"DefaultOCCurrentValue"_qs,
+              p.ReadAsString(u"OCCurrent"_qs), mobjCheckBoxTDOff, p.ReadAsBoolean(u"OCOff"_qs));
     FillNumberBox(mobjOCTime, mobjOCTimeRange, u"OCTimeValues"_qs, u"DefaultOCTimeValue"_qs,
                   p.ReadAsString(u"OCTime"_qs));
     FillNumberBox(mobjDTCurrent, mobjDTCurrentRange, u"DTCurrentValues"_qs, u"DefaultDTCurrentValue"_qs,
                   p.ReadAsString(u"DTCurrent"_qs), mobjCheckBoxDTOff, p.ReadAsBoolean(u"DTOff"_qs));
     FillNumberBox(mobjDTTime, mobjDTTimeRange, u"DTTimeValues"_qs, u"DefaultDTTimeValue"_qs,
                   p.ReadAsString(u"DTTime"_qs));
-    FillNumberBox(mobjINSTCurrent, mobjINSTCurrentRange, u"INSTCurrentValues"_qs, u"DefaultINSTCurrentValue"_qs,
-                  p.ReadAsString(u"INSTCurrent"_qs), mobjCheckBoxINSTOff, p.ReadAsBoolean(u"INSTOff"_qs));
+    FillNumberBox(mobjINSTCurrent, mobjINSTCurrentRange, u"INSTCurrentValues"_qs,
+                  u"DefaultINSTCurrentValue"_qs, p.ReadAsString(u"INSTCurrent"_qs), mobjCheckBoxINSTOff,
+                  p.ReadAsBoolean(u"INSTOff"_qs));
     FillCombo(mobjGCurrent, u"GCurrentValues"_qs, u"DefaultGCurrentValue"_qs, p.ReadAsString(u"GCurrent"_qs),
               mobjCheckBoxGOff, p.ReadAsBoolean(u"GOff"_qs));
     FillNumberBox(mobjGTime, mobjGTimeRange, u"GTimeValues"_qs, u"DefaultGTimeValue"_qs,

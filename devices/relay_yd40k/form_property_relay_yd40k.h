@@ -42,7 +42,8 @@ protected:
     void UpdateDerived() override;
 
 private:
-    TNumberBox* AddNumberBox(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel, int aintRow);
+    TNumberBox* AddNumberBox(QGroupBox* aobjGroup, const QString& astrName, const QString& astrLabel,
+                             int aintRow);
     // Fills a number box from a range-and-step text of Data and shows the stored value, else the Data
     // default. With a lock box, a range text that offers "OFF" or "LOCK" shows the box, checked by the
     // stored flag (or, without a stored value, by a default that is a lock word).

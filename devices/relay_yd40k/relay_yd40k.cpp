@@ -63,7 +63,8 @@ double RecordedValue(const TKVLDataObjectDictionary& aobjEntry, const QString& a
     const QString lstrText = ReadComponentText(aobjEntry, astrKey, TTSNComponentEntryError::tsnEntryData);
     const double ldblValue = lstrText.trimmed().isEmpty() ? 0.0 : StrToFloat(lstrText);
     if (!(ldblValue > 0))
-        throw TKVLError(u"The catalogue data has no positive "_qs + astrKey + u" in its first Plot entry."_qs);
+        throw TKVLError(u"The catalogue data has no positive "_qs + astrKey +
+                        u" in its first Plot entry."_qs);
     return ldblValue;
 }
 
@@ -107,8 +108,8 @@ TTSNComponentClassOCR_YD40K::TTSNComponentClassOCR_YD40K(ITSNComponentHost& aobj
     mstrDefaultProperty = cstrDefaultProperty;
 }
 
-void TTSNComponentClassOCR_YD40K::CurveExists(const TKVLDataObjectDictionary&, bool& ablnMin, bool& ablnCenter,
-                                              bool& ablnMax) const
+void TTSNComponentClassOCR_YD40K::CurveExists(const TKVLDataObjectDictionary&, bool& ablnMin,
+                                              bool& ablnCenter, bool& ablnMax) const
 {
     ablnMin = false;
     ablnCenter = true;
@@ -126,7 +127,8 @@ TTSNComponentClassOCR_YD40K::ReadSettings(const TKVLDataObjectDictionary& aobjPr
     s.mblnDTOff = p.ReadAsBoolean(u"DTOff"_qs);
     s.mblnINSTOff = p.ReadAsBoolean(u"INSTOff"_qs);
     s.mblnGOff = p.ReadAsBoolean(u"GOff"_qs);
-    s.mstrCharacteristic = ReadComponentText(p, u"OCCharacteristics"_qs, TTSNComponentEntryError::tsnEntrySetting);
+    s.mstrCharacteristic =
+        ReadComponentText(p, u"OCCharacteristics"_qs, TTSNComponentEntryError::tsnEntrySetting);
     if (!s.mblnOCOff || !s.mblnDTOff || !s.mblnINSTOff)
         s.mdblCTTap = PositiveSetting(p, u"CTTap"_qs);
     if (!s.mblnOCOff) {
@@ -161,22 +163,22 @@ TPointFArray TTSNComponentClassOCR_YD40K::InverseTimeCurve(const QString& astrTe
     TPointFArray larrCurve = aobjBuilder.Prepare(astrText);
     aobjBuilder.ScaleCurrent(larrCurve, RecordedValue(aobjEntry, u"OCCurrentSettingValue"_qs),
                              arecSettings.mdblOCPickup);
-    aobjBuilder.ScaleTime(larrCurve, RecordedValue(aobjEntry, u"OCTimeSettingValue"_qs), arecSettings.mdblOCTime);
+    aobjBuilder.ScaleTime(larrCurve, RecordedValue(aobjEntry, u"OCTimeSettingValue"_qs),
+                          arecSettings.mdblOCTime);
     aobjBuilder.ShiftToVoltage(larrCurve);
     aobjBuilder.CutAtMinimumTime(larrCurve, arecSettings.mdblOCMinTime);
     return larrCurve;
 }
 
-// One decade up from the setting point and half a decade to its right: a mark of where the ground
-// fault element sits, since its current is the residual current, not one on the phase current axis.
+// The ground-fault element is a mark at its setting point, since its current is the residual
+// current, not one on the phase current axis.
 TPointFArray TTSNComponentClassOCR_YD40K::GroundFaultMark(const TSettings& arecSettings,
                                                           const TRelayElementBuilder& aobjBuilder) const
 {
     if (arecSettings.mblnGOff)
         return {};
-    const double ldblDecade = Host().Coordinates().DecadeSize();
-    const QPointF G = aobjBuilder.SettingPoint(arecSettings.mdblGPickup, arecSettings.mdblGTime);
-    return {G + QPointF(0, ldblDecade), G, G + QPointF(0.5 * ldblDecade, 0)};
+    return aobjBuilder.SettingMark(
+        aobjBuilder.SettingPoint(arecSettings.mdblGPickup, arecSettings.mdblGTime));
 }
 
 void TTSNComponentClassOCR_YD40K::Draw(TKVLDataObjectDictionary& aobjComponent, bool ablnUpdate)
@@ -215,11 +217,12 @@ void TTSNComponentClassOCR_YD40K::Draw(TKVLDataObjectDictionary& aobjComponent, 
             if (!lrecSettings.mblnINSTOff)
                 larrINST = lobjBuilder.DefiniteTimeLine(
                     lobjBuilder.SettingPoint(lrecSettings.mdblINSTPickup, lrecSettings.mdblINSTTime));
-            lobjBuilder.JoinElements(*lobjCurves, lstrKey,
-                                     {{u"OC"_qs, InverseTimeCurve(lstrText, lobjEntry, lrecSettings, lobjBuilder)},
-                                      {u"DT"_qs, std::move(larrDT)},
-                                      {u"INST"_qs, std::move(larrINST)}},
-                                     Host().SeparateCurve());
+            lobjBuilder.JoinElements(
+                *lobjCurves, lstrKey,
+                {{u"OC"_qs, InverseTimeCurve(lstrText, lobjEntry, lrecSettings, lobjBuilder)},
+                 {u"DT"_qs, std::move(larrDT)},
+                 {u"INST"_qs, std::move(larrINST)}},
+                Host().SeparateCurve());
             TRelayElementBuilder::StoreCurve(*lobjCurves, u"GF"_qs, lstrKey,
                                              GroundFaultMark(lrecSettings, lobjBuilder));
         }
@@ -235,9 +238,10 @@ QString TTSNComponentClassOCR_YD40K::ComponentTitle(const TKVLDataObjectDictiona
     const QString lstrOff = u"OFF, "_qs;
     QString lstrTitle = (lstrType.isEmpty() ? lobjData.ReadAsString(u"ModelNo"_qs) : lstrType) + u" ["_qs +
                         Fmt(u"51OC:%s, "_qs, {p.ReadAsString(u"OCCharacteristics"_qs)});
-    lstrTitle += p.ReadAsBoolean(u"OCOff"_qs) ? lstrOff
-                                               : Fmt(u"%s%%, %s times, "_qs, {TitleNumber(p, u"OCCurrent"_qs),
-                                                                              TitleNumber(p, u"OCTime"_qs)});
+    lstrTitle +=
+        p.ReadAsBoolean(u"OCOff"_qs)
+            ? lstrOff
+            : Fmt(u"%s%%, %s times, "_qs, {TitleNumber(p, u"OCCurrent"_qs), TitleNumber(p, u"OCTime"_qs)});
     lstrTitle += u"51DT:"_qs + (p.ReadAsBoolean(u"DTOff"_qs)
                                     ? lstrOff
                                     : Fmt(u"%s times, %ss, "_qs,
@@ -245,10 +249,10 @@ QString TTSNComponentClassOCR_YD40K::ComponentTitle(const TKVLDataObjectDictiona
     lstrTitle += u"50INST:"_qs + (p.ReadAsBoolean(u"INSTOff"_qs)
                                       ? lstrOff
                                       : Fmt(u"%s times, "_qs, {TitleNumber(p, u"INSTCurrent"_qs)}));
-    lstrTitle += u"51G/67DG:"_qs + (p.ReadAsBoolean(u"GOff"_qs)
-                                        ? lstrOff
-                                        : Fmt(u"%sA, %ss, "_qs,
-                                              {TitleNumber(p, u"GCurrent"_qs), TitleNumber(p, u"GTime"_qs)}));
+    lstrTitle += u"51G/67DG:"_qs +
+                 (p.ReadAsBoolean(u"GOff"_qs)
+                      ? lstrOff
+                      : Fmt(u"%sA, %ss, "_qs, {TitleNumber(p, u"GCurrent"_qs), TitleNumber(p, u"GTime"_qs)}));
     return lstrTitle + u"]"_qs;
 }
 
@@ -268,22 +272,24 @@ void TTSNComponentClassOCR_YD40K::Print(const TKVLDataObjectDictionary& aobjComp
     if (p.ReadAsBoolean(u"OCOff"_qs))
         lstrU += lstrOff;
     else
-        lstrU += Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs +
-                                             p.ReadAsString(u"OCCharacteristics"_qs),
-                                         u"\\"_qs)) +
-                 u"  "_qs +
-                 CurrentAndTime(p.ReadAsString(u"OCCurrent"_qs) + u"%"_qs, u"x"_qs + p.ReadAsString(u"OCTime"_qs));
-    lstrU += u"  [50INST]  "_qs + (p.ReadAsBoolean(u"INSTOff"_qs)
-                                       ? lstrOff
-                                       : SettingText(lstrCurrent, u"x"_qs + p.ReadAsString(u"INSTCurrent"_qs)));
+        lstrU +=
+            Bold(lobjLang.LabelText(u"Report\\Label\\OperateCharacteristics\\"_qs +
+                                        p.ReadAsString(u"OCCharacteristics"_qs),
+                                    u"\\"_qs)) +
+            u"  "_qs +
+            CurrentAndTime(p.ReadAsString(u"OCCurrent"_qs) + u"%"_qs, u"x"_qs + p.ReadAsString(u"OCTime"_qs));
+    lstrU +=
+        u"  [50INST]  "_qs + (p.ReadAsBoolean(u"INSTOff"_qs)
+                                  ? lstrOff
+                                  : SettingText(lstrCurrent, u"x"_qs + p.ReadAsString(u"INSTCurrent"_qs)));
     QString lstrL = u"[51DT]  "_qs;
     lstrL += p.ReadAsBoolean(u"DTOff"_qs) ? lstrOff
-                                           : CurrentAndTime(u"x"_qs + p.ReadAsString(u"DTCurrent"_qs),
-                                                            p.ReadAsString(u"DTTime"_qs) + u"s"_qs);
+                                          : CurrentAndTime(u"x"_qs + p.ReadAsString(u"DTCurrent"_qs),
+                                                           p.ReadAsString(u"DTTime"_qs) + u"s"_qs);
     lstrL += u"  [67DG/51G]  "_qs;
     lstrL += p.ReadAsBoolean(u"GOff"_qs) ? lstrOff
-                                          : CurrentAndTime(p.ReadAsString(u"GCurrent"_qs) + u"A"_qs,
-                                                           p.ReadAsString(u"GTime"_qs) + u"s"_qs);
+                                         : CurrentAndTime(p.ReadAsString(u"GCurrent"_qs) + u"A"_qs,
+                                                          p.ReadAsString(u"GTime"_qs) + u"s"_qs);
     PrintCommon(aobjComponent, aobjRow, lstrU, lstrL);
 }
 

@@ -26,12 +26,17 @@ public:
                      bool& ablnMax) const override;
 
     // The OC element's operating current in A: CT tap x pick-up % / 100.
-    static double OperatingCurrent(double adblCTTap, double adblOCCurrent) { return adblCTTap * adblOCCurrent * 0.01; }
+    static double OperatingCurrent(double adblCTTap, double adblOCCurrent)
+    {
+        return adblCTTap * adblOCCurrent * 0.01;
+    }
 
 private:
     struct TSettings;
     static TSettings ReadSettings(const TKVLDataObjectDictionary& aobjProperties);
     TPointFArray InverseTimeCurve(const QString& astrText, const TKVLDataObjectDictionary& aobjEntry,
-                                  const TSettings& arecSettings, const TRelayElementBuilder& aobjBuilder) const;
-    TPointFArray GroundFaultMark(const TSettings& arecSettings, const TRelayElementBuilder& aobjBuilder) const;
+                                  const TSettings& arecSettings,
+                                  const TRelayElementBuilder& aobjBuilder) const;
+    TPointFArray GroundFaultMark(const TSettings& arecSettings,
+                                 const TRelayElementBuilder& aobjBuilder) const;
 };

@@ -1,3 +1,4 @@
+#include "devices/device_test_support.h"
 #include "devices/fuse_starter/form_property_fuse_starter.h"
 #include "devices/fuse_starter/fuse_starter.h"
 #include "dialogs/property_controls.h"
@@ -115,12 +116,6 @@ TTSNComponentInfo Info(const QString& astrData)
     lobjInfo.mstrModelNo = lobjData.FindAndReadAsString(u"ModelNo"_qs, QString());
     lobjInfo.mstrData = astrData;
     return lobjInfo;
-}
-
-TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPath)
-{
-    return TKVLPointFHelper::XYArrayFromString(
-        aobjComponent.Find(u"Properties.Curves."_qs + astrPath)->AsString());
 }
 
 class FuseStarterTest : public ::testing::Test
@@ -251,9 +246,9 @@ TEST_F(FuseStarterTest, FuseEntryChoiceAndRatingShift)
         TKVLDataObjectDictionary& lobjComponent = AddComponent(FuseData(), {{u"RatedCurrent"_qs, c.mstrRated}});
         mobjClass->Draw(lobjComponent, false);
         const double ldblShift = cdblDecade * std::log10(c.mstrRated.toDouble() / c.mdblEntryRated);
-        EXPECT_NEAR(Curve(lobjComponent, u"@.Max"_qs).first().x(), 110.0 + c.mdblEntryDx + ldblShift, 0.006)
+        EXPECT_NEAR(StoredCurve(lobjComponent, u"@"_qs, u"Max"_qs).first().x(), 110.0 + c.mdblEntryDx + ldblShift, 0.006)
             << c.mstrRated.toStdString();
-        EXPECT_NEAR(Curve(lobjComponent, u"@.Max"_qs).last().y(), 100.0, 0.006);
+        EXPECT_NEAR(StoredCurve(lobjComponent, u"@"_qs, u"Max"_qs).last().y(), 100.0, 0.006);
     }
     EXPECT_NEAR(cdblDecade * std::log10(63.0 / 50.0), 4.358, 0.001);
 
@@ -265,7 +260,7 @@ TEST_F(FuseStarterTest, FuseEntryChoiceAndRatingShift)
     ASSERT_EQ(mobjHost.mobjScene.GroupCount(), lintGroups + 1);
     EXPECT_EQ(mobjHost.mobjScene.Group(lintGroups)->Count(), 2);
     // Fuses keep the catalogue's own start: no clamp to the plot top.
-    EXPECT_NEAR(Curve(lobjComponent, u"@.Center"_qs).first().y(), 300.0, 0.006);
+    EXPECT_NEAR(StoredCurve(lobjComponent, u"@"_qs, u"Center"_qs).first().y(), 300.0, 0.006);
 }
 
 TEST_F(FuseStarterTest, OverloadRelayHotColdAndAmpereSetting)
@@ -289,7 +284,7 @@ TEST_F(FuseStarterTest, OverloadRelayHotColdAndAmpereSetting)
                         {u"AmpereSetting"_qs, c.mstrAmpere}});
         mobjClass->Draw(lobjComponent, false);
         const double ldblShift = cdblDecade * std::log10(c.mstrAmpere.toDouble() / c.mdblEntryAmpere);
-        const TPointFArray larrMax = Curve(lobjComponent, u"@.Max"_qs);
+        const TPointFArray larrMax = StoredCurve(lobjComponent, u"@"_qs, u"Max"_qs);
         EXPECT_NEAR(larrMax.last().x(), 210.0 + c.mdblEntryDx + ldblShift, 0.006) << c.mstrAmpere.toStdString();
         EXPECT_NEAR(larrMax.last().y(), 100.0 + c.mdblEntryDy, 0.006) << c.mstrAmpere.toStdString();
     }
@@ -299,13 +294,13 @@ TEST_F(FuseStarterTest, OverloadRelayHotColdAndAmpereSetting)
         OLRData(),
         {{u"HotStartOrColdStart"_qs, u"Cold"_qs}, {u"HeatElement"_qs, u"10"_qs}, {u"AmpereSetting"_qs, u"10"_qs}});
     mobjClass->Draw(lobjComponent, false);
-    const TPointFArray larrMin = Curve(lobjComponent, u"@.Min"_qs);
+    const TPointFArray larrMin = StoredCurve(lobjComponent, u"@"_qs, u"Min"_qs);
     ASSERT_EQ(larrMin.size(), 4);
     EXPECT_NEAR(larrMin[0].y(), Top(), 0.006);
     EXPECT_NEAR(larrMin[0].x(), 100.0, 0.006);
     EXPECT_NEAR(larrMin[1].y(), 220.0, 0.006);
     // A curve that does not start vertically keeps its start.
-    EXPECT_NEAR(Curve(lobjComponent, u"@.Center"_qs).first().y(), 300.0, 0.006);
+    EXPECT_NEAR(StoredCurve(lobjComponent, u"@"_qs, u"Center"_qs).first().y(), 300.0, 0.006);
 }
 
 TEST_F(FuseStarterTest, StarterThermalMovesWithTheSettingAndInstantaneousDoesNot)
@@ -319,11 +314,11 @@ TEST_F(FuseStarterTest, StarterThermalMovesWithTheSettingAndInstantaneousDoesNot
                                                             {u"InstantaneousTripValue"_qs, u"192"_qs}});
     mobjClass->Draw(lobjComponent, false);
     // 43.429 * log10(12.5 / 10) = 4.209 units right for the thermal curve.
-    const TPointFArray larrTD = Curve(lobjComponent, u"TD.Min"_qs);
+    const TPointFArray larrTD = StoredCurve(lobjComponent, u"TD"_qs, u"Min"_qs);
     ASSERT_EQ(larrTD.size(), 4);
     EXPECT_NEAR(larrTD[0].x(), 104.209, 0.002);
     EXPECT_NEAR(larrTD[3].x(), 264.209, 0.002);
-    const TPointFArray larrINST = Curve(lobjComponent, u"INST.Min"_qs);
+    const TPointFArray larrINST = StoredCurve(lobjComponent, u"INST"_qs, u"Min"_qs);
     EXPECT_NEAR(larrINST[0].x(), 220.0, 0.006);
     EXPECT_NEAR(larrINST[1].y(), 110.0, 0.006);
     // The flat tail ends a decade past its corner.
@@ -333,7 +328,7 @@ TEST_F(FuseStarterTest, StarterThermalMovesWithTheSettingAndInstantaneousDoesNot
     // Joined: the thermal curve from the plot top down to the magnetic trip, then its flat tail.
     mobjHost.mblnSeparateCurve = false;
     mobjClass->Refresh(lobjComponent);
-    const TPointFArray larrTrip = Curve(lobjComponent, u"@.Min"_qs);
+    const TPointFArray larrTrip = StoredCurve(lobjComponent, u"@"_qs, u"Min"_qs);
     ASSERT_GE(larrTrip.size(), 5);
     EXPECT_NEAR(larrTrip.first().x(), 104.209, 0.002);
     EXPECT_NEAR(larrTrip.first().y(), Top(), 0.006);
@@ -356,15 +351,15 @@ TEST_F(FuseStarterTest, StarterThermalMovesWithTheSettingAndInstantaneousDoesNot
     mobjHost.mblnSeparateCurve = true;
     mobjClass->Draw(lobjTen, false);
     const double ldblRatio = cdblDecade * std::log10(10.0 / 16.0);
-    EXPECT_NEAR(Curve(lobjTen, u"TD.Min"_qs).first().x(), 100.0 + ldblRatio, 0.006);
-    EXPECT_NEAR(Curve(lobjTen, u"INST.Min"_qs).first().x(), 220.0 + ldblRatio, 0.006);
+    EXPECT_NEAR(StoredCurve(lobjTen, u"TD"_qs, u"Min"_qs).first().x(), 100.0 + ldblRatio, 0.006);
+    EXPECT_NEAR(StoredCurve(lobjTen, u"INST"_qs, u"Min"_qs).first().x(), 220.0 + ldblRatio, 0.006);
 
     // A fixed starter has no thermal element: its trip curve is the magnetic one alone.
     mobjHost.mblnSeparateCurve = false;
     TKVLDataObjectDictionary& lobjFixed =
         AddComponent(MMSFixedData(), {{u"RatedCurrent"_qs, u"16"_qs}, {u"InstantaneousTripValue"_qs, u"192"_qs}});
     mobjClass->Draw(lobjFixed, false);
-    const TPointFArray larrFixed = Curve(lobjFixed, u"@.Min"_qs);
+    const TPointFArray larrFixed = StoredCurve(lobjFixed, u"@"_qs, u"Min"_qs);
     EXPECT_NEAR(larrFixed.first().x(), 220.0, 0.006);
     EXPECT_NEAR(larrFixed.first().y(), Top(), 0.006);
     EXPECT_EQ(lobjFixed.Find(u"Properties.Curves.TD.Min"_qs)->AsString(), u"");
@@ -388,7 +383,7 @@ TEST_F(FuseStarterTest, ControllerOperatingTimeMovesTheCurvesInTime)
                         {u"RatedCurrent"_qs, c.mstrRated},
                         {u"OperatingTime"_qs, c.mstrTime}});
         mobjClass->Draw(lobjComponent, false);
-        const TPointFArray larrCenter = Curve(lobjComponent, u"@.Center"_qs);
+        const TPointFArray larrCenter = StoredCurve(lobjComponent, u"@"_qs, u"Center"_qs);
         ASSERT_EQ(larrCenter.size(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_NEAR(larrCenter[i].x(), 105.0 + 50.0 * i + c.mdblDx, 0.006) << c.mstrTime.toStdString();
@@ -600,7 +595,7 @@ TEST_F(FuseStarterDialogTest, AdjustableStarterSavesTheRangeMinimumAndTripCurren
     EXPECT_EQ(Setting(0, u"InstantaneousTripValue"_qs), u"192");
     EXPECT_EQ(Setting(0, u"HotStartOrColdStart"_qs), u"Cold");
     // Drawn with the saved settings: the thermal curve moved from the range minimum.
-    EXPECT_NEAR(Curve(*mobjHost.Components().GetValue(0)->AsDictionary(), u"@.Min"_qs).first().x(), 104.209,
+    EXPECT_NEAR(StoredCurve(*mobjHost.Components().GetValue(0)->AsDictionary(), u"@"_qs, u"Min"_qs).first().x(), 104.209,
                 0.002);
 }
 

@@ -16,55 +16,15 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
-class RelayDialTest : public ::testing::Test
+class RelayDialTest : public TRelayTestFixture
 {
 protected:
-    TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
-    {
-        return AddRelayComponent(mobjHost, mobjClass, aobjInfo);
-    }
-
-    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
-                    const QVariant& avarValue)
-    {
-        SetRelaySetting(aobjComponent, astrKey, avarValue);
-    }
-
-    // A drawn curve of the component, converted back to amperes and seconds.
-    QList<QPointF> Drawn(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart = u"@"_qs)
-    {
-        const QString lstrText =
-            aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u".Center"_qs)->AsString();
-        QList<QPointF> larrAS;
-        for (const QPointF& p : TKVLPointFHelper::XYArrayFromString(lstrText))
-            larrAS.append(mobjHost.Coordinates().XYtoAS(p));
-        return larrAS;
-    }
-
     // The shipped relay rows of the three dial-set classes.
     static std::vector<TTSNComponentInfo> ShippedRelays()
     {
-        TApplicationDataModule lobjDatabase(cstrDatabase);
-        std::vector<TTSNComponentInfo> larrRows;
-        for (const QString& lstrCategory : {u"OCR"_qs, u"VCB"_qs}) {
-            std::vector<TTSNComponentListItem> larrItems;
-            lobjDatabase.QueryComponents(larrItems, lstrCategory, {}, {}, {}, true, tsqSortOrder_ModelNo);
-            for (const TTSNComponentListItem& lobjItem : larrItems) {
-                // The same categories hold the digital relays, which have tests of their own.
-                const TTSNComponentInfo lobjInfo = *lobjDatabase.GetComponentInfo(lobjItem.mintID);
-                const QString lstrClass =
-                    TTSNComponentFactory::ClassNameOf(lobjInfo.mstrCategory, lobjInfo.mstrSubCategory);
-                if (lstrClass.endsWith(u"WMT_A_B") || lstrClass.endsWith(u"WMT_C") || lstrClass.endsWith(u"OCR_R"))
-                    larrRows.push_back(lobjInfo);
-            }
-        }
-        return larrRows;
+        return ShippedRows({u"TTSNComponentClassOCR_WMT_A_B"_qs, u"TTSNComponentClassOCR_WMT_C"_qs,
+                            u"TTSNComponentClassOCR_R"_qs});
     }
-
-    TPropertyTestHost mobjHost;
-    TTSNComponentClassPtr mobjClass;
 };
 
 } // namespace

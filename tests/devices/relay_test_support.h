@@ -5,15 +5,20 @@
 
 #include "curves/component_class.h"
 #include "dialogs/property_test_host.h"
+#include "curves/chart_coordinates.h"
 #include "foundation/data_object.h"
+#include "foundation/text_formats.h"
+#include "library/component_database.h"
 
 #include <QList>
 #include <QLatin1String>
 #include <QPointF>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 // The published equations the catalogue is generated from, by characteristic name.
 inline double EquationTime(const QString& astrName, double M, double adblDial, double adblDefiniteScale)
@@ -78,3 +83,52 @@ inline void SetRelaySetting(TKVLDataObjectDictionary& aobjComponent, const QStri
     else
         p.WriteAsString(astrKey, avarValue.toString());
 }
+
+// Relay components of catalogue rows in a test host, set and drawn.
+class TRelayTestFixture : public ::testing::Test
+{
+protected:
+    TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
+    {
+        return AddRelayComponent(mobjHost, mobjClass, aobjInfo);
+    }
+
+    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
+                    const QVariant& avarValue)
+    {
+        SetRelaySetting(aobjComponent, astrKey, avarValue);
+    }
+
+    // A drawn centre curve of the component, converted back to amperes and seconds.
+    QList<QPointF> Drawn(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart = u"@"_qs)
+    {
+        const QString lstrText =
+            aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u".Center"_qs)->AsString();
+        QList<QPointF> larrAS;
+        for (const QPointF& p : TKVLPointFHelper::XYArrayFromString(lstrText))
+            larrAS.append(mobjHost.Coordinates().XYtoAS(p));
+        return larrAS;
+    }
+
+    // The shipped rows of the relay categories (OCR, VCB) that the named classes draw: the categories
+    // hold several relay families, each with tests of its own.
+    static std::vector<TTSNComponentInfo> ShippedRows(const QStringList& aarrClassNames)
+    {
+        TApplicationDataModule lobjDatabase(QStringLiteral(TSN_BIN_DIR "/Data/Components.db"));
+        std::vector<TTSNComponentInfo> larrRows;
+        for (const QString& lstrCategory : {u"OCR"_qs, u"VCB"_qs}) {
+            std::vector<TTSNComponentListItem> larrItems;
+            lobjDatabase.QueryComponents(larrItems, lstrCategory, {}, {}, {}, true, tsqSortOrder_ModelNo);
+            for (const TTSNComponentListItem& lobjItem : larrItems) {
+                const TTSNComponentInfo lobjInfo = *lobjDatabase.GetComponentInfo(lobjItem.mintID);
+                if (aarrClassNames.contains(
+                        TTSNComponentFactory::ClassNameOf(lobjInfo.mstrCategory, lobjInfo.mstrSubCategory)))
+                    larrRows.push_back(lobjInfo);
+            }
+        }
+        return larrRows;
+    }
+
+    TPropertyTestHost mobjHost;
+    TTSNComponentClassPtr mobjClass;
+};
