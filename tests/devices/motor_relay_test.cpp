@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
 // The settings every drawing test starts from: CT 300 A, element 51 at 80 % (240 A) without a
 // minimum time, every other element off.
 const std::pair<const char*, const char*> carrBaseline[] = {
@@ -29,29 +27,18 @@ const std::pair<const char*, const char*> carrBaseline[] = {
     {"INSTCurrent", "8"}, {"INSTTime", "0.03"}, {"GCurrent", "0.2"}, {"GTime", "0.3"},    {"50GCurrent", "0.2"},
     {"50GTime", "0.1"},   {"51GCurrent", "0.1"}, {"51GTime", "0.2"},  {"67DGCurrent", "0.1"}, {"67DGTime", "0.3"}};
 
-class MotorRelayTest : public ::testing::Test
+class MotorRelayTest : public TRelayTestFixture
 {
 protected:
-    static const std::vector<TTSNComponentInfo>& ShippedRows()
+    static const std::vector<TTSNComponentInfo>& MotorRelayRows()
     {
-        static const std::vector<TTSNComponentInfo> sarrRows = [] {
-            TApplicationDataModule lobjDatabase(cstrDatabase);
-            std::vector<TTSNComponentListItem> larrItems;
-            lobjDatabase.QueryComponents(larrItems, u"OCR"_qs, {}, {}, {}, true, tsqSortOrder_ModelNo);
-            std::vector<TTSNComponentInfo> larrRows;
-            for (const TTSNComponentListItem& lobjItem : larrItems) {
-                TTSNComponentInfo lobjInfo = *lobjDatabase.GetComponentInfo(lobjItem.mintID);
-                if (lobjInfo.mstrSubCategory == u"NVLR")
-                    larrRows.push_back(std::move(lobjInfo));
-            }
-            return larrRows;
-        }();
+        static const std::vector<TTSNComponentInfo> sarrRows = ShippedRows({u"TTSNComponentClassOCR_NVLR"_qs});
         return sarrRows;
     }
 
     static TTSNComponentInfo Row(const QString& astrModelNo)
     {
-        for (const TTSNComponentInfo& lobjInfo : ShippedRows())
+        for (const TTSNComponentInfo& lobjInfo : MotorRelayRows())
             if (lobjInfo.mstrModelNo == astrModelNo)
                 return lobjInfo;
         ADD_FAILURE() << "no row " << astrModelNo.toStdString();
@@ -61,7 +48,7 @@ protected:
     // A component of the row in the document, with the baseline settings.
     TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
     {
-        TKVLDataObjectDictionary& c = AddRelayComponent(mobjHost, mobjClass, aobjInfo);
+        TKVLDataObjectDictionary& c = TRelayTestFixture::AddComponent(aobjInfo);
         const TKVLDataObjectDictionary& d = *c.GetDictionary(u"Data"_qs);
         for (const auto& [lstrKey, lstrValue] : carrBaseline)
             Set(c, QString::fromLatin1(lstrKey), QString::fromUtf8(lstrValue));
@@ -71,25 +58,17 @@ protected:
         return c;
     }
 
-    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey, const QVariant& avarValue)
-    {
-        SetRelaySetting(aobjComponent, astrKey, avarValue);
-    }
-
-    // A drawn curve part, converted back to amperes and seconds.
+    // A drawn curve part of one curve key, converted back to amperes and seconds.
     QList<QPointF> Drawn(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
                          const QString& astrKey = u"Center"_qs)
     {
         const QString lstrText =
-            aobjComponent.GetDictionary(u"Properties"_qs)->GetDictionary(u"Curves"_qs)->GetDictionary(astrPart)->ReadAsString(astrKey);
+            aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u"."_qs + astrKey)->AsString();
         QList<QPointF> larrAS;
         for (const QPointF& p : TKVLPointFHelper::XYArrayFromString(lstrText))
             larrAS.append(mobjHost.Coordinates().XYtoAS(p));
         return larrAS;
     }
-
-    TPropertyTestHost mobjHost;
-    TTSNComponentClassPtr mobjClass;
 };
 
 void ExpectPoint(const QPointF& arecAS, double adblAmperes, double adblSeconds, const std::string& astrWhat)
@@ -105,10 +84,10 @@ void ExpectPoint(const QPointF& arecAS, double adblAmperes, double adblSeconds, 
 // 10 and 20 x the pick-up; the minimum and maximum curves are the operate-time tolerance either side.
 TEST_F(MotorRelayTest, InverseElementsFollowTheirEquations)
 {
-    ASSERT_GE(ShippedRows().size(), 2u);
+    ASSERT_GE(MotorRelayRows().size(), 2u);
     mobjHost.mblnSeparateCurve = true;
     int lintChecked = 0;
-    for (const TTSNComponentInfo& lobjInfo : ShippedRows()) {
+    for (const TTSNComponentInfo& lobjInfo : MotorRelayRows()) {
         TKVLDataObjectDictionary& c = AddComponent(lobjInfo);
         const TKVLDataObjectDictionary& d = *c.GetDictionary(u"Data"_qs);
         const double ldblTolerance = d.ReadAsFloat(u"TimeTolerance"_qs) / 100.0;
