@@ -1,5 +1,7 @@
 #include "devices/acb_trip_unit_huv/form_property_huv_trip_unit.h"
 
+#include "devices/kits/setting_form.h"
+#include "devices/kits/solid_state_elements.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/property_controls.h"
 #include "foundation/data_object.h"
@@ -15,23 +17,12 @@
 
 namespace {
 
-// Design positions (client units), as the other trip-unit dialogs.
-constexpr int cintMargin = 16;
-constexpr int cintColumnWidth = 320;
-constexpr int cintRightColumn = 344;
-constexpr int cintSettingsTop = 282;
-constexpr int cintGroupGap = 8;
-constexpr int cintRowPitch = 30;
-constexpr int cintRowTop = 24;
+// Design positions (client units) of the rows inside a group.
+using namespace SettingForm;
 constexpr int cintLabelWidth = 140;
 constexpr int cintControlLeft = 152;
 constexpr int cintControlWidth = 96;
 constexpr int cintUnitLeft = 252;
-
-int GroupHeight(int aintRows)
-{
-    return cintRowTop + aintRows * cintRowPitch + 4;
-}
 
 QRect RowRect(int aintLeft, int aintRow, int aintWidth)
 {
@@ -279,26 +270,19 @@ QString TFormPropertyTripUnit_HUVA::Catalogue(const QString& astrKey) const
 void TFormPropertyTripUnit_HUVA::FillCombo(const QString& astrCombo, const QStringList& aarrItems,
                                            const QString& astrSelect, const QStringList& aarrData)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
     const bool lblnFilling = std::exchange(mblnFilling, true);
-    lobjCombo->clear();
-    for (qsizetype i = 0; i < aarrItems.size(); ++i)
-        lobjCombo->addItem(aarrItems[i], i < aarrData.size() ? aarrData[i] : aarrItems[i]);
-    // A setting the list does not hold leaves no selection: OK waits for a choice.
-    lobjCombo->setCurrentIndex(lobjCombo->findData(astrSelect));
+    SettingForm::FillCombo(Combo(astrCombo), aarrItems, astrSelect, aarrData);
     mblnFilling = lblnFilling;
 }
 
 QString TFormPropertyTripUnit_HUVA::Selected(const QString& astrCombo) const
 {
-    const QComboBox* lobjCombo = Combo(astrCombo);
-    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentText() : QString();
+    return SelectedText(Combo(astrCombo));
 }
 
 QString TFormPropertyTripUnit_HUVA::SelectedCode(const QString& astrCombo) const
 {
-    const QComboBox* lobjCombo = Combo(astrCombo);
-    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentData().toString() : QString();
+    return SettingForm::SelectedCode(Combo(astrCombo));
 }
 
 double TFormPropertyTripUnit_HUVA::SelectedIn() const
@@ -308,12 +292,7 @@ double TFormPropertyTripUnit_HUVA::SelectedIn() const
 
 bool TFormPropertyTripUnit_HUVA::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
-    const int lintIndex = lobjCombo ? lobjCombo->findText(astrText) : -1;
-    if (lintIndex < 0)
-        return false;
-    lobjCombo->setCurrentIndex(lintIndex);
-    return true;
+    return SelectText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyTripUnit_HUVA::SetRange(const QString& astrElement, const QString& astrText,
@@ -403,9 +382,8 @@ void TFormPropertyTripUnit_HUVA::LoadSettings()
     // Long time: the curve types with their labels, the t1 list of the chosen type.
     QStringList larrCodes, larrLabels;
     for (const QString& lstrCode : SplitListText(Catalogue(u"Ir1CurveTypes"_qs))) {
-        const QString lstrLabel = lobjLang.LabelText(u"OperateCharacteristics\\"_qs + lstrCode, u"\\"_qs);
         larrCodes << lstrCode;
-        larrLabels << (lstrLabel.isEmpty() ? lstrCode : lstrLabel);
+        larrLabels << OperateCharacteristicLabel(lobjLang, lstrCode);
         marrValueLists[u"Ir1CurveTypes"_qs] << lstrCode + u"="_qs + larrLabels.last();
     }
     FillCombo(u"ComboBoxIr1CurveType"_qs, larrLabels,

@@ -245,9 +245,7 @@ QStringList TTSNComponentClassTripUnit_HUV::SettingKeys() const
 
 QString TTSNComponentClassTripUnit_HUV::CurveTypeLabel(const QString& astrCode) const
 {
-    const QString lstrLabel =
-        Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
-    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
+    return OperateCharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassTripUnit_HUV::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const

@@ -193,9 +193,7 @@ QString TTSNComponentClassCtrlUnit::PlugLabel(const QString& astrPlug) const
 
 QString TTSNComponentClassCtrlUnit::CharacteristicLabel(const QString& astrCode) const
 {
-    const QString lstrLabel =
-        Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
-    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
+    return OperateCharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const

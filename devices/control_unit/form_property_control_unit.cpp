@@ -1,6 +1,7 @@
 #include "devices/control_unit/form_property_control_unit.h"
 
 #include "devices/control_unit/control_unit_texts.h"
+#include "devices/kits/setting_form.h"
 
 #include "dialogs/property_controls.h"
 #include "foundation/data_object.h"
@@ -18,23 +19,12 @@
 
 namespace {
 
-// Design positions (client units).
-constexpr int cintMargin = 16;
-constexpr int cintColumnWidth = 320;
-constexpr int cintRightColumn = 344;
-constexpr int cintSettingsTop = 282;
-constexpr int cintGroupGap = 8;
-constexpr int cintRowPitch = 30;
-constexpr int cintRowTop = 24;
+// Design positions (client units) of the rows inside a group.
+using namespace SettingForm;
 constexpr int cintLabelWidth = 140;
 constexpr int cintControlLeft = 152;
 constexpr int cintControlWidth = 96;
 constexpr int cintUnitLeft = 252;
-
-int GroupHeight(int aintRows)
-{
-    return cintRowTop + aintRows * cintRowPitch + 4;
-}
 
 // The shortest decimal text of a value of the fine Isd list (2, 2.5, 3 ...).
 QString ShortNumber(double adblValue)
@@ -328,38 +318,24 @@ QStringList TFormPropertyCtrlUnit::CatalogueList(const QString& astrKey) const
 void TFormPropertyCtrlUnit::FillCombo(const QString& astrCombo, const QStringList& aarrItems,
                                       const QString& astrSelect, const QStringList& aarrData)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
-    if (lobjCombo == nullptr)
-        return;
     const bool lblnFilling = std::exchange(mblnFilling, true);
-    lobjCombo->clear();
-    for (qsizetype i = 0; i < aarrItems.size(); ++i)
-        lobjCombo->addItem(aarrItems[i], i < aarrData.size() ? aarrData[i] : aarrItems[i]);
-    // A setting the list does not hold leaves no selection: OK waits for a choice.
-    lobjCombo->setCurrentIndex(lobjCombo->findData(astrSelect));
+    SettingForm::FillCombo(Combo(astrCombo), aarrItems, astrSelect, aarrData);
     mblnFilling = lblnFilling;
 }
 
 QString TFormPropertyCtrlUnit::Selected(const QString& astrCombo) const
 {
-    const QComboBox* lobjCombo = Combo(astrCombo);
-    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentText() : QString();
+    return SelectedText(Combo(astrCombo));
 }
 
 QString TFormPropertyCtrlUnit::SelectedCode(const QString& astrCombo) const
 {
-    const QComboBox* lobjCombo = Combo(astrCombo);
-    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentData().toString() : QString();
+    return SettingForm::SelectedCode(Combo(astrCombo));
 }
 
 bool TFormPropertyCtrlUnit::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
-    const int lintIndex = lobjCombo ? lobjCombo->findText(astrText) : -1;
-    if (lintIndex < 0)
-        return false;
-    lobjCombo->setCurrentIndex(lintIndex);
-    return true;
+    return SelectText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyCtrlUnit::FillIsdAdjust(const QString& astrSelect)

@@ -5,6 +5,7 @@
 #include "curves/voltage_levels.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
+#include "foundation/lang.h"
 #include "foundation/number_text.h"
 
 #include <cmath>
@@ -217,6 +218,12 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
 
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
+
+QString OperateCharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& astrCode)
+{
+    const QString lstrLabel = aobjLang.LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
+    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
+}
 
 QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
                                    const QStringList& aarrParts)

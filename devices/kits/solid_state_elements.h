@@ -17,6 +17,7 @@
 class TChartCoordinates;
 class TKVLDataObjectDictionary;
 class TKVLDataObjectItem;
+class TKVLFmxLang;
 
 // The three curve keys in drawing order; index 0 Min, 1 Center, 2 Max.
 inline constexpr int cintCurveKeyCount = 3;
@@ -126,6 +127,10 @@ struct TSolidStateElements
 // carried to the plot edges, the flat tail limited to one decade.
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements);
+
+// The label of a long-time operate characteristic ("OperateCharacteristics\" + code in the language
+// resource); the code itself where the resource has none.
+QString OperateCharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& astrCode);
 
 // The Properties template of a new trip unit: the keys every component has, then the settings in order
 // (an empty text each, or false for the lock and switch flags named in aarrFlags), then "Curves" with

@@ -2,11 +2,10 @@
 // and keyed objects the dialogs and the drawing look up, and long-time curves inside the band the data
 // declares (pick-up 1.05-1.20 x Ir1, t1 at 6 x Ir1).
 
+#include "catalogue/catalogue_test_support.h"
 #include "catalogue/long_time_band_support.h"
 #include "foundation/data_object.h"
 #include "foundation/number_text.h"
-#include "library/component_database.h"
-#include "library/sqlite_db.h"
 
 #include <QSet>
 #include <cmath>
@@ -14,32 +13,14 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
-struct THuvRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-};
+using namespace CatalogueTest;
 
 class ShippedHuvTripUnits : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
-            "SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'OCR.HUV-%' ORDER BY F_ID"));
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<THuvRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
-    }
+    static void SetUpTestSuite() { marrRows = ShippedRows(QStringLiteral("F_SubCategory LIKE 'OCR.HUV-%'")); }
     static void TearDownTestSuite() { marrRows.clear(); }
-    static inline std::vector<std::unique_ptr<THuvRow>> marrRows;
+    static inline std::vector<std::unique_ptr<TCatalogueRow>> marrRows;
 };
 
 // A range text "low,high,stepA[,OFF]": its bounds.

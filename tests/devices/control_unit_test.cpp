@@ -6,7 +6,7 @@
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
-#include "devices/shipped_component_support.h"
+#include "devices/device_test_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"

@@ -5,7 +5,7 @@
 #include "curves/curve_test_support.h"
 #include "devices/acb_trip_unit_huv/form_property_huv_trip_unit.h"
 #include "devices/acb_trip_unit_huv/huv_trip_unit.h"
-#include "devices/shipped_component_support.h"
+#include "devices/device_test_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"
