@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "curves/chart_coordinates.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"
@@ -53,7 +54,9 @@ TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
     ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/substation.tsnd", strStudy));
     TFormMain objForm;
     Start(objForm, objFolder, {strStudy});
-    ASSERT_EQ(objForm.DiagramPane().List().count(), 6);
+    TKVLDataObject objExample;
+    ParseDocumentText(ReadDocumentFile(strStudy), objExample);
+    ASSERT_EQ(objForm.DiagramPane().List().count(), objExample.Data()->GetArray("Components")->GetCount());
     EXPECT_FALSE(objForm.IsDocumentModified());
     EXPECT_TRUE(objForm.Action("ActionAppendTransformer")->isEnabled());
     auto* objVoltage = objForm.findChild<TFormMainVoltage*>();

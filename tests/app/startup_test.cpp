@@ -45,13 +45,13 @@ TEST(SystemParameters, BuiltInTextHoldsTheModelConstantsAndDefaults)
     EXPECT_EQ(objSys.ReadAsInteger("DefaultVoltage"), 6600);
     EXPECT_EQ(objSys.ReadAsString("Region"), "English=``\tJapanese=``");
 
-    // The commented-out fuse line leaves that category out of the configuration.
+    // Every category of the catalogue, in the browser's order.
     const TKVLDataObjectDictionary* objDevices = objRoot.GetDictionary("DeviceSettings");
     QStringList arrCategories;
     for (int i = 0; i < objDevices->GetCount(); ++i)
         arrCategories << objDevices->GetKey(i);
-    EXPECT_EQ(arrCategories, (QStringList{"OCR", "VCB", "MVPF", "ACB", "MCCB", "ELCB", "MCB", "OLR", "MMS",
-                                          "CMC", "T", "TOOLS"}));
+    EXPECT_EQ(arrCategories, (QStringList{"OCR", "VCB", "MVPF", "LVPF", "ACB", "MCCB", "ELCB", "MCB", "OLR",
+                                          "MMS", "CMC", "T", "TOOLS"}));
     EXPECT_EQ(objSys.FindAndReadAsString("DeviceSettings.MCCB.CurveColor"), "#004080");
     EXPECT_EQ(objSys.FindAndReadAsString("ExportOptions.Version"), "");
     EXPECT_EQ(objSys.FindAndReadAsString("ExportOptions.Trimming.Top"), "false");

@@ -1,6 +1,46 @@
 #pragma once
 
-// The shipped-catalogue helpers of the device tests live in one header; this name is kept for the
-// tests that include it.
+// Reading shipped catalogue rows and drawn curves in the device families' tests.
 
-#include "devices/shipped_component_support.h"
+#include "curves/chart_coordinates.h"
+#include "foundation/data_object.h"
+#include "foundation/text_formats.h"
+#include "library/component_database.h"
+#include "library/sqlite_db.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+// The row of a model of the built catalogue.
+inline TTSNComponentInfo ShippedCatalogueRow(const QString& astrModelNo)
+{
+    const QString lstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
+    TApplicationDataModule lobjModule(lstrDatabase);
+    TSQLiteConnection lobjDb(lstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
+    TSQLiteStatement lobjQuery =
+        lobjDb.Prepare(QStringLiteral("SELECT F_ID FROM M_Components WHERE F_ModelNo = :F_ModelNo"));
+    lobjQuery.BindText(QStringLiteral("F_ModelNo"), astrModelNo);
+    EXPECT_TRUE(lobjQuery.Step()) << astrModelNo.toStdString();
+    return *lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
+}
+
+// A stored curve of a component ("Properties.Curves.<part>.<key>").
+inline TPointFArray StoredCurve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
+                                const QString& astrKey)
+{
+    return TKVLPointFHelper::XYArrayFromString(
+        aobjComponent.Find(QStringLiteral("Properties.Curves.") + astrPart + u'.' + astrKey)->AsString());
+}
+
+// The time (seconds) a curve gives at a current (amperes), interpolated on the log chart; NaN off the
+// curve.
+inline double CurveTimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double adblAmperes)
+{
+    const double x = c.AtoX(adblAmperes);
+    for (qsizetype i = 1; i < aarrCurve.size(); ++i) {
+        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
+        if (p.x() <= x && x <= q.x() && q.x() > p.x())
+            return c.XYtoAS(QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x()))).y();
+    }
+    return std::nan("");
+}

@@ -5,7 +5,7 @@
 #include "curves/curve_test_support.h"
 #include "devices/solid_state_mccb/form_property_solid_state_mccb.h"
 #include "devices/solid_state_mccb/solid_state_mccb.h"
-#include "devices/shipped_component_support.h"
+#include "devices/device_test_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"
