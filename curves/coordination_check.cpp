@@ -89,7 +89,8 @@ void TCoordinationIntervals::WriteToUserOptions(TKVLDataObject& aobjUserOptions)
     TKVLDataObjectDictionary* lobjRoot = aobjUserOptions.Data();
     if (lobjRoot == nullptr)
         return;
-    lobjRoot->Remove(cstrIntervalsKey);
+    if (lobjRoot->Exists(cstrIntervalsKey))
+        lobjRoot->Remove(cstrIntervalsKey);
     TKVLDataObjectDictionary* lobjTable = lobjRoot->AddDictionary(cstrIntervalsKey);
     for (TDeviceKind lenmDown : carrKinds) {
         TKVLDataObjectDictionary* lobjRow = lobjTable->AddDictionary(DeviceKindName(lenmDown));

@@ -37,6 +37,7 @@ public:
     void SetInterval(TDeviceKind aenmDownstream, TDeviceKind aenmUpstream, double adblSeconds);
     // Writes the whole table into the user options.
     void WriteToUserOptions(TKVLDataObject& aobjUserOptions) const;
+    bool operator==(const TCoordinationIntervals&) const = default;
 
 private:
     std::array<std::array<double, cintDeviceKindCount>, cintDeviceKindCount> marrSeconds{};

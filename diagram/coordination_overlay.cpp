@@ -89,6 +89,7 @@ void TCoordinationOverlay::Refresh(const TKVLDataObjectArray* aarrComponents, in
                                    const TChartCoordinates& aobjCoordinates, const TKVLDataObject& aobjUserOptions)
 {
     Clear();
+    mobjCoordinates = aobjCoordinates;
     if (aarrComponents == nullptr)
         return;
     mobjResult = CheckStudyCoordination(*aarrComponents, aintBaseVoltage, aobjCoordinates,
@@ -133,11 +134,15 @@ void TCoordinationOverlay::Refresh(const TKVLDataObjectArray* aarrComponents, in
     mintFingerprint = lintHash;
 }
 
+QPointF TCoordinationOverlay::ToPixel(const TChartFrame& aobjFrame, const QPointF& arecXY) const
+{
+    return aobjFrame.ValueToPixel(mobjCoordinates.XYtoAS(arecXY));
+}
+
 void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjFrame) const
 {
     aobjPainter.save();
     aobjPainter.setRenderHint(QPainter::Antialiasing, true);
-    const double ldblScale = aobjFrame.mdblScale > 0 ? aobjFrame.mdblScale : 1.0;
     if (mblnShadingVisible) {
         aobjPainter.setPen(Qt::NoPen);
         for (const TCoordinationPairResult& lobjPair : mobjResult.marrPairs) {
@@ -153,11 +158,11 @@ void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjF
                 QPolygonF lobjArea;
                 for (size_t i = 0; i < lintCount; ++i) {
                     const double x = lrecSpan.marrX[i] + (i == 0 ? -ldblHalf : i + 1 == lintCount ? ldblHalf : 0.0);
-                    lobjArea << aobjFrame.UnitsToPixel(QPointF(x, lrecSpan.marrDownstreamY[i]));
+                    lobjArea << ToPixel(aobjFrame, QPointF(x, lrecSpan.marrDownstreamY[i]));
                 }
                 for (size_t i = lintCount; i-- > 0;) {
                     const double x = lrecSpan.marrX[i] + (i == 0 ? -ldblHalf : i + 1 == lintCount ? ldblHalf : 0.0);
-                    lobjArea << aobjFrame.UnitsToPixel(QPointF(x, lrecSpan.marrUpstreamY[i]));
+                    lobjArea << ToPixel(aobjFrame, QPointF(x, lrecSpan.marrUpstreamY[i]));
                 }
                 aobjPainter.setBrush(lrecSpan.menmState == TCoordinationVerdict::Fails ? CoordinationFailsColor()
                                                                                        : CoordinationMarginalColor());
@@ -167,14 +172,14 @@ void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjF
     }
     const QRectF& lrecPlot = aobjFrame.PlotRect();
     for (const TFaultCurrentMarker& lrecMarker : marrMarkers) {
-        const double ldblX = aobjFrame.UnitXToPixel(lrecMarker.mdblX);
-        QPen lobjDash(lrecMarker.mclrColor, 1.2 * ldblScale, lrecMarker.mblnMaximum ? Qt::DashLine : Qt::DotLine);
-        aobjPainter.setPen(lobjDash);
+        // The painter works in the chart's logical pixels: line widths need no scaling.
+        const double ldblX = ToPixel(aobjFrame, QPointF(lrecMarker.mdblX, 0.0)).x();
+        aobjPainter.setPen(QPen(lrecMarker.mclrColor, 1.2, lrecMarker.mblnMaximum ? Qt::DashLine : Qt::DotLine));
         aobjPainter.drawLine(QPointF(ldblX, lrecPlot.top()), QPointF(ldblX, lrecPlot.bottom()));
-        aobjPainter.setPen(QPen(lrecMarker.mclrColor, 2.5 * ldblScale, Qt::SolidLine, Qt::FlatCap));
+        aobjPainter.setPen(QPen(lrecMarker.mclrColor, 2.5, Qt::SolidLine, Qt::FlatCap));
         for (const QPointF& lrecEnd : lrecMarker.marrCurveEnds) {
-            const QPointF lrecPixel = aobjFrame.UnitsToPixel(lrecEnd);
-            aobjPainter.drawLine(lrecPixel - QPointF(0, 7 * ldblScale), lrecPixel + QPointF(0, 7 * ldblScale));
+            const QPointF lrecPixel = ToPixel(aobjFrame, lrecEnd);
+            aobjPainter.drawLine(lrecPixel - QPointF(0, 7), lrecPixel + QPointF(0, 7));
         }
     }
     aobjPainter.restore();

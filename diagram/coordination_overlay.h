@@ -50,6 +50,10 @@ public:
     void ApplyToPane(QListWidget& aobjList, const TKVLFmxLang& aobjLang) const;
 
 private:
+    // Chart units of the curve engine to the painter's coordinates, whatever units the scene keeps.
+    QPointF ToPixel(const TChartFrame& aobjFrame, const QPointF& arecXY) const;
+
+    TChartCoordinates mobjCoordinates;
     TCoordinationStudyResult mobjResult;
     std::vector<TFaultCurrentMarker> marrMarkers;
     std::vector<bool> marrHidden;
