@@ -35,7 +35,12 @@ private:
                                      });
         for (int i = 1; i < cintComponents; ++i)
             mobjEnvironment.AddComponent(objComponents, arrIDs[i % arrIDs.size()],
-                                         [i](TKVLDataObject& aobjProperties, const TKVLDataObject&) {
+                                         [i](TKVLDataObject& aobjProperties, const TKVLDataObject& aobjData) {
+                                             aobjProperties.WriteAsString("RatedCurrent",
+                                                                          aobjData.ReadAsString("DefaultRatedCurrent"));
+                                             aobjProperties.WriteAsString(
+                                                 "InstantaneousTripValue",
+                                                 aobjData.ReadAsString("DefaultInstantaneousTripValue"));
                                              aobjProperties.WriteAsString("FaultCurrentMax",
                                                                           QString::number(5 + i % 20));
                                          });

@@ -301,6 +301,7 @@ void TFormProperty::CreateFaultCurrentGroup()
     constexpr int lintHeight = 52;
     const int lintTop = mobjLine1->y() - 4;
     ShrinkBottom(-(lintHeight + 6));
+    // Made after the move, so that only the button bar moved down to make room for it.
     mobjGroupBoxFaultCurrent = AddGroup(this, u"GroupBoxFaultCurrent"_qs, u"Prospective fault current [kA]"_qs,
                                         QRect(16, lintTop, width() - 32, lintHeight));
     auto* lobjMax = AddLabel(mobjGroupBoxFaultCurrent, u"LabelFaultCurrentMax"_qs, u"Maximum"_qs, QRect());
@@ -370,8 +371,8 @@ bool TFormProperty::CheckFaultCurrents()
 
 void TFormProperty::ShrinkBottom(int aintDistance)
 {
-    for (QWidget* lobjWidget : std::initializer_list<QWidget*>{
-             mobjLine1, mobjCheckBoxSeparate, mobjButtonApply, mobjButtonOk, mobjButtonCancel}) {
+    for (QWidget* lobjWidget : std::initializer_list<QWidget*>{mobjGroupBoxFaultCurrent, mobjLine1, mobjCheckBoxSeparate,
+                                                               mobjButtonApply, mobjButtonOk, mobjButtonCancel}) {
         if (lobjWidget)
             lobjWidget->move(lobjWidget->x(), lobjWidget->y() - aintDistance);
     }
@@ -478,8 +479,6 @@ void TFormProperty::LoadCommonSettings()
 
     if (mobjGroupBoxSymbol)
         SetSymbol(lobjProperties->ReadAsString(u"Symbol"_qs));
-    if (mobjGroupBoxFaultCurrent)
-        LoadFaultCurrents(*lobjProperties);
 
     if (mobjGroupBoxVisibleCurves) {
         bool lblnMin = false, lblnCenter = false, lblnMax = false;
@@ -501,10 +500,14 @@ int TFormProperty::Execute()
     const QString lstrCategory = Category();
     setWindowTitle(TKVLStringHelper::Format(u"%s   %s"_qs,
                                             {lstrCategory, LabelText(u"DeviceCategory."_qs + lstrCategory)}));
-    if (mobjGroupBoxFaultCurrent == nullptr && IsProtectiveComponent(*mobjComponent))
-        CreateFaultCurrentGroup();
     LoadCommonSettings();
     LoadSettings();
+    // After the family's own loading, which may have moved the button bar to fit its groups.
+    if (mobjGroupBoxFaultCurrent == nullptr && IsProtectiveComponent(*mobjComponent)) {
+        CreateFaultCurrentGroup();
+        if (mobjGroupBoxFaultCurrent)
+            LoadFaultCurrents(*mobjComponent->GetDictionary(u"Properties"_qs));
+    }
     UpdateButtons();
     ChangeUILang();
     AttachComponent(*mobjComponent);
