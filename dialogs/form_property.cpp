@@ -298,9 +298,9 @@ void TFormProperty::CreateFaultCurrentGroup()
 {
     if (mobjLine1 == nullptr)
         return;
-    constexpr int lintHeight = 52;
+    constexpr int lintHeight = cintFaultCurrentGroupSpan - 6;
     const int lintTop = mobjLine1->y() - 4;
-    ShrinkBottom(-(lintHeight + 6));
+    ShrinkBottom(-cintFaultCurrentGroupSpan);
     // Made after the move, so that only the button bar moved down to make room for it.
     mobjGroupBoxFaultCurrent = AddGroup(this, u"GroupBoxFaultCurrent"_qs, u"Prospective fault current [kA]"_qs,
                                         QRect(16, lintTop, width() - 32, lintHeight));
@@ -337,8 +337,10 @@ void TFormProperty::SaveFaultCurrents(TKVLDataObjectDictionary& aobjProperties) 
     // An empty field leaves no key behind, so a device without fault currents stays as it was.
     auto lfncSave = [&](QLineEdit* aobjEdit, const QString& astrKey) {
         const QString lstrText = aobjEdit->text().trimmed();
-        if (lstrText.isEmpty())
-            aobjProperties.Remove(astrKey);
+        if (lstrText.isEmpty()) {
+            if (aobjProperties.Exists(astrKey))
+                aobjProperties.Remove(astrKey);
+        }
         else
             aobjProperties.WriteAsString(astrKey, lstrText);
     };

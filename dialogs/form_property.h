@@ -54,6 +54,8 @@ public:
     // The designed client area of the base form.
     static constexpr int cintDesignWidth = 680;
     static constexpr int cintDesignHeight = 480;
+    // The height the fault-current group adds above the button bar of a protective device's dialog.
+    static constexpr int cintFaultCurrentGroupSpan = 58;
 
     TFormProperty(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
                   TPropertyEditMode aenmEditMode, QWidget* aobjParent = nullptr);

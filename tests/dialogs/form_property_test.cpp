@@ -378,9 +378,13 @@ TEST_F(FormPropertyTest, FaultCurrentsAreCheckedAndStoredOnlyWhenGiven)
         TTestForm lobjPlain(mobjClass, Component(), tsqPropertyEditMode_Modify);
         return lobjPlain.height();
     }();
+    // Left empty, the fields add nothing to a device that never had fault currents.
+    EXPECT_EQ(Run([](TTestForm& aobjForm) { aobjForm.ButtonOkClick(); }), cintModalResultOk);
+    EXPECT_FALSE(Component().GetDictionary(u"Properties"_qs)->Exists(cstrFaultCurrentMaxKey));
     Run([&](TTestForm& aobjForm) {
         ASSERT_NE(aobjForm.GroupBoxFaultCurrent(), nullptr);
-        EXPECT_EQ(aobjForm.height(), lintHeightWithout + 58) << "the group adds its own room";
+        EXPECT_EQ(aobjForm.height(), lintHeightWithout + TFormProperty::cintFaultCurrentGroupSpan)
+            << "the group adds its own room";
         EXPECT_GT(aobjForm.ButtonOk()->y(), aobjForm.GroupBoxFaultCurrent()->geometry().bottom());
         EXPECT_TRUE(aobjForm.EditFaultCurrentMax()->text().isEmpty());
 
