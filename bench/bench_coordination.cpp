@@ -1,7 +1,7 @@
-// The coordination check on a 200-item study: a 6600/400 V transformer at the top and 199
-// thermal-magnetic breakers of the shipped catalogue below it, loaded, drawn and paired by position
-// (198 pairs, each with a fault current). The check samples every band and checks every pair, as
-// after every change in the window. Goal: under 20 ms median.
+// The coordination check on a 200-item study: the substation example (a 6600/400 V transformer, an
+// air-circuit breaker and breakers below it) repeated to 200 items, every device with a fault current,
+// paired by position and drawn. The check samples every band and checks every pair, as after every
+// change in the window. Goal: under 20 ms median.
 
 #include "bench/bench_support.h"
 #include "curves/component_pairing.h"
@@ -22,28 +22,16 @@ public:
 private:
     void BuildStudy()
     {
-        const qint64 intTransformer = TBenchEnvironment::CatalogueIDs(
-            "SELECT F_ID FROM M_Components WHERE F_Category = 'T' AND F_ModelNo = 'Transformer'")
-                                          .first();
-        const QList<qint64> arrIDs = TBenchEnvironment::BreakerIDs();
         mobjStudy.Parse(R"({"FormatNo": 1, "Caption": "", "Description": "", "Voltage": 6600, "Components": []})");
         TKVLDataObjectArray& objComponents = Components();
-        mobjEnvironment.AddComponent(objComponents, intTransformer,
-                                     [](TKVLDataObject& aobjProperties, const TKVLDataObject&) {
-                                         aobjProperties.WriteAsInteger("PrimaryVoltage", 6600);
-                                         aobjProperties.WriteAsInteger("SecondaryVoltage", 400);
-                                     });
-        for (int i = 1; i < cintComponents; ++i)
-            mobjEnvironment.AddComponent(objComponents, arrIDs[i % arrIDs.size()],
-                                         [i](TKVLDataObject& aobjProperties, const TKVLDataObject& aobjData) {
-                                             aobjProperties.WriteAsString("RatedCurrent",
-                                                                          aobjData.ReadAsString("DefaultRatedCurrent"));
-                                             aobjProperties.WriteAsString(
-                                                 "InstantaneousTripValue",
-                                                 aobjData.ReadAsString("DefaultInstantaneousTripValue"));
-                                             aobjProperties.WriteAsString("FaultCurrentMax",
-                                                                          QString::number(5 + i % 20));
-                                         });
+        mobjEnvironment.RepeatExample("substation.tsnd", objComponents, cintComponents);
+        // Every device with a fault current, so that the check also cuts every band.
+        for (int i = 0; i < objComponents.GetCount(); ++i) {
+            TKVLDataObjectDictionary& objComponent = *objComponents.GetValue(i)->AsDictionary();
+            if (IsProtectiveComponent(objComponent))
+                objComponent.GetDictionary("Properties")
+                    ->WriteAsString(cstrFaultCurrentMaxKey, QString::number(5 + i % 20));
+        }
         PairByPosition(objComponents);
         const QStringList arrNotices = Host().LoadComponents(mobjStudy);
         if (!arrNotices.isEmpty())
