@@ -6,6 +6,7 @@
 
 #include "app/folders.h"
 #include "app/startup.h"
+#include "curves/component_class.h"
 #include "curves/component_host.h"
 #include "diagram/document.h"
 #include "diagram/document_host.h"
@@ -37,8 +38,31 @@ bool ParseSize(const QString& astrText, QSize& arecSize)
            arecSize.height() <= 5000;
 }
 
+// The component's Properties in the order of its class's template, every key the text leaves out
+// taken from the template (a new component's value), keys the template does not know kept after them.
+void CompleteProperties(TKVLDataObjectDictionary& aobjComponent, const QString& astrTemplate)
+{
+    TKVLDataObject objTemplate;
+    objTemplate.Parse(astrTemplate);
+    TKVLDataObjectDictionary* objGiven = aobjComponent.GetDictionary(QStringLiteral("Properties"));
+    if (objTemplate.Data() == nullptr || objGiven == nullptr)
+        return;
+    TKVLDataObjectItemPtr objComplete = objTemplate.Data()->Clone();
+    TKVLDataObjectDictionary* objProperties = objComplete->AsDictionary();
+    for (int i = 0; i < objGiven->GetCount(); ++i) {
+        const QString& strKey = objGiven->GetKey(i);
+        TKVLDataObjectItemPtr objValue = objGiven->GetValueFromIndex(i)->Clone();
+        if (objProperties->Exists(strKey))
+            objProperties->SetValue(strKey, std::move(objValue));
+        else
+            objProperties->Add(strKey, std::move(objValue));
+    }
+    aobjComponent.SetValue(QStringLiteral("Properties"), std::move(objComplete));
+}
+
 // Gives every component the catalogue data of its model, so that a study text may name its models
-// by category, manufacturer and model number alone.
+// by category, manufacturer and model number alone, and give only the settings that differ from a
+// newly appended component's.
 void FillDataFromCatalogue(ITSNComponentHost& aobjHost, TKVLDataObject& aobjDocument)
 {
     TKVLDataObjectArray* objComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
@@ -62,6 +86,8 @@ void FillDataFromCatalogue(ITSNComponentHost& aobjHost, TKVLDataObject& aobjDocu
         objRowData.Parse(objRow->mstrData);
         // In place: the component keeps the order of a freshly appended one, Data before Properties.
         objComponent->SetValue(QStringLiteral("Data"), objRowData.Data()->Clone());
+        if (const TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstance(aobjHost, *objRow))
+            CompleteProperties(*objComponent, objClass->DefaultProperty());
     }
 }
 

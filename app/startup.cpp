@@ -7,8 +7,8 @@
 
 const QString& SystemParametersText()
 {
-    // One entry per line so that a single line can be commented out, as "LVPF" is: the catalogue
-    // has no low-voltage fuses yet, and the browser lists only the categories named here.
+    // One entry per line so that a single line can be commented out: the browser lists only the
+    // categories named here.
     static const QString strText = QStringLiteral(
         "{\r\n"
         "  \"Region\": \"English=``\\tJapanese=``\",\r\n"
@@ -33,7 +33,7 @@ const QString& SystemParametersText()
         "    \"OCR\": { \"CurveColor\": \"#800080\" },\r\n"
         "    \"VCB\": { \"CurveColor\": \"#004040\" },\r\n"
         "    \"MVPF\": { \"CurveColor\": \"#FF0080\" },\r\n"
-        "//    \"LVPF\": { \"CurveColor\": \"#FF8080\" },\r\n"
+        "    \"LVPF\": { \"CurveColor\": \"#FF8080\" },\r\n"
         "    \"ACB\": { \"CurveColor\": \"#0080C0\" },\r\n"
         "    \"MCCB\": { \"CurveColor\": \"#004080\" },\r\n"
         "    \"ELCB\": { \"CurveColor\": \"#800000\" },\r\n"

@@ -13,11 +13,6 @@
 
 namespace {
 
-const QString cstrCommonProperties =
-    u"\"Symbol\": \"\", \"Caption\": \"\", \"Description\": \"\", \"PrimaryVoltage\": 0, "
-    "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
-    "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true"_qs;
-
 QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
 {
     return aobjData.ReadAsString(u"ModelNo"_qs);
@@ -109,17 +104,7 @@ QStringList TCtrlUnitTraits::CurveParts() const
 
 QString TCtrlUnitTraits::DefaultProperty() const
 {
-    QString lstrText = u"{"_qs + cstrCommonProperties;
-    for (const QString& lstrKey : SettingKeys()) {
-        const bool lblnSwitch = lstrKey == u"IiOff" || lstrKey == u"IgOff";
-        lstrText += u", \""_qs + lstrKey + (lblnSwitch ? u"\": false"_qs : u"\": \"\""_qs);
-    }
-    lstrText += u", \"Curves\": {"_qs;
-    const QStringList larrParts = CurveParts();
-    for (qsizetype i = 0; i < larrParts.size(); ++i)
-        lstrText += (i ? u", \""_qs : u"\""_qs) + larrParts[i] +
-                    u"\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}"_qs;
-    return lstrText + u"}}"_qs;
+    return SolidStatePropertyTemplate(SettingKeys(), {u"IiOff"_qs, u"IgOff"_qs}, CurveParts());
 }
 
 // ---------------------------------------------------------------------------------------------------

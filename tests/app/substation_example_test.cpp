@@ -5,7 +5,9 @@
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -14,7 +16,6 @@
 
 namespace {
 
-const QString cstrSubstationText = QStringLiteral(TSN_SOURCE_DIR "/examples/substation.txt");
 const QString cstrSubstationStudy = QStringLiteral(TSN_SOURCE_DIR "/examples/substation.tsnd");
 const QString cstrFeederStudy = QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd");
 
@@ -42,21 +43,29 @@ TPointFArray StoredCurve(const TKVLDataObjectDictionary& aobjComponent, const QS
 
 } // namespace
 
-// The substation is packed from its readable text with the catalogue's data and curves, so opening it
+// Every example is packed from its readable text with the catalogue's data and curves, so opening it
 // computes exactly the curves it holds.
-TEST(SubstationExample, IsUpToDateWithItsText)
+TEST(Examples, EveryExampleIsUpToDateWithItsText)
 {
-    QTemporaryDir objDir;
-    QString strOut, strErr;
-    QTextStream objOut(&strOut), objErr(&strErr);
-    TCliStreams objStreams{objOut, objErr};
-    const QString strPacked = objDir.filePath("substation.tsnd");
-    ASSERT_EQ(RunCli({"pack", "--catalogue", "--draw", cstrSubstationText, strPacked}, objStreams), cintCliOk);
-    objErr.flush();
-    EXPECT_TRUE(strErr.isEmpty()) << strErr.toStdString();
-    EXPECT_EQ(ReadBytes(strPacked), ReadBytes(cstrSubstationStudy))
-        << "rebuild examples/substation.tsnd with: tessarine-cli pack --catalogue --draw "
-           "examples/substation.txt examples/substation.tsnd";
+    const QDir objExamples(QStringLiteral(TSN_SOURCE_DIR "/examples"));
+    const QStringList arrTexts = objExamples.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    EXPECT_GE(arrTexts.size(), 3);
+    for (const QString& strText : arrTexts) {
+        SCOPED_TRACE(strText.toStdString());
+        const QString strStudy = QFileInfo(strText).completeBaseName() + QStringLiteral(".tsnd");
+        QTemporaryDir objDir;
+        QString strOut, strErr;
+        QTextStream objOut(&strOut), objErr(&strErr);
+        TCliStreams objStreams{objOut, objErr};
+        const QString strPacked = objDir.filePath(strStudy);
+        ASSERT_EQ(RunCli({"pack", "--catalogue", "--draw", objExamples.filePath(strText), strPacked}, objStreams),
+                  cintCliOk);
+        objErr.flush();
+        EXPECT_TRUE(strErr.isEmpty()) << strErr.toStdString();
+        EXPECT_EQ(ReadBytes(strPacked), ReadBytes(objExamples.filePath(strStudy)))
+            << "rebuild it with: tessarine-cli pack --catalogue --draw examples/" << strText.toStdString()
+            << " examples/" << strStudy.toStdString();
+    }
 }
 
 // The 400 A feeder of the 400 V radial feeder and of the substation, whose chart is scaled to its

@@ -6,6 +6,7 @@
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
+#include "devices/shipped_component_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"
@@ -23,36 +24,10 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
-TTSNComponentInfo CatalogueRow(const QString& astrModelNo)
-{
-    TApplicationDataModule lobjModule(cstrDatabase);
-    TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-    TSQLiteStatement lobjQuery =
-        lobjDb.Prepare(u"SELECT F_ID FROM M_Components WHERE F_ModelNo = '"_qs + astrModelNo + u"'"_qs);
-    EXPECT_TRUE(lobjQuery.Step()) << astrModelNo.toStdString();
-    return *lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-}
-
-TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
-                   const QString& astrKey)
-{
-    return TKVLPointFHelper::XYArrayFromString(
-        aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u"."_qs + astrKey)->AsString());
-}
-
-// The time (seconds) a curve gives at a current (amperes), interpolated on the log chart; NaN off the curve.
-double TimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double adblAmperes)
-{
-    const double x = c.AtoX(adblAmperes);
-    for (qsizetype i = 1; i < aarrCurve.size(); ++i) {
-        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
-        if (p.x() <= x && x <= q.x() && q.x() > p.x())
-            return c.XYtoAS(QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x()))).y();
-    }
-    return std::nan("");
-}
+// The shared helpers under this file's names.
+const auto CatalogueRow = &ShippedCatalogueRow;
+const auto Curve = &StoredCurve;
+const auto TimeAt = &CurveTimeAt;
 
 class ControlUnitTest : public ::testing::Test
 {
