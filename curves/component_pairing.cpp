@@ -38,6 +38,9 @@ TDeviceKind DeviceKindOf(const QString& astrCategory, const QString& astrSubCate
     const QString lstrClass = TTSNComponentFactory::ClassNameOf(astrCategory, astrSubCategory);
     if (lstrClass.contains(u"OCR") || lstrClass.contains(u"Relay") || lstrClass.contains(u"MPR"))
         return TDeviceKind::Relay;
+    // A trip unit of the thermal-magnetic kind times like the breakers it is fitted to.
+    if (astrSubCategory.startsWith(u"ThermalMagnetic"))
+        return TDeviceKind::ThermalMagnetic;
     if (lstrClass.contains(u"TripUnit") || lstrClass.contains(u"CtrlUnit") || lstrClass.contains(u"SolidState"))
         return TDeviceKind::Electronic;
     if (lstrClass.contains(u"ThermalMagnetic"))

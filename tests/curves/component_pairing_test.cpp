@@ -102,6 +102,7 @@ TEST(DeviceKindTest, KindsFollowTheComponentClass)
     };
     for (const TCase& c : {TCase{"MCCB", "ThermalMagnetic", TDeviceKind::ThermalMagnetic},
                            TCase{"MCB", "", TDeviceKind::ThermalMagnetic},
+                           TCase{"MCCB", "ThermalMagnetic.PQ-N", TDeviceKind::ThermalMagnetic},
                            TCase{"MCCB", "SolidState.RZ-S.225-1600AF", TDeviceKind::Electronic},
                            TCase{"ACB", "OCR.KLX-1L", TDeviceKind::Electronic},
                            TCase{"OCR", "R", TDeviceKind::Relay},
