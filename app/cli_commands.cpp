@@ -26,6 +26,9 @@ constexpr std::array carrCommands = {
                 &CliExport, true},
     TCliCommand{"scale-templates", "SCALE_FOLDER", "Generate the DXF export templates of a scale list.",
                 &CliScaleTemplates},
+    TCliCommand{"coordination", "STUDY.tsnd [--pair-by-position] [--lang NAME]",
+                "Print the coordination check of every series pair; exit code 1 when a pair fails.",
+                &CliCoordination},
     TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
                 "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints, true},
 };

@@ -82,3 +82,6 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 int CliScaleTemplates(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // points STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]
 int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams);
+// coordination STUDY.tsnd [--pair-by-position] [--lang NAME]: the coordination table; exit code 1
+// when a pair fails.
+int CliCoordination(const QStringList& aarrArgs, TCliStreams& aobjStreams);

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/glyphs.h"
+#include "app/main_window_coordination.h"
 #include "app/main_window_preferences.h"
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
@@ -124,6 +125,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     new TFormMainReport(*this);
     new TFormMainPreferences(*this);
     new TFormMainTools(*this);
+    new TFormMainCoordination(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "curves/chart_coordinates.h"
+#include "curves/coordination_check.h"
 #include "curves/unit_common.h"
 #include "chart/chart_scene.h"
 #include "foundation/data_object.h"
@@ -403,6 +404,11 @@ TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjCo
 
 void TTSNComponentClass::FinishDraw(TTSNDrawContext& arecContext, bool ablnUpdate)
 {
+    // 6b. A device sees no current beyond the prospective fault current at its place: its curves end
+    // there, so every output and the coordination check see the same cut curves.
+    if (IsProtectiveComponent(*arecContext.mobjComponent))
+        CutCurvesAtFaultCurrent(*arecContext.mobjProperties, arecContext.mrecVoltage, mobjHost.Coordinates());
+
     // 7. Diagram pane.
     if (ablnUpdate)
         mobjHost.UpdateDiagramItem(arecContext.mintIndex, arecContext.mstrSymbol, arecContext.mstrTitle,

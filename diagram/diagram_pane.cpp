@@ -1,4 +1,6 @@
 #include "diagram/diagram_pane.h"
+
+#include "curves/component_pairing.h"
 #include "diagram/deferred_timer.h"
 
 #include "curves/component_class.h"
@@ -393,6 +395,10 @@ void TDiagramPane::Duplicate()
                 QStringLiteral("PrimaryVoltage"),
                 lobjSourceProperties->ReadAsInteger(QStringLiteral("SecondaryVoltage")));
     }
+    // The copy is a device of its own: it keeps the original's upstream device (a parallel feeder
+    // usually has the same one) but never its identity.
+    if (!ComponentItemId(*lobjCopy).isEmpty())
+        RenewItemId(*lobjCopy);
     // The class is found before the copy enters the document: without one (or with a copy whose entries
     // cannot be read) the copy could never get its pane item, and the pane and the document must stay
     // in step.
@@ -423,8 +429,11 @@ void TDiagramPane::Duplicate()
 void TDiagramPane::RemoveComponent(int aintIndex)
 {
     TKVLDataObjectArray* lobjComponents = Components();
-    if (TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary())
+    if (TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary()) {
         TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjComponent);
+        // Whoever named it as upstream device is left unpaired rather than pointing at nothing.
+        ClearReferencesTo(*lobjComponents, ComponentItemId(*lobjComponent));
+    }
     lobjComponents->Delete(aintIndex);
     if (aintIndex < mobjList->count()) {
         const TItemUpdate lobjUpdate(*mobjList);

@@ -16,6 +16,30 @@ const QColor cclrSelectedBar(0x2F, 0x5C, 0x8A);
 const QColor cclrSeparator(0xE3, 0xE7, 0xEB);
 const QColor cclrCaption(0x6A, 0x75, 0x80);
 
+const QColor cclrCoordinationFails(0xD0, 0x20, 0x20);
+const QColor cclrCoordinationMarginal(0xE8, 0x9A, 0x00);
+
+// A round warning sign on the symbol tile's upper right corner: red where the item's pair fails,
+// amber where its margin is short.
+void DrawCoordinationMark(QPainter& aobjPainter, const QRect& arecSymbol, TDiagramCoordination aenmState)
+{
+    if (aenmState == TDiagramCoordination::None)
+        return;
+    const QRectF lrecMark(arecSymbol.right() - 11, arecSymbol.top() - 2, 14, 14);
+    aobjPainter.save();
+    aobjPainter.setRenderHint(QPainter::Antialiasing, true);
+    aobjPainter.setPen(QPen(Qt::white, 1.5));
+    aobjPainter.setBrush(aenmState == TDiagramCoordination::Fails ? cclrCoordinationFails : cclrCoordinationMarginal);
+    aobjPainter.drawEllipse(lrecMark);
+    QFont lfntMark = aobjPainter.font();
+    lfntMark.setBold(true);
+    lfntMark.setPixelSize(10);
+    aobjPainter.setFont(lfntMark);
+    aobjPainter.setPen(Qt::white);
+    aobjPainter.drawText(lrecMark, Qt::AlignCenter, QStringLiteral("!"));
+    aobjPainter.restore();
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -50,6 +74,9 @@ QString TDiagramItemDelegate::ItemToolTip(const QModelIndex& aobjIndex)
     const QString lstrNotice = aobjIndex.data(Qt::ToolTipRole).toString();
     if (!lstrNotice.isEmpty())
         lstrText += QStringLiteral("\n\n") + lstrNotice;
+    const QString lstrCoordination = aobjIndex.data(cintCoordinationTipRole).toString();
+    if (!lstrCoordination.isEmpty())
+        lstrText += QStringLiteral("\n\n") + lstrCoordination;
     return lstrText;
 }
 
@@ -103,6 +130,8 @@ void TDiagramItemDelegate::paint(QPainter* aobjPainter, const QStyleOptionViewIt
                           QString::number(aobjIndex.row() + 1));
 
     DrawSymbolTile(*aobjPainter, lrecLayout.mrecSymbol, aobjIndex.data(cintSymbolRole).toString());
+    DrawCoordinationMark(*aobjPainter, lrecLayout.mrecSymbol,
+                         static_cast<TDiagramCoordination>(aobjIndex.data(cintCoordinationRole).toInt()));
 
     const TDiagramHint lenmHint = static_cast<TDiagramHint>(aobjIndex.data(cintHintRole).toInt());
     // Without a hint the texts may use its place.

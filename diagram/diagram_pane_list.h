@@ -14,6 +14,17 @@ inline constexpr int cintSymbolRole = Qt::UserRole + 3;    // symbol name
 inline constexpr int cintVisibleRole = Qt::UserRole + 4;   // bool: the eye picture
 inline constexpr int cintHintRole = Qt::UserRole + 5;      // TDiagramHint
 inline constexpr int cintComponentRole = Qt::UserRole + 6; // quintptr of the component's entry in Components
+// The coordination check of the pair the item is the downstream device of: TDiagramCoordination, and
+// the text its tooltip adds (the verdict and the worst margin).
+inline constexpr int cintCoordinationRole = Qt::UserRole + 7;
+inline constexpr int cintCoordinationTipRole = Qt::UserRole + 8;
+
+enum class TDiagramCoordination
+{
+    None,
+    Marginal,
+    Fails
+};
 
 // The update hint shown on an item.
 enum class TDiagramHint

@@ -1,5 +1,7 @@
 #include "diagram/document_host.h"
 
+#include "diagram/coordination_overlay.h"
+
 #include "chart/rect_area_map.h"
 #include "curves/voltage_levels.h"
 #include "diagram/chart_labels.h"
@@ -84,6 +86,13 @@ void TTSNDocumentHost::SetupChart()
         const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
         if (!strError.isEmpty())
             qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
+    });
+    // The coordination check as the window shows it, computed once for the curves drawn now.
+    auto lobjOverlay = std::make_shared<TCoordinationOverlay>();
+    lobjOverlay->Refresh(DocumentComponents(), mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0,
+                         mobjCoordinates, mobjUserOptions);
+    mobjScene.SetBeforeSeriesHook([lobjOverlay](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+        lobjOverlay->Paint(aobjPainter, aobjFrame);
     });
     mobjScene.SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(mobjLang.LabelText("Current")));
     mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));

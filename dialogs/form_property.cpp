@@ -1,4 +1,6 @@
 #include "dialogs/form_property.h"
+
+#include "curves/component_pairing.h"
 #include "dialogs/form_controls.h"
 
 #include "dialogs/input_range_and_step.h"
@@ -14,6 +16,8 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <optional>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -290,10 +294,87 @@ void TFormProperty::CreateButtonBar(int aintLineTop)
     connect(mobjButtonCancel, &QPushButton::clicked, this, &TFormProperty::ButtonCancelClick);
 }
 
+void TFormProperty::CreateFaultCurrentGroup()
+{
+    if (mobjLine1 == nullptr)
+        return;
+    constexpr int lintHeight = cintFaultCurrentGroupSpan - 6;
+    const int lintTop = mobjLine1->y() - 4;
+    ShrinkBottom(-cintFaultCurrentGroupSpan);
+    // Made after the move, so that only the button bar moved down to make room for it.
+    mobjGroupBoxFaultCurrent = AddGroup(this, u"GroupBoxFaultCurrent"_qs, u"Prospective fault current [kA]"_qs,
+                                        QRect(16, lintTop, width() - 32, lintHeight));
+    auto* lobjMax = AddLabel(mobjGroupBoxFaultCurrent, u"LabelFaultCurrentMax"_qs, u"Maximum"_qs, QRect());
+    mobjEditFaultCurrentMax = AddEdit(mobjGroupBoxFaultCurrent, u"EditFaultCurrentMax"_qs, QRect(), false);
+    auto* lobjMin = AddLabel(mobjGroupBoxFaultCurrent, u"LabelFaultCurrentMin"_qs, u"Minimum"_qs, QRect());
+    mobjEditFaultCurrentMin = AddEdit(mobjGroupBoxFaultCurrent, u"EditFaultCurrentMin"_qs, QRect(), false);
+    auto* lobjLayout = new QHBoxLayout(mobjGroupBoxFaultCurrent); // owned by the group
+    lobjLayout->setContentsMargins(8, 2, 8, 2);
+    lobjLayout->setSpacing(4);
+    // Up to 9999.999 kA; empty means "not given".
+    static const QRegularExpression crgxKA(u"^\\d{0,4}(\\.\\d{0,3})?$"_qs);
+    for (QLineEdit* lobjEdit : {mobjEditFaultCurrentMax, mobjEditFaultCurrentMin}) {
+        lobjEdit->setFixedSize(72, cintEditHeight);
+        lobjEdit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lobjEdit->setValidator(new QRegularExpressionValidator(crgxKA, lobjEdit));
+    }
+    lobjLayout->addWidget(lobjMax);
+    lobjLayout->addWidget(mobjEditFaultCurrentMax);
+    lobjLayout->addStretch();
+    lobjLayout->addWidget(lobjMin);
+    lobjLayout->addWidget(mobjEditFaultCurrentMin);
+    lobjLayout->addStretch();
+}
+
+void TFormProperty::LoadFaultCurrents(const TKVLDataObjectDictionary& aobjProperties)
+{
+    mobjEditFaultCurrentMax->setText(aobjProperties.ReadAsString(cstrFaultCurrentMaxKey));
+    mobjEditFaultCurrentMin->setText(aobjProperties.ReadAsString(cstrFaultCurrentMinKey));
+}
+
+void TFormProperty::SaveFaultCurrents(TKVLDataObjectDictionary& aobjProperties) const
+{
+    // An empty field leaves no key behind, so a device without fault currents stays as it was.
+    auto lfncSave = [&](QLineEdit* aobjEdit, const QString& astrKey) {
+        const QString lstrText = aobjEdit->text().trimmed();
+        if (lstrText.isEmpty()) {
+            if (aobjProperties.Exists(astrKey))
+                aobjProperties.Remove(astrKey);
+        }
+        else
+            aobjProperties.WriteAsString(astrKey, lstrText);
+    };
+    lfncSave(mobjEditFaultCurrentMax, cstrFaultCurrentMaxKey);
+    lfncSave(mobjEditFaultCurrentMin, cstrFaultCurrentMinKey);
+}
+
+bool TFormProperty::CheckFaultCurrents()
+{
+    if (mobjGroupBoxFaultCurrent == nullptr)
+        return true;
+    auto lfncValue = [](QLineEdit* aobjEdit) {
+        const QString lstrText = aobjEdit->text().trimmed();
+        return lstrText.isEmpty() || lstrText == u"." ? std::optional<double>() : lstrText.toDouble();
+    };
+    const std::optional<double> ldblMax = lfncValue(mobjEditFaultCurrentMax);
+    const std::optional<double> ldblMin = lfncValue(mobjEditFaultCurrentMin);
+    QLineEdit* lobjBad = nullptr;
+    if (ldblMax && *ldblMax <= 0.0)
+        lobjBad = mobjEditFaultCurrentMax;
+    else if (ldblMin && (*ldblMin <= 0.0 || (ldblMax && *ldblMin > *ldblMax)))
+        lobjBad = mobjEditFaultCurrentMin;
+    if (lobjBad == nullptr)
+        return true;
+    Host().ShowMessage(Host().MultiLang().MessageFormat(u"ErrorFaultCurrent"_qs, {}), TTSNHostMessage::Warning);
+    lobjBad->setFocus();
+    lobjBad->selectAll();
+    return false;
+}
+
 void TFormProperty::ShrinkBottom(int aintDistance)
 {
-    for (QWidget* lobjWidget : std::initializer_list<QWidget*>{
-             mobjLine1, mobjCheckBoxSeparate, mobjButtonApply, mobjButtonOk, mobjButtonCancel}) {
+    for (QWidget* lobjWidget : std::initializer_list<QWidget*>{mobjGroupBoxFaultCurrent, mobjLine1, mobjCheckBoxSeparate,
+                                                               mobjButtonApply, mobjButtonOk, mobjButtonCancel}) {
         if (lobjWidget)
             lobjWidget->move(lobjWidget->x(), lobjWidget->y() - aintDistance);
     }
@@ -423,6 +504,12 @@ int TFormProperty::Execute()
                                             {lstrCategory, LabelText(u"DeviceCategory."_qs + lstrCategory)}));
     LoadCommonSettings();
     LoadSettings();
+    // After the family's own loading, which may have moved the button bar to fit its groups.
+    if (mobjGroupBoxFaultCurrent == nullptr && IsProtectiveComponent(*mobjComponent)) {
+        CreateFaultCurrentGroup();
+        if (mobjGroupBoxFaultCurrent)
+            LoadFaultCurrents(*mobjComponent->GetDictionary(u"Properties"_qs));
+    }
     UpdateButtons();
     ChangeUILang();
     AttachComponent(*mobjComponent);
@@ -577,6 +664,8 @@ int TFormProperty::Save()
         lobjVisible->WriteAsBoolean(u"Max"_qs, mobjCheckBoxVisibleCurveMax->isChecked());
     }
     SaveSettings(*lobjProperties);
+    if (mobjGroupBoxFaultCurrent)
+        SaveFaultCurrents(*lobjProperties);
 
     if (menmEditMode != tsqPropertyEditMode_New)
         return PositionInDocument();
@@ -588,13 +677,15 @@ int TFormProperty::Save()
                               : mobjTSNObject->TakeNewComponent(mobjComponent);
     if (!lobjOwned)
         throw TKVLError(u"The new component cannot be added to the diagram."_qs);
+    // A new device backs up nothing yet and is backed up by the nearest device above it.
+    PairNewComponent(*lobjComponents, *lobjOwned);
     lobjComponents->Add(std::move(lobjOwned));
     return lobjComponents->GetCount() - 1;
 }
 
 bool TFormProperty::SaveAndDraw()
 {
-    if (!CheckSettings())
+    if (!CheckFaultCurrents() || !CheckSettings())
         return false;
     const bool lblnNew = menmEditMode == tsqPropertyEditMode_New;
     int lintIndex = -1;

@@ -54,6 +54,8 @@ public:
     // The designed client area of the base form.
     static constexpr int cintDesignWidth = 680;
     static constexpr int cintDesignHeight = 480;
+    // The height the fault-current group adds above the button bar of a protective device's dialog.
+    static constexpr int cintFaultCurrentGroupSpan = 58;
 
     TFormProperty(TTSNComponentClass& aobjTSNObject, TKVLDataObjectDictionary& aobjComponent,
                   TPropertyEditMode aenmEditMode, QWidget* aobjParent = nullptr);
@@ -126,6 +128,10 @@ public:
     QLabel* LabelSymbolText() const { return mobjLabelSymbolText; }
     QPushButton* ButtonSelectedSymbol() const { return mobjButtonSelectedSymbol; }
     QFrame* Line1() const { return mobjLine1; }
+    // The prospective fault currents at the device's place (protective devices only), in kA.
+    QGroupBox* GroupBoxFaultCurrent() const { return mobjGroupBoxFaultCurrent; }
+    QLineEdit* EditFaultCurrentMax() const { return mobjEditFaultCurrentMax; }
+    QLineEdit* EditFaultCurrentMin() const { return mobjEditFaultCurrentMin; }
     QPushButton* ButtonApply() const { return mobjButtonApply; }
     QPushButton* ButtonOk() const { return mobjButtonOk; }
     QPushButton* ButtonCancel() const { return mobjButtonCancel; }
@@ -215,6 +221,13 @@ private:
     };
 
     void CreateNotice();
+    // Adds the fault-current group above the button bar of a protective device's dialog, making the
+    // dialog taller by its height: every family gets it without a place in its own layout.
+    void CreateFaultCurrentGroup();
+    void LoadFaultCurrents(const TKVLDataObjectDictionary& aobjProperties);
+    void SaveFaultCurrents(TKVLDataObjectDictionary& aobjProperties) const;
+    // False (after telling the user) when a fault current is zero or the minimum exceeds the maximum.
+    bool CheckFaultCurrents();
     void LoadCommonSettings();
     // Saving shared by OK and Apply; returns the component's index in the document.
     int Save();
@@ -269,6 +282,9 @@ private:
     QLabel* mobjLabelSymbolName = nullptr;
     QLabel* mobjLabelSymbolText = nullptr;
     QPushButton* mobjButtonSelectedSymbol = nullptr;
+    QGroupBox* mobjGroupBoxFaultCurrent = nullptr;
+    QLineEdit* mobjEditFaultCurrentMax = nullptr;
+    QLineEdit* mobjEditFaultCurrentMin = nullptr;
     QFrame* mobjLine1 = nullptr;
     QPushButton* mobjButtonApply = nullptr;
     QPushButton* mobjButtonOk = nullptr;

@@ -146,6 +146,11 @@ void TReportDocument::SetExtraPages(std::unique_ptr<IReportPages> aobjPages)
     mobjExtraPages = std::move(aobjPages);
 }
 
+void TReportDocument::SetCoordinationPages(std::unique_ptr<IReportPages> aobjPages)
+{
+    mobjCoordinationPages = std::move(aobjPages);
+}
+
 int TReportDocument::DiagramPagesFor(int aintRows)
 {
     if (aintRows <= ReportLayout::FirstPageRows())
@@ -163,6 +168,11 @@ std::vector<TReportDocument::TPageRef> TReportDocument::Pages() const
         const int intCount = DiagramPagesFor(int(mobjDataSet.size()));
         for (int i = 0; i < intCount; ++i)
             arrPages.push_back({TPageKind::Diagram, i, intCount});
+    }
+    if (mobjCoordinationPages) {
+        const int intCount = mobjCoordinationPages->PageCount();
+        for (int i = 0; i < intCount; ++i)
+            arrPages.push_back({TPageKind::Coordination, i, intCount});
     }
     if (mobjExtraPages) {
         const int intCount = mobjExtraPages->PageCount();
@@ -210,6 +220,9 @@ void TReportDocument::PaintPage(QPainter& aobjPainter, int aintPage, const QRect
         break;
     case TPageKind::Diagram:
         PaintDiagramPage(aobjPainter, arecPaper, objPage.mintIndex, objPage.mintCount);
+        break;
+    case TPageKind::Coordination:
+        mobjCoordinationPages->PaintPage(aobjPainter, objPage.mintIndex, arecPaper);
         break;
     case TPageKind::Extra:
         mobjExtraPages->PaintPage(aobjPainter, objPage.mintIndex, arecPaper);

@@ -72,6 +72,8 @@ public:
     void SetDiagramPage(bool ablnVisible);
     // Pages after the diagram pages (the CAD page); null for none.
     void SetExtraPages(std::unique_ptr<IReportPages> aobjPages);
+    // The coordination table, between the diagram pages and the extra pages; null for none.
+    void SetCoordinationPages(std::unique_ptr<IReportPages> aobjPages);
 
     int PageCount() const;
     // Chart and diagram pages are A4 landscape; extra pages bring their own layout.
@@ -93,6 +95,7 @@ private:
     {
         Chart,
         Diagram,
+        Coordination,
         Extra
     };
     struct TPageRef
@@ -112,5 +115,6 @@ private:
     QString mstrFontName;
     bool mblnChartPage = true;
     bool mblnDiagramPage = true;
+    std::unique_ptr<IReportPages> mobjCoordinationPages;
     std::unique_ptr<IReportPages> mobjExtraPages;
 };

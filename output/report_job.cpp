@@ -1,5 +1,7 @@
 #include "output/report_job.h"
 
+#include "output/coordination_report_page.h"
+
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
@@ -63,6 +65,11 @@ void TReportJob::Prepare()
                                                      mobjSource.mobjLang->LabelText("Report.FontName"));
     mobjDocument->SetChartPage(mobjOptions.mblnChartPage);
     mobjDocument->SetDiagramPage(mobjOptions.mblnDiagramPage);
+    // The coordination table belongs with the diagram table: it names the items by their rows there.
+    if (mobjOptions.mblnDiagramPage)
+        mobjDocument->SetCoordinationPages(CreateCoordinationReportPages(
+            *mobjSource.mobjHost, *mobjSource.mobjDocument, mobjSource.mobjUserOptions, *mobjSource.mobjLang,
+            mobjSource.mobjLang->LabelText("Report.FontName")));
     if (mobjOptions.mblnCADPage && mobjScale && CADPageFactory()) {
         TCADPageContext objContext;
         objContext.mobjScale = &*mobjScale;

@@ -1,5 +1,7 @@
 #include "prefs/preferences.h"
 
+#include "prefs/coordination_intervals_tab.h"
+
 #include "dialogs/property_controls.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
@@ -17,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -59,6 +62,7 @@ TFormPreferences::TFormPreferences(QWidget* aobjParent, TPreferencesContext aobj
     PrepareBoxes();
     FillLanguageList();
     FillColorRows(*mobjContext.mobjUserOptions, true);
+    mobjCoordinationTab->Load(TCoordinationIntervals::FromUserOptions(*mobjContext.mobjUserOptions));
     UpdateButtons();
 }
 
@@ -172,6 +176,9 @@ void TFormPreferences::BuildControls()
     objColorsLayout->setColumnStretch(1, 1);
     objTabs->addTab(objColors, "Curve Colors");
 
+    mobjCoordinationTab = new TCoordinationIntervalsTab(objTabs);
+    objTabs->addTab(mobjCoordinationTab, "Coordination");
+
     auto* objButtons = new QHBoxLayout;
     objButtons->addStretch();
     mobjApply = new QPushButton("Apply", this);
@@ -193,6 +200,8 @@ void TFormPreferences::BuildControls()
 void TFormPreferences::Translate()
 {
     TranslateForm(this, *mobjContext.mobjLang);
+    if (mobjCoordinationTab)
+        mobjCoordinationTab->Translate(*mobjContext.mobjLang);
 }
 
 void TFormPreferences::PrepareBoxes()
@@ -431,6 +440,11 @@ bool TFormPreferences::ButtonApplyClick()
         return false;
     }
     const int intVoltage = int(intRead);
+    TCoordinationIntervals objIntervals;
+    if (QTableWidgetItem* objBad = mobjCoordinationTab->Read(objIntervals)) {
+        Warn(mobjCoordinationTab->Table(), objLang.MessageFormat("ErrorCoordinationInterval", {objBad->text()}));
+        return false;
+    }
 
     TKVLDataObject& objOptions = *mobjContext.mobjUserOptions;
     objOptions.WriteAsString("DefaultVoltage", QString::number(intVoltage));
@@ -447,6 +461,9 @@ bool TFormPreferences::ButtonApplyClick()
         objOptions.FindAndWriteAsString("DeviceSettings." + objRow.mstrCategory + ".CurveColor",
                                         TKVLColorHelper::ToWebColor(objRow.mobjButton->Color()));
     }
+    // Options files stay free of the table until the engineer departs from what is in force.
+    if (!(objIntervals == TCoordinationIntervals::FromUserOptions(objOptions)))
+        objIntervals.WriteToUserOptions(objOptions);
     if (mobjContext.mevtSaveUserOptions)
         mobjContext.mevtSaveUserOptions();
 

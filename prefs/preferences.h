@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class TColorButton;
+class TCoordinationIntervalsTab;
 class TKVLDataObject;
 class TKVLFmxColorDialog;
 class TKVLFmxLang;
@@ -74,6 +75,7 @@ public:
     QString RowCategory(int aintRow) const;
     QPushButton* ApplyButton() const { return mobjApply; }
     QPushButton* OkButton() const { return mobjOk; }
+    TCoordinationIntervalsTab* CoordinationTab() const { return mobjCoordinationTab; }
 
 private:
     struct TColorRow
@@ -105,6 +107,7 @@ private:
     TNumberBox* mobjMaxA = nullptr;
     TNumberBox* mobjMinS = nullptr;
     TNumberBox* mobjMaxS = nullptr;
+    TCoordinationIntervalsTab* mobjCoordinationTab = nullptr;
     QComboBox* mobjVoltage = nullptr;
     QComboBox* mobjLanguage = nullptr;
     QGroupBox* mobjVoltageGroup = nullptr;

@@ -318,7 +318,8 @@ TEST_F(MotorRelayTest, DialogOfTheFullModel)
     mobjClass = TTSNComponentFactory::GetInstance(mobjHost, Row(u"KMP-60"_qs));
     TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
         auto& f = dynamic_cast<TFormPropertyOCR_NVLR&>(aobjForm);
-        EXPECT_EQ(f.height(), TFormPropertyOCR_NVLR::cintDesignHeight);
+        // The fault-current group every protective device's dialog has adds its room above the buttons.
+        EXPECT_EQ(f.height(), TFormPropertyOCR_NVLR::cintDesignHeight + TFormProperty::cintFaultCurrentGroupSpan);
         EXPECT_EQ(f.NumberBox(u"CTRatioPrimaryCurrent"_qs)->text(), u"100");
         EXPECT_EQ(f.ComboBoxOCCharacteristics()->currentData().toString(), u"IEC-EI");
         EXPECT_TRUE(f.RadioButton51OC_OL()->isEnabled());
@@ -367,7 +368,7 @@ TEST_F(MotorRelayTest, DialogOfTheSmallModel)
     mobjClass = TTSNComponentFactory::GetInstance(mobjHost, Row(u"AMP-20"_qs));
     TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
         auto& f = dynamic_cast<TFormPropertyOCR_NVLR&>(aobjForm);
-        EXPECT_EQ(f.height(), TFormPropertyOCR_NVLR::cintDesignHeight - 96);
+        EXPECT_EQ(f.height(), TFormPropertyOCR_NVLR::cintDesignHeight - 96 + TFormProperty::cintFaultCurrentGroupSpan);
         EXPECT_TRUE(f.Group(u"DT2"_qs)->isHidden());
         EXPECT_FALSE(f.Group(u"G"_qs)->isHidden());
         EXPECT_TRUE(f.Group(u"50G"_qs)->isHidden());

@@ -489,11 +489,13 @@ TEST_F(ThermalMagneticDialogTest, OkAndApplyNeedEveryListSelected)
 
 TEST_F(ThermalMagneticDialogTest, InstantaneousGroupShowsOrShrinksTheForm)
 {
+    // Every breaker's dialog also has the fault-current group just above its button bar.
+    constexpr int lintFault = TFormProperty::cintFaultCurrentGroupSpan;
     int lintGap = 0;
     Append(InstantaneousData(), [&](TFormPropertyThermalMagnetic& aobjForm) {
         EXPECT_FALSE(aobjForm.GroupBoxInstantaneousTripValue()->isHidden());
-        EXPECT_EQ(aobjForm.height(), TFormPropertyThermalMagnetic::cintDesignHeight);
-        EXPECT_EQ(aobjForm.Line1()->y() - aobjForm.GroupBoxInstantaneousTripValue()->y(), 112);
+        EXPECT_EQ(aobjForm.height(), TFormPropertyThermalMagnetic::cintDesignHeight + lintFault);
+        EXPECT_EQ(aobjForm.Line1()->y() - aobjForm.GroupBoxInstantaneousTripValue()->y(), 112 + lintFault);
         EXPECT_EQ(aobjForm.ListBoxInstantaneousTripValue()->SelectedText(), u"1000");
         EXPECT_EQ(aobjForm.ListBoxRatedCurrent()->SelectedText(), u"125");
         lintGap = aobjForm.height() - aobjForm.ButtonOk()->geometry().bottom();
@@ -505,10 +507,10 @@ TEST_F(ThermalMagneticDialogTest, InstantaneousGroupShowsOrShrinksTheForm)
 
     Append(FixedData(), [&](TFormPropertyThermalMagnetic& aobjForm) {
         EXPECT_TRUE(aobjForm.GroupBoxInstantaneousTripValue()->isHidden());
-        EXPECT_EQ(aobjForm.height(), TFormPropertyThermalMagnetic::cintDesignHeight - 112);
+        EXPECT_EQ(aobjForm.height(), TFormPropertyThermalMagnetic::cintDesignHeight - 112 + lintFault);
         EXPECT_EQ(aobjForm.height() - aobjForm.ButtonOk()->geometry().bottom(), lintGap);
         EXPECT_EQ(aobjForm.height() - aobjForm.ButtonCancel()->geometry().bottom(), lintGap);
-        EXPECT_EQ(aobjForm.Line1()->y(), aobjForm.GroupBoxInstantaneousTripValue()->y());
+        EXPECT_EQ(aobjForm.Line1()->y(), aobjForm.GroupBoxInstantaneousTripValue()->y() + lintFault);
     });
 }
 

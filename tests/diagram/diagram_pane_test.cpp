@@ -1,5 +1,6 @@
 #include "diagram_pane_test_support.h"
 
+#include "curves/component_pairing.h"
 #include "diagram/diagram_pane_symbol_dialog.h"
 #include "diagram/diagram_pane_symbols.h"
 #include "diagram/document.h"
@@ -536,4 +537,35 @@ TEST_F(DiagramPaneTest, TooltipShowsTheWholeTitleCaptionAndNotice)
     lobjItem->setToolTip(QStringLiteral("Curve corrected"));
     EXPECT_EQ(TDiagramItemDelegate::ItemToolTip(lobjIndex),
               lstrLong + "\nFeeder " + lstrLong + "\n\nCurve corrected");
+}
+
+// The pairs name items by identity, so moving, duplicating and removing items in the pane keeps them
+// right: a copy is a device of its own, and whoever named a removed item as upstream is left unpaired.
+TEST_F(DiagramPaneTest, PairsSurviveMoveDuplicateAndRemove)
+{
+    AddFive();
+    PairByPosition(mobjHost.Components());
+    auto lfncUpstreams = [&] {
+        QStringList larrNames;
+        for (int i = 0; i < mobjHost.Components().GetCount(); ++i) {
+            const int lintUp = UpstreamIndexOf(mobjHost.Components(), i);
+            larrNames << (lintUp < 0 ? QStringLiteral("-") : mobjHost.ModelNos().at(lintUp));
+        }
+        return larrNames;
+    };
+    mobjPane.SelectItem(3);
+    mobjPane.MoveDown();
+    EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "B", "C", "E", "D"}));
+    EXPECT_EQ(lfncUpstreams(), QStringList({"-", "A", "B", "D", "C"}));
+
+    mobjPane.SelectItem(1);
+    mobjPane.Duplicate();
+    EXPECT_NE(ComponentItemId(*mobjHost.Component(2)), ComponentItemId(*mobjHost.Component(1)));
+    EXPECT_EQ(lfncUpstreams(), QStringList({"-", "A", "A", "B", "D", "C"}));
+
+    mobjPane.SelectItem(1);
+    mobjPane.RemoveSelected();
+    EXPECT_EQ(mobjHost.ModelNos(), QStringList({"A", "B", "C", "E", "D"}));
+    EXPECT_EQ(lfncUpstreams(), QStringList({"-", "A", "-", "D", "C"}));
+    EXPECT_EQ(UpstreamState(*mobjHost.Component(2)), TUpstreamState::Unset);
 }

@@ -1,3 +1,4 @@
+#include "curves/component_pairing.h"
 #include "dialogs/form_property.h"
 #include "dialogs/input_range_and_step.h"
 #include "dialogs/property_controls.h"
@@ -369,4 +370,46 @@ TEST_F(FormPropertyTest, CurrentComponentShowsNoNotice)
         EXPECT_FALSE(aobjForm.CalloutPanelNotification()->isVisible());
         EXPECT_FALSE(aobjForm.ImageUpdated()->isVisible());
     });
+}
+
+TEST_F(FormPropertyTest, FaultCurrentsAreCheckedAndStoredOnlyWhenGiven)
+{
+    const int lintHeightWithout = [&] {
+        TTestForm lobjPlain(mobjClass, Component(), tsqPropertyEditMode_Modify);
+        return lobjPlain.height();
+    }();
+    // Left empty, the fields add nothing to a device that never had fault currents.
+    EXPECT_EQ(Run([](TTestForm& aobjForm) { aobjForm.ButtonOkClick(); }), cintModalResultOk);
+    EXPECT_FALSE(Component().GetDictionary(u"Properties"_qs)->Exists(cstrFaultCurrentMaxKey));
+    Run([&](TTestForm& aobjForm) {
+        ASSERT_NE(aobjForm.GroupBoxFaultCurrent(), nullptr);
+        EXPECT_EQ(aobjForm.height(), lintHeightWithout + TFormProperty::cintFaultCurrentGroupSpan)
+            << "the group adds its own room";
+        EXPECT_GT(aobjForm.ButtonOk()->y(), aobjForm.GroupBoxFaultCurrent()->geometry().bottom());
+        EXPECT_TRUE(aobjForm.EditFaultCurrentMax()->text().isEmpty());
+
+        // A minimum above the maximum is refused and nothing is stored.
+        aobjForm.EditFaultCurrentMax()->setText(u"12.5"_qs);
+        aobjForm.EditFaultCurrentMin()->setText(u"20"_qs);
+        aobjForm.ButtonApplyClick();
+        ASSERT_FALSE(mobjHost.marrMessages.empty());
+        EXPECT_EQ(mobjHost.marrMessages.back().second, TTSNHostMessage::Warning);
+        EXPECT_FALSE(Component().GetDictionary(u"Properties"_qs)->Exists(cstrFaultCurrentMaxKey));
+
+        aobjForm.EditFaultCurrentMin()->setText(u"3"_qs);
+        aobjForm.ButtonOkClick();
+    });
+    const TKVLDataObjectDictionary& lobjProperties = *Component().GetDictionary(u"Properties"_qs);
+    EXPECT_EQ(lobjProperties.ReadAsString(cstrFaultCurrentMaxKey), u"12.5");
+    EXPECT_EQ(lobjProperties.ReadAsString(cstrFaultCurrentMinKey), u"3");
+
+    // Emptied fields leave no key behind: the device is as it was before any value.
+    Run([&](TTestForm& aobjForm) {
+        EXPECT_EQ(aobjForm.EditFaultCurrentMax()->text(), u"12.5");
+        aobjForm.EditFaultCurrentMax()->clear();
+        aobjForm.EditFaultCurrentMin()->clear();
+        aobjForm.ButtonOkClick();
+    });
+    EXPECT_FALSE(lobjProperties.Exists(cstrFaultCurrentMaxKey));
+    EXPECT_FALSE(lobjProperties.Exists(cstrFaultCurrentMinKey));
 }

@@ -4,6 +4,9 @@
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "prefs/preferences.h"
+#include "prefs/coordination_intervals_tab.h"
+
+#include <QTableWidget>
 
 #include <QComboBox>
 #include <QLocale>
@@ -169,6 +172,33 @@ TEST_F(PreferencesTest, ApplyWritesDotNotationNumbersLanguageAndCategoryColoursO
     EXPECT_EQ(objForm->ColorButton(4)->Color(), 0xFF0000FFu);
     objForm->reject();
     EXPECT_EQ(mintSaved, 1);
+}
+
+// The coordination time intervals: the table shows what is in force, a cell that is no sensible
+// number of seconds stops Apply with nothing written, and an edited table is written whole.
+TEST_F(PreferencesTest, CoordinationIntervalsAreEditedAsATable)
+{
+    auto objForm = Open();
+    QTableWidget* objTable = objForm->CoordinationTab()->Table();
+    const int intTM = int(TDeviceKind::ThermalMagnetic);
+    EXPECT_EQ(objTable->item(intTM, intTM)->text(), "0.2");
+    ASSERT_TRUE(objForm->ButtonApplyClick());
+    EXPECT_EQ(mobjOptions.Data()->GetDictionary("CoordinationIntervals"), nullptr) << "defaults are not written";
+
+    for (const char* strBad : {"0", "abc", "11", "-0.1"}) {
+        objTable->item(intTM, intTM)->setText(strBad);
+        marrWarnings.clear();
+        EXPECT_FALSE(objForm->ButtonApplyClick()) << strBad;
+        ASSERT_EQ(marrWarnings.size(), 1);
+        EXPECT_TRUE(marrWarnings[0].contains(strBad)) << marrWarnings[0].toStdString();
+    }
+    EXPECT_EQ(mobjOptions.Data()->GetDictionary("CoordinationIntervals"), nullptr);
+
+    objTable->item(intTM, intTM)->setText("0.25");
+    ASSERT_TRUE(objForm->ButtonApplyClick());
+    const TCoordinationIntervals objRead = TCoordinationIntervals::FromUserOptions(mobjOptions);
+    EXPECT_DOUBLE_EQ(objRead.Interval(TDeviceKind::ThermalMagnetic, TDeviceKind::ThermalMagnetic), 0.25);
+    EXPECT_DOUBLE_EQ(objRead.Interval(TDeviceKind::Relay, TDeviceKind::Relay), 0.3);
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "app/cli_commands.h"
+#include "curves/component_pairing.h"
+#include "diagram/document.h"
+#include "foundation/data_object.h"
+#include "foundation/text_file.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+int RunCoordination(const QStringList& aarrArgs, QString& astrOut, QString& astrErr)
+{
+    QTextStream lobjOut(&astrOut);
+    QTextStream lobjErr(&astrErr);
+    TCliStreams lobjStreams{lobjOut, lobjErr};
+    const int lintCode = RunCli(QStringList{u"coordination"_qs} + aarrArgs, lobjStreams);
+    lobjOut.flush();
+    lobjErr.flush();
+    return lintCode;
+}
+
+QByteArray FileBytes(const QString& astrPath)
+{
+    QFile lobjFile(astrPath);
+    return lobjFile.open(QIODevice::ReadOnly) ? lobjFile.readAll() : QByteArray();
+}
+
+} // namespace
+
+// The radial feeder: five breakers in a column. Unpaired it is left exactly as it was; paired by
+// position it prints one row per pair; a 1600 A incomer made the downstream device of a 20 A breaker
+// fails and turns the exit code to 1.
+TEST(CliCoordination, TableOfPairsAndExitCodeOnFailure)
+{
+    QTemporaryDir lobjDir;
+    const QString lstrStudy = lobjDir.filePath(u"feeder.tsnd"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), lstrStudy));
+    const QByteArray lbytOriginal = FileBytes(lstrStudy);
+
+    QString lstrOut, lstrErr;
+    EXPECT_EQ(RunCoordination({lstrStudy, u"--lang"_qs, u"English"_qs}, lstrOut, lstrErr), cintCliOk)
+        << lstrErr.toStdString();
+    EXPECT_TRUE(lstrOut.contains(u"pairs no items"_qs)) << lstrOut.toStdString();
+    EXPECT_EQ(FileBytes(lstrStudy), lbytOriginal);
+
+    lstrOut.clear();
+    const int lintPaired =
+        RunCoordination({lstrStudy, u"--pair-by-position"_qs, u"--lang"_qs, u"English"_qs}, lstrOut, lstrErr);
+    const QStringList larrLines = lstrOut.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(larrLines.size(), 5) << lstrOut.toStdString();
+    EXPECT_TRUE(larrLines[0].startsWith(u"Downstream device\tUpstream device\tVerdict"_qs));
+    EXPECT_TRUE(larrLines[1].startsWith(u"#2 "_qs) && larrLines[1].contains(u"\t#1 "_qs)) << larrLines[1].toStdString();
+    EXPECT_EQ(lintPaired, lstrOut.contains(u"\tFails\t"_qs) ? cintCliFailed : cintCliOk);
+
+    TKVLDataObject lobjDocument;
+    ParseDocumentText(ReadDocumentFile(lstrStudy), lobjDocument);
+    TKVLDataObjectArray& lobjComponents = *lobjDocument.Data()->GetArray(u"Components"_qs);
+    SetUpstream(*lobjComponents.GetValue(0)->AsDictionary(), lobjComponents.GetValue(4)->AsDictionary());
+    WriteDocumentFile(lstrStudy, TextToLines(lobjDocument.ToString()));
+    lstrOut.clear();
+    EXPECT_EQ(RunCoordination({lstrStudy, u"--lang"_qs, u"English"_qs}, lstrOut, lstrErr), cintCliFailed);
+    const QStringList larrFailing = lstrOut.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(larrFailing.size(), 6);
+    const QStringList larrCells = larrFailing[1].split(u'\t');
+    ASSERT_EQ(larrCells.size(), 5);
+    EXPECT_TRUE(larrCells[0].startsWith(u"#1 "_qs));
+    EXPECT_TRUE(larrCells[1].startsWith(u"#5 "_qs));
+    EXPECT_EQ(larrCells[2], u"Fails");
+    EXPECT_TRUE(larrCells[3].startsWith(u"-")) << "the bands cross: a negative margin";
+    EXPECT_TRUE(larrCells[4].endsWith(u" A"_qs));
+
+    // The printed report carries the same table after the diagram table.
+    const QString lstrPdf = lobjDir.filePath(u"feeder.pdf"_qs);
+    QString lstrReportOut, lstrReportErr;
+    QTextStream lobjOut(&lstrReportOut), lobjErr(&lstrReportErr);
+    TCliStreams lobjStreams{lobjOut, lobjErr};
+    ASSERT_EQ(RunCli({u"report"_qs, lstrStudy, u"--pdf"_qs, lstrPdf, u"--lang"_qs, u"English"_qs}, lobjStreams),
+              cintCliOk)
+        << lstrReportErr.toStdString();
+    QProcess lobjText;
+    lobjText.start(u"pdftotext"_qs, {u"-layout"_qs, lstrPdf, u"-"_qs});
+    ASSERT_TRUE(lobjText.waitForFinished(30000));
+    const QString lstrText = QString::fromUtf8(lobjText.readAllStandardOutput());
+    EXPECT_TRUE(lstrText.contains(u"Worst margin"_qs)) << lstrText.toStdString();
+    EXPECT_TRUE(lstrText.contains(u"Fails"_qs));
+    EXPECT_TRUE(lstrText.contains(larrCells[3]));
+}

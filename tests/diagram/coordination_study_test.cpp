@@ -1,0 +1,222 @@
+#include "diagram/coordination_study.h"
+
+#include "curves/chart_coordinates.h"
+#include "foundation/data_object.h"
+#include "foundation/lang.h"
+#include "foundation/text_formats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+
+namespace {
+
+// Components with hand-made bands: the check reads only Data's category and Properties (curves,
+// pairing, fault current), so known power laws stand in for catalogue curves. A straight line in
+// amperes and seconds on log-log axes is a power law, so two points give the exact curve.
+class CoordinationStudyTest : public ::testing::Test
+{
+protected:
+    using TAS = std::initializer_list<QPointF>;
+
+    void SetUp() override { mobjDocument.Parse(QStringLiteral("{\"Components\": []}")); }
+    TKVLDataObjectArray& Components() { return *mobjDocument.Data()->GetArray(QStringLiteral("Components")); }
+
+    QString Curve(TAS aarrAS) const
+    {
+        TPointFArray larrXY;
+        for (const QPointF& lrecAS : aarrAS)
+            larrXY.append(mobjCoordinates.AStoXY(lrecAS));
+        return TKVLPointFHelper::XYArrayToString(larrXY);
+    }
+
+    // A device with minimum and maximum curves given in amperes and seconds.
+    TKVLDataObjectDictionary& AddDevice(const QString& astrCategory, const QString& astrSubCategory, TAS aarrMin,
+                                        TAS aarrMax, const QString& astrFaultKA = QString())
+    {
+        TKVLDataObjectDictionary& lobjComponent = *Components().AddDictionary();
+        TKVLDataObjectDictionary& lobjData = *lobjComponent.AddDictionary(QStringLiteral("Data"));
+        lobjData.WriteAsString(QStringLiteral("Category"), astrCategory);
+        lobjData.WriteAsString(QStringLiteral("SubCategory"), astrSubCategory);
+        lobjData.WriteAsString(QStringLiteral("ModelNo"), QStringLiteral("M%1").arg(Components().GetCount()));
+        TKVLDataObjectDictionary& lobjProperties = *lobjComponent.AddDictionary(QStringLiteral("Properties"));
+        if (!astrFaultKA.isEmpty())
+            lobjProperties.WriteAsString(cstrFaultCurrentMaxKey, astrFaultKA);
+        TKVLDataObjectDictionary& lobjPart =
+            *lobjProperties.AddDictionary(QStringLiteral("Curves"))->AddDictionary(QStringLiteral("@"));
+        lobjPart.WriteAsString(QStringLiteral("Min"), Curve(aarrMin));
+        lobjPart.WriteAsString(QStringLiteral("Center"), QString());
+        lobjPart.WriteAsString(QStringLiteral("Max"), Curve(aarrMax));
+        return lobjComponent;
+    }
+    TKVLDataObjectDictionary& AddBreaker(TAS aarrMin, TAS aarrMax, const QString& astrFaultKA = QString())
+    {
+        return AddDevice(QStringLiteral("MCCB"), QStringLiteral("ThermalMagnetic"), aarrMin, aarrMax, astrFaultKA);
+    }
+    void AddTransformer(int aintSecondary)
+    {
+        TKVLDataObjectDictionary& lobjComponent = *Components().AddDictionary();
+        lobjComponent.AddDictionary(QStringLiteral("Data"))->WriteAsString(QStringLiteral("Category"), QStringLiteral("T"));
+        lobjComponent.AddDictionary(QStringLiteral("Properties"))
+            ->WriteAsInteger(QStringLiteral("SecondaryVoltage"), aintSecondary);
+    }
+
+    TCoordinationPairResult CheckOnlyPair(int aintBaseVoltage = 400)
+    {
+        PairByPosition(Components());
+        const TCoordinationStudyResult lobjResult =
+            CheckStudyCoordination(Components(), aintBaseVoltage, mobjCoordinates, TCoordinationIntervals());
+        EXPECT_EQ(lobjResult.marrPairs.size(), 1u);
+        return lobjResult.marrPairs.empty() ? TCoordinationPairResult() : lobjResult.marrPairs.front();
+    }
+
+    TChartCoordinates mobjCoordinates;
+    TKVLDataObject mobjDocument;
+};
+
+// Currents on the grid are a hundredth of a decade apart: 2.3 % either way.
+::testing::AssertionResult CurrentNear(double adblActual, double adblExpected)
+{
+    if (std::fabs(std::log10(adblActual / adblExpected)) <= 0.011)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << adblActual << " A, expected about " << adblExpected << " A";
+}
+
+// Upstream device: a steady 0.5 s from 150 A up to 1 MA; downstream: 0.35 s from 100 A to 1 kA, then
+// instantaneous. The margin is 0.15 s from 150 A to 1 kA.
+TEST_F(CoordinationStudyTest, ThermalMagneticPairWithA015SecondMarginIsMarginal)
+{
+    AddBreaker({{150, 1000}, {150, 0.5}, {1e6, 0.5}}, {{150, 1000}, {150, 0.5}, {1e6, 0.5}});
+    AddBreaker({{100, 1000}, {100, 0.35}, {1000, 0.35}, {1000, 0.01}},
+               {{100, 1000}, {100, 0.35}, {1000, 0.35}, {1000, 0.01}});
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.mintDownstream, 1);
+    EXPECT_EQ(lobjPair.mintUpstream, 0);
+    EXPECT_DOUBLE_EQ(lobjPair.mdblInterval, 0.2);
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Marginal);
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.15, 0.002);
+    double ldblFrom = 0.0, ldblTo = 0.0;
+    ASSERT_TRUE(lobjPair.RangeOf(TCoordinationVerdict::Marginal, mobjCoordinates, ldblFrom, ldblTo));
+    EXPECT_TRUE(CurrentNear(ldblFrom, 150));
+    EXPECT_TRUE(CurrentNear(ldblTo, 1000));
+    EXPECT_FALSE(lobjPair.RangeOf(TCoordinationVerdict::Fails, mobjCoordinates, ldblFrom, ldblTo));
+}
+
+// Downstream t = 1000 s (I / 100 A)^-3 up to 2 kA, upstream t = 10 s (I / 100 A)^-1: they cross at
+// 1 kA, 1 s. Below it the upstream band lies under the downstream one.
+TEST_F(CoordinationStudyTest, CrossingBandsFailOverTheRangeWhereTheyCross)
+{
+    AddBreaker({{100, 10}, {10000, 0.1}}, {{100, 10}, {10000, 0.1}});
+    AddBreaker({{100, 1000}, {2000, 0.125}, {2000, 0.01}}, {{100, 1000}, {2000, 0.125}, {2000, 0.01}});
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Fails);
+    double ldblFrom = 0.0, ldblTo = 0.0;
+    ASSERT_TRUE(lobjPair.RangeOf(TCoordinationVerdict::Fails, mobjCoordinates, ldblFrom, ldblTo));
+    EXPECT_TRUE(CurrentNear(ldblFrom, 100));
+    EXPECT_TRUE(CurrentNear(ldblTo, 1000));
+    // The worst place is the lowest current: 10 s against 1000 s.
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, -990.0, 5.0);
+    EXPECT_TRUE(CurrentNear(lobjPair.mdblWorstCurrent, 100));
+    // Above the crossing the margin 10/x - 1000/x^3 (x = I / 100 A) stays under 0.2 s up to x = 11.38;
+    // once the downstream device is instantaneous (0.01 s from 2 kA on) the margin 10/x - 0.01 falls
+    // under 0.2 s again from x = 47.6 to the upstream curve's end at 10 kA.
+    ASSERT_EQ(lobjPair.marrSpans.size(), 3u);
+    const struct
+    {
+        TCoordinationVerdict menmState;
+        double mdblFrom, mdblTo;
+    } carrSpans[] = {{TCoordinationVerdict::Fails, 100, 1000},
+                     {TCoordinationVerdict::Marginal, 1000, 1138},
+                     {TCoordinationVerdict::Marginal, 4760, 10000}};
+    for (size_t i = 0; i < 3; ++i) {
+        const TCoordinationSpan& lrecSpan = lobjPair.marrSpans[i];
+        EXPECT_EQ(lrecSpan.menmState, carrSpans[i].menmState) << i;
+        EXPECT_TRUE(CurrentNear(mobjCoordinates.XYtoAS(QPointF(lrecSpan.marrX.front(), 0)).x(), carrSpans[i].mdblFrom));
+        EXPECT_TRUE(CurrentNear(mobjCoordinates.XYtoAS(QPointF(lrecSpan.marrX.back(), 0)).x(), carrSpans[i].mdblTo));
+    }
+}
+
+TEST_F(CoordinationStudyTest, SeparatedBandsCoordinateWithTheirSmallestMargin)
+{
+    AddBreaker({{150, 1000}, {150, 0.5}, {1e6, 0.5}}, {{150, 1000}, {150, 0.6}, {1e6, 0.6}});
+    AddBreaker({{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}},
+               {{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}});
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Coordinates);
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.4, 0.002);
+    EXPECT_TRUE(lobjPair.marrSpans.empty());
+}
+
+// Upstream t = 10 s (I / 200 A)^-1 meets the downstream's 0.1 s at 20 kA; with 5 kA of fault current
+// at the downstream device the curves end long before.
+TEST_F(CoordinationStudyTest, FaultCurrentCutsTheCheckBeforeTheBandsMeet)
+{
+    AddBreaker({{200, 10}, {200000, 0.01}}, {{200, 10}, {200000, 0.01}});
+    TKVLDataObjectDictionary& lobjDown = AddBreaker({{100, 1000}, {100, 0.1}, {100000, 0.1}, {100000, 0.01}},
+                                                    {{100, 1000}, {100, 0.1}, {100000, 0.1}, {100000, 0.01}});
+    EXPECT_EQ(CheckOnlyPair().menmVerdict, TCoordinationVerdict::Fails);
+
+    lobjDown.GetDictionary(QStringLiteral("Properties"))->WriteAsString(cstrFaultCurrentMaxKey, QStringLiteral("5"));
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Coordinates);
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.3, 0.01);
+    EXPECT_TRUE(CurrentNear(lobjPair.mdblWorstCurrent, 5000));
+}
+
+// A relay on the 6600 V side backs up the 400 V main breaker; the chart's axis is at 6600 V. The
+// breaker's 20 kA at 400 V are 1212 A on that axis, where the check stops: the relay's instantaneous
+// element at 5 kA would otherwise undercut the breaker.
+TEST_F(CoordinationStudyTest, PairAcrossATransformerIsCheckedOnTheBaseVoltage)
+{
+    AddDevice(QStringLiteral("OCR"), QStringLiteral("R"), {{100, 1000}, {100, 1.0}, {5000, 1.0}, {5000, 0.01}},
+              {{100, 1000}, {100, 1.2}, {5000, 1.2}, {5000, 0.01}});
+    AddTransformer(400);
+    AddBreaker({{50, 1000}, {50, 0.5}, {1e5, 0.5}}, {{50, 1000}, {50, 0.5}, {1e5, 0.5}}, QStringLiteral("20"));
+    const TCoordinationPairResult lobjPair = CheckOnlyPair(6600);
+    EXPECT_EQ(lobjPair.mintDownstream, 2);
+    EXPECT_EQ(lobjPair.mintUpstream, 0);
+    // Relay above a thermal-magnetic breaker: 0.3 s.
+    EXPECT_DOUBLE_EQ(lobjPair.mdblInterval, 0.3);
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Coordinates);
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.5, 0.002);
+    double ldblFrom = 0.0, ldblTo = 0.0;
+    EXPECT_FALSE(lobjPair.RangeOf(TCoordinationVerdict::Marginal, mobjCoordinates, ldblFrom, ldblTo));
+    const std::vector<double> larrLimits =
+        FaultCurrentLimitsX(Components(), 6600, mobjCoordinates, cstrFaultCurrentMaxKey);
+    EXPECT_TRUE(CurrentNear(mobjCoordinates.XYtoAS(QPointF(larrLimits[2], 0)).x(), 20000.0 * 400 / 6600));
+    EXPECT_TRUE(std::isinf(larrLimits[0]));
+}
+
+TEST_F(CoordinationStudyTest, BothInstantaneousIsNotSelectiveByCurves)
+{
+    AddBreaker({{500, 1000}, {500, 0.5}, {2000, 0.5}, {2000, 0.01}}, {{500, 1000}, {500, 0.5}, {2000, 0.5}, {2000, 0.01}});
+    AddBreaker({{100, 1000}, {100, 0.1}, {300, 0.1}, {300, 0.01}}, {{100, 1000}, {100, 0.1}, {300, 0.1}, {300, 0.01}});
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::NotSelective);
+    EXPECT_TRUE(CurrentNear(lobjPair.mdblInstantaneousFrom, 2000));
+    // Where both have curves (from 500 A) the downstream device is already instantaneous.
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.49, 0.002);
+}
+
+TEST_F(CoordinationStudyTest, UnpairedStudyHasNoPairs)
+{
+    AddBreaker({{150, 1000}, {150, 0.5}}, {{150, 1000}, {150, 0.5}});
+    AddBreaker({{100, 1000}, {100, 0.35}}, {{100, 1000}, {100, 0.35}});
+    EXPECT_TRUE(CheckStudyCoordination(Components(), 400, mobjCoordinates, TCoordinationIntervals()).marrPairs.empty());
+}
+
+TEST(CoordinationTextTest, MarginsAndCurrentsReadTheSameInEveryLocale)
+{
+    struct TCase
+    {
+        double mdblAmperes;
+        const char* mstrText;
+    };
+    for (const TCase& c : {TCase{1234.5, "1230 A"}, TCase{98.76, "98.8 A"}, TCase{0.5, "0.500 A"},
+                           TCase{std::nan(""), "-"}})
+        EXPECT_EQ(CoordinationCurrentText(c.mdblAmperes).toStdString(), c.mstrText);
+    EXPECT_EQ(CoordinationMarginText(-0.1504).toStdString(), "-0.150 s");
+}
+
+} // namespace
