@@ -152,6 +152,15 @@ void SampleCurve(const TPointFArray& aarrCurve, const TCoordinationGrid& aobjGri
     }
 }
 
+bool IsGroundFaultPart(const QString& astrPart)
+{
+    // Ground-fault elements answer earth faults only; the phase check compares the phase elements,
+    // which are what a downstream phase fault meets on its way up.
+    static const QStringList carrGround = {QStringLiteral("GF"), QStringLiteral("67DG/51G"), QStringLiteral("50G"),
+                                           QStringLiteral("51G"), QStringLiteral("67DG")};
+    return carrGround.contains(astrPart);
+}
+
 TCoordinationBand SampleComponentBand(const TKVLDataObjectDictionary& aobjProperties,
                                       const TCoordinationGrid& aobjGrid, double adblLimitX)
 {
@@ -167,7 +176,7 @@ TCoordinationBand SampleComponentBand(const TKVLDataObjectDictionary& aobjProper
     };
     for (int i = 0; i < lobjCurves->GetCount(); ++i) {
         const TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary();
-        if (lobjPart == nullptr)
+        if (lobjPart == nullptr || IsGroundFaultPart(lobjCurves->GetKey(i)))
             continue;
         const QString lstrCenter = lfncText(*lobjPart, QStringLiteral("Center"));
         QString lstrMin = lfncText(*lobjPart, QStringLiteral("Min"));

@@ -67,11 +67,15 @@ struct TCoordinationBand
     bool IsEmpty() const { return marrMin.empty(); }
 };
 
+// Whether a curve part holds a ground-fault element ("GF", and the relays' 67DG/51G, 50G, 51G and
+// 67DG): those are left out of the phase check.
+bool IsGroundFaultPart(const QString& astrPart);
+
 // Samples a curve (chart units) into arrBand: every sample takes the lowest Y of the curve at that X.
 // A curve whose last point lies on the chart's lowest time goes on at that time to the right (the
 // device stays instantaneous); one that ends higher up stops there.
 void SampleCurve(const TPointFArray& aarrCurve, const TCoordinationGrid& aobjGrid, std::vector<double>& aarrBand);
-// The band of a component from its Properties › Curves (every part, keys Min / Center / Max), cut at
+// The band of a component from its Properties › Curves (every phase part, keys Min / Center / Max), cut at
 // adblLimitX (its maximum fault current on the chart; +inf for none).
 TCoordinationBand SampleComponentBand(const TKVLDataObjectDictionary& aobjProperties,
                                       const TCoordinationGrid& aobjGrid,

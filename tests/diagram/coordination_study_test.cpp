@@ -148,6 +148,26 @@ TEST_F(CoordinationStudyTest, SeparatedBandsCoordinateWithTheirSmallestMargin)
     EXPECT_TRUE(lobjPair.marrSpans.empty());
 }
 
+// An upstream electronic trip unit's ground-fault element (0.2 s from 50 A) lies under the downstream
+// breaker's phase band, but it answers earth faults only: the phase check leaves it out.
+TEST_F(CoordinationStudyTest, GroundFaultElementsTakeNoPartInThePhaseCheck)
+{
+    TKVLDataObjectDictionary& lobjUpstream =
+        AddBreaker({{150, 1000}, {150, 0.5}, {1e6, 0.5}}, {{150, 1000}, {150, 0.6}, {1e6, 0.6}});
+    TKVLDataObjectDictionary& lobjGround =
+        *lobjUpstream.GetDictionary(QStringLiteral("Properties"))
+             ->GetDictionary(QStringLiteral("Curves"))
+             ->AddDictionary(QStringLiteral("GF"));
+    lobjGround.WriteAsString(QStringLiteral("Min"), Curve({{50, 1000}, {50, 0.2}, {1e6, 0.2}}));
+    lobjGround.WriteAsString(QStringLiteral("Center"), QString());
+    lobjGround.WriteAsString(QStringLiteral("Max"), Curve({{50, 1000}, {50, 0.3}, {1e6, 0.3}}));
+    AddBreaker({{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}},
+               {{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}});
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::Coordinates);
+    EXPECT_NEAR(lobjPair.mdblWorstMargin, 0.4, 0.002);
+}
+
 // Upstream t = 10 s (I / 200 A)^-1 meets the downstream's 0.1 s at 20 kA; with 5 kA of fault current
 // at the downstream device the curves end long before.
 TEST_F(CoordinationStudyTest, FaultCurrentCutsTheCheckBeforeTheBandsMeet)
