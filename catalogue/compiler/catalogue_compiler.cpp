@@ -1,5 +1,6 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
+#include "catalogue/compiler/acb_trip_unit_generator.h"
 #include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
 #include "catalogue/compiler/source_locator.h"
@@ -731,6 +732,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
+        {QStringLiteral("AcbTripUnit"), &GenerateAcbTripUnitData},
     };
     return cobjGenerators;
 }

@@ -1,6 +1,7 @@
 #include "catalogue/compiler/control_unit_generator.h"
 
 #include "catalogue/compiler/catalogue_compiler.h"
+#include "catalogue/compiler/electronic_release_curves.h"
 #include "catalogue/compiler/generator_support.h"
 #include "foundation/data_object.h"
 
@@ -10,20 +11,6 @@
 namespace {
 
 using namespace CatalogueGenerator;
-
-// IEC 60947-2 electronic releases as the project's notes give them: long-time pick-up within
-// 1.05-1.20 x Ir, short-time and ground-fault pick-ups within +/-10 %, instantaneous releases within
-// +/-20 %; the setting ranges such units offer.
-constexpr double cdblLongTimeLow = 1.05;
-constexpr double cdblLongTimeHigh = 1.20;
-constexpr double cdblMaxDefiniteTolerance = 10.0;
-constexpr double cdblMaxInstantaneousTolerance = 20.0;
-// tr is given at 6 x Ir.
-constexpr double cdblTrMultiple = 6.0;
-// Long-time curves end where they reach this time or this multiple of Ir.
-constexpr double cdblBottomTime = 0.01;
-constexpr double cdblLongTimeEnd = 200.0;
-constexpr double cdblCurrentStepDecades = 0.025;
 
 struct TRange
 {
@@ -35,25 +22,9 @@ struct TRange
 constexpr TRange carrRanges[] = {
     {"Ir", 0.4, 1.0}, {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
 
-const QStringList cobjKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
 const QStringList cobjDials = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
                                QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J")};
-
-// Operate characteristics of the long-time element, each scaled so that t(6 x Ir) = tr: the
-// electronic release's I²t = constant, and the IEC 60255-151 inverse curves (t ~ 1 / (M^a - 1)).
-struct TCharacteristicLaw
-{
-    const char* mstrCode;
-    double mdblExponent; // a
-    bool mblnMinusOne;   // the IEC 60255-151 form
-    double Shape(double m) const
-    {
-        return mblnMinusOne ? 1.0 / (std::pow(m, mdblExponent) - 1.0) : 1.0 / std::pow(m, mdblExponent);
-    }
-};
-constexpr TCharacteristicLaw carrLaws[] = {
-    {"I2t", 2.0, false}, {"SI", 0.02, true}, {"VI", 1.0, true}, {"EI", 2.0, true}};
 
 struct TUnit
 {
@@ -174,11 +145,6 @@ TUnit ReadUnit(const TKVLDataObjectDictionary& p)
     return u;
 }
 
-QString Pair(double adblA, double adblB)
-{
-    return Number(adblA) + u',' + Number(adblB);
-}
-
 // The operating-time band of a delay setting, in seconds.
 QString DelayBand(double adblDelay, const TUnit& u)
 {
@@ -191,37 +157,6 @@ QString DelayBand(double adblDelay, const TUnit& u)
 QString Rounded(double adblValue)
 {
     return Number(std::round(adblValue * 100.0) / 100.0);
-}
-
-// Long time, one band edge: vertical at the edge's pick-up from the top of the plot, then the
-// characteristic down to the bottom of the plot.
-QString LongTimeCurve(const TCharacteristicLaw& aobjLaw, double adblIr, double adblTr, double adblPickup,
-                      double adblTimeFactor)
-{
-    const double ldblScale = adblTr * adblTimeFactor / aobjLaw.Shape(cdblTrMultiple);
-    TPointFArray larrCurve;
-    AppendPoint(larrCurve, ChartPoint(adblPickup * adblIr, cdblTopTime));
-    for (double ldblLog = std::log10(adblPickup); ldblLog <= std::log10(cdblLongTimeEnd) + 1e-9;
-         ldblLog += cdblCurrentStepDecades) {
-        const double m = std::pow(10.0, ldblLog);
-        const double t = ldblScale * aobjLaw.Shape(m);
-        if (t >= cdblTopTime)
-            continue;
-        AppendPoint(larrCurve, ChartPoint(m * adblIr, t));
-        if (t <= cdblBottomTime)
-            break;
-    }
-    return TKVLPointFHelper::XYArrayToString(larrCurve);
-}
-
-// A definite-time drop: vertical at the pick-up from the top down to the time, then flat for a decade.
-QString DropCurve(double adblPickup, double adblTime)
-{
-    TPointFArray larrCurve;
-    AppendPoint(larrCurve, ChartPoint(adblPickup, cdblTopTime));
-    AppendPoint(larrCurve, ChartPoint(adblPickup, adblTime));
-    AppendPoint(larrCurve, ChartPoint(adblPickup * 10.0, adblTime));
-    return TKVLPointFHelper::XYArrayToString(larrCurve);
 }
 
 void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
@@ -245,13 +180,13 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
     const std::array<double, 3> larrBand = {1 - u.mdblPickupTolerance, 1, 1 + u.mdblPickupTolerance};
     TKVLDataObjectDictionary* lobjLTD = lobjCurves->AddDictionary(QStringLiteral("LTD"));
     const double ldblTr = u.mdblDefaultTr;
-    for (const TCharacteristicLaw& lobjLaw : carrLaws) {
+    for (const TCharacteristicLaw& lobjLaw : CharacteristicLaws()) {
         if (!u.IDMTL() && QLatin1String(lobjLaw.mstrCode) != u"I2t")
             continue;
         TKVLDataObjectDictionary* lobjTarget =
             u.IDMTL() ? lobjLTD->AddDictionary(QLatin1String(lobjLaw.mstrCode)) : lobjLTD;
         for (int k = 0; k < 3; ++k)
-            lobjTarget->AddString(cobjKeys[k],
+            lobjTarget->AddString(CurveKeys()[k],
                                   LongTimeCurve(lobjLaw, ldblIr, ldblTr, larrPickup[k], larrTime[k]));
     }
     if (u.Unit2() && !u.mblnLarge) {
@@ -261,12 +196,12 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
         const std::array<double, 3> larrDelay = {ldblTsd + u.marrTsdBand[0], ldblTsd,
                                                  ldblTsd + u.marrTsdBand[1]};
         for (int k = 0; k < 3; ++k)
-            lobjSTD->AddString(cobjKeys[k], DropCurve(ldblIsd * larrBand[k], larrDelay[k]));
+            lobjSTD->AddString(CurveKeys()[k], DropCurve(ldblIsd * larrBand[k], larrDelay[k]));
     }
     TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(QStringLiteral("INST"));
     const double ldblInst = u.Unit2() && u.mblnLarge ? ldblIsd : ldblIi;
     for (int k = 0; k < 3; ++k)
-        lobjINST->AddString(cobjKeys[k], DropCurve(ldblInst * larrBand[k], u.marrInstantaneousTime[k]));
+        lobjINST->AddString(CurveKeys()[k], DropCurve(ldblInst * larrBand[k], u.marrInstantaneousTime[k]));
 }
 
 } // namespace
@@ -309,7 +244,7 @@ GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters)
         lfncText(QStringLiteral("DefaultIr"), Number(u.mdblDefaultIr));
         if (u.IDMTL()) {
             QStringList larrCodes;
-            for (const TCharacteristicLaw& lobjLaw : carrLaws)
+            for (const TCharacteristicLaw& lobjLaw : CharacteristicLaws())
                 larrCodes << QLatin1String(lobjLaw.mstrCode);
             lfncText(QStringLiteral("IDMTL"), larrCodes.join(u','));
             lfncText(QStringLiteral("DefaultIDMTL"), QStringLiteral("I2t"));

@@ -11,24 +11,13 @@
 #include "foundation/number_text.h"
 #include "foundation/string_helper.h"
 
-namespace {
+using namespace SettingTexts;
 
-const QString cstrCommonProperties =
-    u"\"Symbol\": \"\", \"Caption\": \"\", \"Description\": \"\", \"PrimaryVoltage\": 0, "
-    "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
-    "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true"_qs;
+namespace {
 
 QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
 {
     return aobjData.ReadAsString(u"ModelNo"_qs);
-}
-
-// Currents go into logarithms and ratios: zero or a negative value would put the curve at infinity.
-double RequirePositive(double adblValue, const QString& astrWhat)
-{
-    if (!(adblValue > 0.0) || !std::isfinite(adblValue))
-        throw TKVLError(astrWhat + u" must be a positive current; check the component's settings."_qs);
-    return adblValue;
 }
 
 // The I²t current of a definite-time element: a number text, or an object keyed by the In text.
@@ -41,31 +30,7 @@ double I2tNumber(const TKVLDataObjectDictionary& aobjElement, bool ablnKeyedByIn
     return RequirePositive(StrToFloat(lstrText), astrWhat + u" I²t current"_qs);
 }
 
-QString Bold(const QString& astrText)
-{
-    return TKVLStringHelper::QuoteHtmlTag(astrText, u"B,U"_qs);
-}
-
-QString Args(QString astrFormat, std::initializer_list<QString> aarrValues)
-{
-    // "%s" placeholders in order; values are already texts.
-    for (const QString& lstrValue : aarrValues) {
-        const qsizetype lintAt = astrFormat.indexOf(u"%s"_qs);
-        if (lintAt < 0)
-            break;
-        astrFormat.replace(lintAt, 2, lstrValue);
-    }
-    return astrFormat;
-}
-
-QString OnOff(bool ablnOn)
-{
-    return ablnOn ? u"ON"_qs : u"OFF"_qs;
-}
-
 } // namespace
-
-using ControlUnitTexts::Fixed;
 
 // ---------------------------------------------------------------------------------------------------
 // Traits
@@ -109,17 +74,7 @@ QStringList TCtrlUnitTraits::CurveParts() const
 
 QString TCtrlUnitTraits::DefaultProperty() const
 {
-    QString lstrText = u"{"_qs + cstrCommonProperties;
-    for (const QString& lstrKey : SettingKeys()) {
-        const bool lblnSwitch = lstrKey == u"IiOff" || lstrKey == u"IgOff";
-        lstrText += u", \""_qs + lstrKey + (lblnSwitch ? u"\": false"_qs : u"\": \"\""_qs);
-    }
-    lstrText += u", \"Curves\": {"_qs;
-    const QStringList larrParts = CurveParts();
-    for (qsizetype i = 0; i < larrParts.size(); ++i)
-        lstrText += (i ? u", \""_qs : u"\""_qs) + larrParts[i] +
-                    u"\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}"_qs;
-    return lstrText + u"}}"_qs;
+    return TripUnitPropertyTemplate(SettingKeys(), {u"IiOff"_qs, u"IgOff"_qs}, CurveParts());
 }
 
 // ---------------------------------------------------------------------------------------------------

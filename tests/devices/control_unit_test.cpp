@@ -3,6 +3,7 @@
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_test_support.h"
+#include "devices/device_test_support.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
 #include "devices/kits/solid_state_elements.h"
@@ -22,37 +23,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
-TTSNComponentInfo CatalogueRow(const QString& astrModelNo)
-{
-    TApplicationDataModule lobjModule(cstrDatabase);
-    TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-    TSQLiteStatement lobjQuery =
-        lobjDb.Prepare(u"SELECT F_ID FROM M_Components WHERE F_ModelNo = '"_qs + astrModelNo + u"'"_qs);
-    EXPECT_TRUE(lobjQuery.Step()) << astrModelNo.toStdString();
-    return *lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-}
-
-TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
-                   const QString& astrKey)
-{
-    return TKVLPointFHelper::XYArrayFromString(
-        aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u"."_qs + astrKey)->AsString());
-}
-
-// The time (seconds) a curve gives at a current (amperes), interpolated on the log chart; NaN off the curve.
-double TimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double adblAmperes)
-{
-    const double x = c.AtoX(adblAmperes);
-    for (qsizetype i = 1; i < aarrCurve.size(); ++i) {
-        const QPointF p = aarrCurve[i - 1], q = aarrCurve[i];
-        if (p.x() <= x && x <= q.x() && q.x() > p.x())
-            return c.XYtoAS(QPointF(x, p.y() + (q.y() - p.y()) * (x - p.x()) / (q.x() - p.x()))).y();
-    }
-    return std::nan("");
-}
 
 class ControlUnitTest : public ::testing::Test
 {

@@ -1,0 +1,72 @@
+#include "devices/kits/trip_unit_form.h"
+
+#include "dialogs/property_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+
+namespace TripUnitForm {
+
+QGroupBox* AddGroup(QWidget* aobjForm, const QString& astrName, const QString& astrTitle,
+                    const QRect& arecGeometry)
+{
+    auto* lobjGroup = new QGroupBox(astrTitle, aobjForm); // owned by the form
+    lobjGroup->setObjectName(astrName);
+    lobjGroup->setGeometry(arecGeometry);
+    return lobjGroup;
+}
+
+QLabel* AddRowLabel(QGroupBox* aobjGroup, int aintRow, const QString& astrName, const QString& astrText)
+{
+    auto* lobjLabel = new QLabel(astrText, aobjGroup); // owned by the group
+    lobjLabel->setObjectName(astrName);
+    lobjLabel->setGeometry(10, RowY(aintRow), cintLabelWidth, 24);
+    return lobjLabel;
+}
+
+QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting, const QString& astrLabel,
+                    const QString& astrUnit)
+{
+    AddRowLabel(aobjGroup, aintRow, QStringLiteral("Label") + astrSetting, astrLabel);
+    auto* lobjCombo = new QComboBox(aobjGroup); // owned by the group
+    lobjCombo->setObjectName(QStringLiteral("ComboBox") + astrSetting);
+    lobjCombo->setGeometry(cintControlLeft, RowY(aintRow), cintControlWidth, 24);
+    if (!astrUnit.isEmpty()) {
+        auto* lobjUnit = new QLabel(astrUnit, aobjGroup); // owned by the group
+        lobjUnit->setObjectName(QStringLiteral("LabelUnit") + astrSetting);
+        lobjUnit->setGeometry(cintUnitLeft, RowY(aintRow), 60, 24);
+    }
+    return lobjCombo;
+}
+
+QCheckBox* AddI2tBox(QGroupBox* aobjGroup, int aintRow, const QString& astrName)
+{
+    auto* lobjBox = new QCheckBox(QStringLiteral("I²t"), aobjGroup); // owned by the group
+    lobjBox->setObjectName(astrName);
+    lobjBox->setGeometry(cintUnitLeft + 24, RowY(aintRow), 48, 24);
+    return lobjBox;
+}
+
+TLockParts AddLock(QWidget* aobjForm, QGroupBox* aobjGroup, const QString& astrBoxName,
+                   const QString& astrElement)
+{
+    TLockParts lrecParts;
+    // The controls before the box exists: it sits on the form, over the group's frame.
+    for (QWidget* lobjChild : aobjGroup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        lrecParts.marrControls << lobjChild;
+    lrecParts.mobjBox = new TLockCheckBox(aobjForm); // owned by the form
+    lrecParts.mobjBox->setObjectName(astrBoxName);
+    lrecParts.mobjBox->setText(QStringLiteral("Lock"));
+    const QSize lrecSize = lrecParts.mobjBox->sizeHint();
+    lrecParts.mobjBox->setGeometry(aobjGroup->geometry().right() - lrecSize.width() - 6, aobjGroup->y() + 2,
+                                   lrecSize.width(), lrecSize.height());
+    lrecParts.mobjCover = new TLockCover(astrElement, aobjForm); // owned by the form
+    lrecParts.mobjCover->setGeometry(aobjGroup->geometry().adjusted(2, lrecSize.height() + 2, -2, -2));
+    lrecParts.mobjCover->TextLabel()->setText(QStringLiteral("LOCKED"));
+    lrecParts.mobjCover->hide();
+    return lrecParts;
+}
+
+} // namespace TripUnitForm
