@@ -97,7 +97,8 @@ protected:
         TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
         TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
             "SELECT F_ID FROM M_Components WHERE F_Category IN ('MCCB', 'ELCB', 'MCB') "
-            "AND F_SubCategory NOT LIKE 'SolidState.%' ORDER BY F_ID"));
+            "AND F_SubCategory NOT LIKE 'SolidState.%' AND F_SubCategory NOT LIKE 'ThermalMagnetic.%' "
+            "ORDER BY F_ID"));
         while (lobjQuery.Step()) {
             auto lobjRow = std::make_unique<TBreakerRow>();
             lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
