@@ -25,16 +25,11 @@ constexpr double cdblMagneticTolerance = 0.20;
 constexpr double cdblThermalBottom = 0.01;
 constexpr double cdblThermalStep = 0.075;
 
-struct TRange
-{
-    const char* mstrKey;
-    double mdblLow;
-    double mdblHigh;
-};
 // Setting lists such units offer: In 0.4-1 x ICT, IR 0.4-1 x In, tR 2-30 s, Isd 1.5-10 x In,
 // tsd 0.1-0.5 s, Ii 2-15 x In, Ig 0.2-1 x ICT, tg 0.1-1 s.
-constexpr TRange carrRanges[] = {{"In", 0.4, 1.0},  {"IR", 0.4, 1.0},  {"tR", 2.0, 30.0}, {"Isd", 1.5, 10.0},
-                                 {"tsd", 0.1, 0.5}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0},  {"tg", 0.1, 1.0}};
+constexpr TSettingRange carrRanges[] = {{"In", 0.4, 1.0},   {"IR", 0.4, 1.0},  {"tR", 2.0, 30.0},
+                                        {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.5}, {"Ii", 2.0, 15.0},
+                                        {"Ig", 0.2, 1.0},   {"tg", 0.1, 1.0}};
 
 // A setting list: the source's, else the default; checked against the range such units offer.
 std::vector<double> SettingList(const TKVLDataObjectDictionary& p, const QString& astrKey,
@@ -42,15 +37,7 @@ std::vector<double> SettingList(const TKVLDataObjectDictionary& p, const QString
 {
     std::vector<double> larrValues =
         p.GetValue(astrKey) ? AscendingNumbers(p, QString(), astrKey) : std::move(aarrDefault);
-    for (const TRange& lrecRange : carrRanges) {
-        if (astrKey != QLatin1String(lrecRange.mstrKey))
-            continue;
-        for (double ldblValue : larrValues)
-            if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
-                Fail(astrKey,
-                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
-                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
-    }
+    CheckSettingRange(carrRanges, larrValues, astrKey);
     return larrValues;
 }
 

@@ -12,14 +12,8 @@ namespace {
 
 using namespace CatalogueGenerator;
 
-struct TRange
-{
-    const char* mstrKey;
-    double mdblLow;
-    double mdblHigh;
-};
 // Setting lists: Ir 0.4-1 x In, Isd 1.5-10 x Ir, tsd 0.1-0.4 s, Ii 2-15 x In, Ig 0.2-1 x In.
-constexpr TRange carrRanges[] = {
+constexpr TSettingRange carrRanges[] = {
     {"Ir", 0.4, 1.0}, {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
 
 const QStringList cobjDials = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
@@ -56,15 +50,7 @@ std::vector<double> ListOr(const TKVLDataObjectDictionary& aobjParameters, const
 
 void CheckRange(const std::vector<double>& aarrValues, const QString& astrKey)
 {
-    for (const TRange& lrecRange : carrRanges) {
-        if (astrKey != QLatin1String(lrecRange.mstrKey))
-            continue;
-        for (double ldblValue : aarrValues)
-            if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
-                Fail(astrKey,
-                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
-                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
-    }
+    CheckSettingRange(carrRanges, aarrValues, astrKey);
 }
 
 TUnit ReadUnit(const TKVLDataObjectDictionary& p)

@@ -18,6 +18,20 @@ constexpr TCharacteristicLaw carrLaws[] = {
 
 } // namespace
 
+void CheckSettingRange(std::span<const TSettingRange> aarrRanges, const std::vector<double>& aarrValues,
+                       const QString& astrKey)
+{
+    for (const TSettingRange& lrecRange : aarrRanges) {
+        if (astrKey != QLatin1String(lrecRange.mstrKey))
+            continue;
+        for (double ldblValue : aarrValues)
+            if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
+                Fail(astrKey,
+                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
+                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
+    }
+}
+
 const QStringList& CurveKeys()
 {
     static const QStringList cobjKeys = {QStringLiteral("Min"), QStringLiteral("Center"),

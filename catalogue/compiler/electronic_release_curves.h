@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <span>
+#include <vector>
 
 namespace CatalogueGenerator {
 
@@ -18,6 +19,17 @@ inline constexpr double cdblLongTimeHigh = 1.20;
 inline constexpr double cdblMaxDefiniteTolerance = 10.0;
 inline constexpr double cdblMaxInstantaneousTolerance = 20.0;
 inline constexpr double cdblTrMultiple = 6.0;
+
+// The range such units offer a setting in; CheckSettingRange refuses a value outside the range the
+// table gives astrKey (keys the table does not name are not checked).
+struct TSettingRange
+{
+    const char* mstrKey;
+    double mdblLow;
+    double mdblHigh;
+};
+void CheckSettingRange(std::span<const TSettingRange> aarrRanges, const std::vector<double>& aarrValues,
+                       const QString& astrKey);
 
 // The curve keys in drawing order.
 const QStringList& CurveKeys();

@@ -161,12 +161,7 @@ QString TFormPropertyTripUnit_KLX::Selected(const QString& astrCombo) const
 
 bool TFormPropertyTripUnit_KLX::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
-    const int lintIndex = lobjCombo ? lobjCombo->findText(astrText) : -1;
-    if (lintIndex < 0)
-        return false;
-    lobjCombo->setCurrentIndex(lintIndex);
-    return true;
+    return SelectComboText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyTripUnit_KLX::LoadSettings()

@@ -115,18 +115,14 @@ TKLXValues TTSNComponentClassTripUnit_KLX::Values(const TKVLDataObjectDictionary
 
 QString TTSNComponentClassTripUnit_KLX::CharacteristicLabel(const QString& astrCode) const
 {
-    const QString lstrLabel =
-        Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
-    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
+    return SettingTexts::CharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassTripUnit_KLX::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
     const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
-    QString lstrName = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
-    if (lstrName.isEmpty())
-        lstrName = ModelNameOf(lobjData);
+    const QString lstrName = ModelTypeText(Host().MultiLang(), lobjData);
     TKLXValues v;
     try {
         v = Values(p);

@@ -13,12 +13,6 @@ using namespace SettingTexts;
 
 namespace {
 
-QString ModelTypeOf(const TTSNComponentClass& aobjClass, const TKVLDataObjectDictionary& aobjData)
-{
-    const QString lstrName = aobjClass.Host().MultiLang().LocaleText(aobjData.ReadAsString(u"ModelType"_qs));
-    return lstrName.isEmpty() ? aobjData.ReadAsString(u"ModelNo"_qs) : lstrName;
-}
-
 // The catalogue entry drawn: the first made for the rated current, else the first.
 const TKVLDataObjectDictionary& PlotEntry(const TKVLDataObjectDictionary& aobjData, double adblIn)
 {
@@ -53,8 +47,9 @@ QString TTSNComponentClassTripUnit_PQN::ComponentTitle(const TKVLDataObjectDicti
 {
     const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
     return Args(u"%s [In:%sA, Ir:%s(x In)=%sA, Im:%sA]"_qs,
-                {ModelTypeOf(*this, ComponentPart(aobjComponent, u"Data"_qs)), p.ReadAsString(u"In"_qs),
-                 p.ReadAsString(u"Ir"_qs), p.ReadAsString(u"IrLabel"_qs), p.ReadAsString(u"Im"_qs)});
+                {ModelTypeText(Host().MultiLang(), ComponentPart(aobjComponent, u"Data"_qs)),
+                 p.ReadAsString(u"In"_qs), p.ReadAsString(u"Ir"_qs), p.ReadAsString(u"IrLabel"_qs),
+                 p.ReadAsString(u"Im"_qs)});
 }
 
 int TTSNComponentClassTripUnit_PQN::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent,

@@ -163,18 +163,14 @@ QString TTSNComponentClassCtrlUnit::PlugLabel(const QString& astrPlug) const
 
 QString TTSNComponentClassCtrlUnit::CharacteristicLabel(const QString& astrCode) const
 {
-    const QString lstrLabel =
-        Host().MultiLang().LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
-    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
+    return SettingTexts::CharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
     const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
-    QString lstrName = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
-    if (lstrName.isEmpty())
-        lstrName = ModelNameOf(lobjData);
+    const QString lstrName = ModelTypeText(Host().MultiLang(), lobjData);
     TCtrlUnitValues v;
     try {
         v = Values(lobjData, p);

@@ -312,12 +312,7 @@ QString TFormPropertyCtrlUnit::SelectedCode(const QString& astrCombo) const
 
 bool TFormPropertyCtrlUnit::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    QComboBox* lobjCombo = Combo(astrCombo);
-    const int lintIndex = lobjCombo ? lobjCombo->findText(astrText) : -1;
-    if (lintIndex < 0)
-        return false;
-    lobjCombo->setCurrentIndex(lintIndex);
-    return true;
+    return SelectComboText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyCtrlUnit::FillIsdAdjust(const QString& astrSelect)

@@ -4,7 +4,9 @@
 // solid-state MCCBs) and their dialogs: texts are stored and shown with "." whatever the locale, and a
 // list item or stored text that is no number ("-", "OFF", "NON", empty) is never taken for one.
 
+#include "foundation/data_object.h"
 #include "foundation/errors.h"
+#include "foundation/lang.h"
 #include "foundation/number_text.h"
 #include "foundation/string_helper.h"
 
@@ -71,6 +73,22 @@ inline double RequirePositive(double adblValue, const QString& astrWhat)
         throw TKVLError(astrWhat +
                         QStringLiteral(" must be a positive current; check the component's settings."));
     return adblValue;
+}
+
+// The name a unit shows: its localized model type, else its model number.
+inline QString ModelTypeText(const TKVLFmxLang& aobjLang, const TKVLDataObjectDictionary& aobjData)
+{
+    const QString lstrName = aobjLang.LocaleText(aobjData.ReadAsString(QStringLiteral("ModelType")));
+    return lstrName.isEmpty() ? aobjData.ReadAsString(QStringLiteral("ModelNo")) : lstrName;
+}
+
+// The name of a long-time characteristic code ("OperateCharacteristics\<code>"), the code itself when
+// the language has none.
+inline QString CharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& astrCode)
+{
+    const QString lstrLabel =
+        aobjLang.LabelText(QStringLiteral("OperateCharacteristics\\") + astrCode, QStringLiteral("\\"));
+    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
 }
 
 // The Properties template of a new trip unit: the keys every device has, then the settings in order

@@ -49,6 +49,15 @@ QCheckBox* AddI2tBox(QGroupBox* aobjGroup, int aintRow, const QString& astrName)
     return lobjBox;
 }
 
+bool SelectComboText(QComboBox* aobjCombo, const QString& astrText)
+{
+    const int lintIndex = aobjCombo ? aobjCombo->findText(astrText) : -1;
+    if (lintIndex < 0)
+        return false;
+    aobjCombo->setCurrentIndex(lintIndex);
+    return true;
+}
+
 TLockParts AddLock(QWidget* aobjForm, QGroupBox* aobjGroup, const QString& astrBoxName,
                    const QString& astrElement)
 {

@@ -48,6 +48,9 @@ QComboBox* AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSettin
                     const QString& astrUnit);
 QCheckBox* AddI2tBox(QGroupBox* aobjGroup, int aintRow, const QString& astrName);
 
+// Selects the item with the text, as the user would; false when it is not listed.
+bool SelectComboText(QComboBox* aobjCombo, const QString& astrText);
+
 // A lock box on the group's top-right frame and its cover (hidden), both owned by the form; the
 // controls are the group's own, which the lock disables. The form binds them with AddLockBox.
 struct TLockParts

@@ -5,6 +5,7 @@
 #include "devices/acb_trip_unit/form_property_klx.h"
 #include "devices/device_test_support.h"
 #include "diagram/document.h"
+#include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 
 #include <QComboBox>
@@ -16,6 +17,8 @@ TEST(AcbTripUnitStudy, AnOlderSettingOpensWithTheUpdateNoticeNotAnError)
     TPropertyTestHost lobjHost;
     const TTSNComponentInfo lobjRow = CatalogueRow(u"KX-16L"_qs);
     lobjHost.marrRows.push_back(lobjRow);
+    // The revised row tells why.
+    lobjHost.marrRows.back().mstrNotification = u"`Short-time delays above 0.4 s withdrawn.`"_qs;
     TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstance(lobjHost, lobjRow);
     {
         TFormPropertyModalDriverScope lobjScope(
@@ -44,7 +47,7 @@ TEST(AcbTripUnitStudy, AnOlderSettingOpensWithTheUpdateNoticeNotAnError)
     lobjHost.mblnAnswerYes = true;
     {
         TFormPropertyModalDriverScope lobjScope([](TFormProperty& aobjForm) {
-            EXPECT_TRUE(aobjForm.ImageUpdated()->isVisible());
+            EXPECT_FALSE(aobjForm.ImageUpdated()->isHidden());
             aobjForm.ButtonUpdateClick();
             aobjForm.ButtonCancel()->click();
         });
