@@ -2,6 +2,7 @@
 // that hold what the dialogs and the drawing look up, and curves inside the bands the data declares
 // (long-time pick-up and tR at 6 x IR, instantaneous tolerance; PQN 1.05 / 1.30 x Ir and the magnetic band).
 
+#include "catalogue/catalogue_test_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/number_text.h"
@@ -17,23 +18,6 @@
 namespace {
 
 const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-// Two decimals of chart units.
-constexpr double cdblRounding = 0.0051;
-
-double ChartX(double adblAmperes)
-{
-    return 40.0 + 43.429 * std::log10(adblAmperes / 2.0);
-}
-double ChartY(double adblSeconds)
-{
-    return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
-
-std::pair<double, double> Pair(const QString& astrText)
-{
-    const QStringList larrParts = astrText.split(u',');
-    return {larrParts.value(0).toDouble(), larrParts.value(1).toDouble()};
-}
 
 std::array<TPointFArray, 3> Curves(const TKVLDataObjectDictionary& aobjSet)
 {
@@ -49,10 +33,7 @@ void ExpectInOrder(const std::array<TPointFArray, 3>& aarrCurves)
 {
     const double ldblBottom =
         std::max({aarrCurves[0].back().y(), aarrCurves[1].back().y(), aarrCurves[2].back().y()});
-    for (double y = ldblBottom + 0.5; y < aarrCurves[0].first().y(); y += 1.0) {
-        EXPECT_LE(CurveXAtY(aarrCurves[0], y), CurveXAtY(aarrCurves[1], y) + cdblRounding) << y;
-        EXPECT_LE(CurveXAtY(aarrCurves[1], y), CurveXAtY(aarrCurves[2], y) + cdblRounding) << y;
-    }
+    ExpectKeysInOrder(aarrCurves[0], aarrCurves[1], aarrCurves[2], ldblBottom + 0.5, 1.0, cdblRounding, "");
 }
 
 struct TUnitRow

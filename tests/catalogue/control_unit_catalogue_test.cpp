@@ -2,6 +2,7 @@
 // lists hold what the dialogs and the drawing rely on, and every curve stays inside the band its data
 // declares (long-time pick-up, tr at 6 x Ir, pick-up tolerance of the instantaneous release).
 
+#include "catalogue/catalogue_test_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
@@ -17,29 +18,12 @@
 namespace {
 
 const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-// Two decimals of chart units.
-constexpr double cdblRounding = 0.0051;
-
-double ChartX(double adblAmperes)
-{
-    return 40.0 + 43.429 * std::log10(adblAmperes / 2.0);
-}
-double ChartY(double adblSeconds)
-{
-    return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
 
 struct TUnitRow
 {
     std::unique_ptr<TTSNComponentInfo> mobjInfo;
     TKVLDataObject mobjData;
 };
-
-std::pair<double, double> Pair(const QString& astrText)
-{
-    const QStringList larrParts = astrText.split(u',');
-    return {larrParts.value(0).toDouble(), larrParts.value(1).toDouble()};
-}
 
 class ShippedControlUnits : public ::testing::Test
 {

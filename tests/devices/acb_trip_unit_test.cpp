@@ -217,13 +217,9 @@ TEST_F(AcbTripUnitTest, MinCenterMaxStayInOrderForEveryShippedUnit)
                 const TPointFArray larrMax = Curve(u, lstrPart, u"Max"_qs);
                 ASSERT_FALSE(larrCenter.isEmpty())
                     << lstrModel.toStdString() << " " << lstrPart.toStdString();
-                for (double y = larrMax.back().y() + 0.5; y < larrMin.first().y(); y += 2.0) {
-                    const std::string lstrWhere = lstrModel.toStdString() + " " + lstrPart.toStdString() +
-                                                  " I2t " + (lblnI2t ? "on" : "off") + " y " +
-                                                  std::to_string(y);
-                    EXPECT_LE(CurveXAtY(larrMin, y), CurveXAtY(larrCenter, y) + 0.01) << lstrWhere;
-                    EXPECT_LE(CurveXAtY(larrCenter, y), CurveXAtY(larrMax, y) + 0.01) << lstrWhere;
-                }
+                ExpectKeysInOrder(larrMin, larrCenter, larrMax, larrMax.back().y() + 0.5, 2.0, 0.01,
+                                  lstrModel.toStdString() + " " + lstrPart.toStdString() + " I2t " +
+                                      (lblnI2t ? "on" : "off"));
             }
         }
     }
