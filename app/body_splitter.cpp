@@ -1,5 +1,6 @@
 #include "app/body_splitter.h"
 
+#include <QEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -28,6 +29,14 @@ void TBodySplitter::resizeEvent(QResizeEvent* aobjEvent)
 {
     QSplitter::resizeEvent(aobjEvent);
     Balance();
+}
+
+bool TBodySplitter::event(QEvent* aobjEvent)
+{
+    const bool blnHandled = QSplitter::event(aobjEvent);
+    if (aobjEvent->type() == QEvent::LayoutRequest)
+        Balance();
+    return blnHandled;
 }
 
 void TBodySplitter::Balance()

@@ -26,6 +26,9 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* aobjEvent) override;
+    // A side pane whose content changes (a browser list that fills in later) changes its minimum
+    // width: the balance is struck again with the new minimum.
+    bool event(QEvent* aobjEvent) override;
 
 private:
     std::array<int, 2> marrPreferred{0, 0};

@@ -1,6 +1,7 @@
 // Opening a study: a .tsnd of 200 thermal-magnetic breakers from the shipped catalogue is read,
 // inflated, parsed, and every component's class draws it (curves computed, pane items and chart
-// series made). Goal: under 50 ms median. Also the picture of the loaded chart and saving.
+// series made). Goal: under 50 ms median. The same for 200 items that mix every device family of the
+// shipped examples. Also the picture of the loaded chart and saving.
 
 #include "bench/bench_support.h"
 #include "diagram/document.h"
@@ -56,6 +57,38 @@ TStudyFixture& Fixture()
     return cobjFixture;
 }
 
+// 200 items taken in turn from every shipped example: transformers, relays, trip units, breakers,
+// fuses, starters and tools together, each family drawing through its own class.
+class TMixedStudyFixture
+{
+public:
+    TMixedStudyFixture() : mobjEnvironment(true)
+    {
+        mstrPath = mobjDir.filePath("mixed-200.tsnd");
+        TKVLDataObject objStudy;
+        objStudy.Parse(R"({"FormatNo": 1, "Caption": "English=`200 mixed items`", "Description": "",
+                           "Voltage": 6600, "Components": []})");
+        TKVLDataObjectArray* objComponents = objStudy.Data()->GetArray("Components");
+        mobjEnvironment.RepeatExamples(TBenchEnvironment::ExampleStudies(), *objComponents, cintComponents);
+        WriteDocumentFile(mstrPath, TextToLines(objStudy.ToString()));
+        mobjEnvironment.Host().Clear();
+    }
+
+    TTSNDocumentHost& Host() { return mobjEnvironment.Host(); }
+    const QString& Path() const { return mstrPath; }
+
+private:
+    QTemporaryDir mobjDir;
+    TBenchEnvironment mobjEnvironment;
+    QString mstrPath;
+};
+
+TMixedStudyFixture& MixedFixture()
+{
+    static TMixedStudyFixture cobjFixture;
+    return cobjFixture;
+}
+
 void BM_OpenStudyAndDrawAll(benchmark::State& aobjState)
 {
     TStudyFixture& objFixture = Fixture();
@@ -70,6 +103,21 @@ void BM_OpenStudyAndDrawAll(benchmark::State& aobjState)
     aobjState.counters["components"] = cintComponents;
 }
 BENCHMARK(BM_OpenStudyAndDrawAll)->Unit(benchmark::kMillisecond);
+
+void BM_OpenMixedStudyAndDrawAll(benchmark::State& aobjState)
+{
+    TMixedStudyFixture& objFixture = MixedFixture();
+    for (auto _ : aobjState) {
+        TKVLDataObject objDocument;
+        const QStringList arrNotices = objFixture.Host().LoadStudy(objFixture.Path(), objDocument);
+        if (!arrNotices.isEmpty() || objFixture.Host().PaneItems().size() != cintComponents)
+            aobjState.SkipWithError("the mixed study did not load completely");
+        benchmark::DoNotOptimize(objDocument.Data());
+        objFixture.Host().Clear();
+    }
+    aobjState.counters["components"] = cintComponents;
+}
+BENCHMARK(BM_OpenMixedStudyAndDrawAll)->Unit(benchmark::kMillisecond);
 
 // The parts of opening, to see where the time goes.
 void BM_ReadStudyText(benchmark::State& aobjState)
@@ -141,5 +189,8 @@ BENCHMARK(BM_SaveStudy)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return RunStudyBenchmarks(argc, argv, "bench_study", [] { Fixture(); });
+    return RunStudyBenchmarks(argc, argv, "bench_study", [] {
+        Fixture();
+        MixedFixture();
+    });
 }

@@ -16,13 +16,16 @@
 #include "library/sqlite_db.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QList>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TBenchEnvironment
 {
@@ -93,13 +96,40 @@ public:
     // The shipped example's items, loaded and drawn, repeated into aobjComponents up to aintCount items.
     void RepeatExample(const char* apszExample, TKVLDataObjectArray& aobjComponents, int aintCount)
     {
-        TKVLDataObject objExample;
-        mobjHost->LoadStudy(QStringLiteral(TSN_SOURCE_DIR "/examples/%1").arg(apszExample), objExample);
-        const TKVLDataObjectArray* objDrawn = objExample.Data()->GetArray("Components");
-        if (!objDrawn || objDrawn->GetCount() == 0)
-            throw TKVLError(QStringLiteral("The example %1 has no components.").arg(apszExample));
-        for (int i = aobjComponents.GetCount(); i < aintCount; ++i)
-            aobjComponents.Add(objDrawn->GetValue(i % objDrawn->GetCount())->Clone());
+        RepeatExamples({QString::fromUtf8(apszExample)}, aobjComponents, aintCount);
+    }
+
+    // The items of several shipped examples, loaded and drawn, taken in turn (one of each example, then
+    // the next of each) until aobjComponents holds aintCount items: a study that mixes their families.
+    void RepeatExamples(const QStringList& arrExamples, TKVLDataObjectArray& aobjComponents, int aintCount)
+    {
+        std::vector<std::unique_ptr<TKVLDataObject>> arrLoaded;
+        for (const QString& strExample : arrExamples) {
+            auto objExample = std::make_unique<TKVLDataObject>();
+            mobjHost->LoadStudy(QStringLiteral(TSN_SOURCE_DIR "/examples/%1").arg(strExample), *objExample);
+            const TKVLDataObjectArray* objDrawn = objExample->Data()->GetArray("Components");
+            if (!objDrawn || objDrawn->GetCount() == 0)
+                throw TKVLError(QStringLiteral("The example %1 has no components.").arg(strExample));
+            arrLoaded.push_back(std::move(objExample));
+        }
+        int intLongest = 0;
+        for (const auto& objExample : arrLoaded)
+            intLongest = std::max(intLongest, objExample->Data()->GetArray("Components")->GetCount());
+        while (aobjComponents.GetCount() < aintCount) {
+            for (int i = 0; i < intLongest; ++i) {
+                for (const auto& objExample : arrLoaded) {
+                    const TKVLDataObjectArray* objDrawn = objExample->Data()->GetArray("Components");
+                    if (i < objDrawn->GetCount() && aobjComponents.GetCount() < aintCount)
+                        aobjComponents.Add(objDrawn->GetValue(i)->Clone());
+                }
+            }
+        }
+    }
+
+    // Every example study shipped in examples/.
+    static QStringList ExampleStudies()
+    {
+        return QDir(QStringLiteral(TSN_SOURCE_DIR "/examples")).entryList({"*.tsnd"}, QDir::Files, QDir::Name);
     }
 
 private:

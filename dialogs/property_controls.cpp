@@ -258,6 +258,20 @@ bool TColumnListBox::HasSelection() const
     return !selectedItems().isEmpty();
 }
 
+void TColumnListBox::SelectTextOrDefault(const QString& astrStored, const QString& astrDefault)
+{
+    int lintIndex = astrStored.trimmed().isEmpty() ? -1 : IndexOfText(astrStored);
+    if (lintIndex < 0)
+        lintIndex = IndexOfText(astrDefault);
+    if (lintIndex < 0) {
+        clearSelection();
+        setCurrentRow(-1);
+        return;
+    }
+    setCurrentRow(lintIndex);
+    scrollToItem(item(lintIndex));
+}
+
 QModelIndex TColumnListBox::moveCursor(CursorAction aenmAction, Qt::KeyboardModifiers aenmModifiers)
 {
     if (mintColumns > 1 && count() > 0) {

@@ -120,6 +120,9 @@ public:
     // The selected item's text, empty when none is selected.
     QString SelectedText() const;
     bool HasSelection() const;
+    // Selects and shows the item equal to the stored value, else the one equal to the default, else
+    // none (a stored value the catalogue no longer lists falls back to the default).
+    void SelectTextOrDefault(const QString& astrStored, const QString& astrDefault);
 
 protected:
     QModelIndex moveCursor(CursorAction aenmAction, Qt::KeyboardModifiers aenmModifiers) override;

@@ -1,7 +1,7 @@
 #include "catalogue/compiler/acb_trip_unit_generator.h"
 
 #include "catalogue/compiler/catalogue_compiler.h"
-#include "catalogue/compiler/electronic_release_curves.h"
+#include "catalogue/compiler/electronic_release.h"
 #include "catalogue/compiler/generator_support.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
 #include "foundation/data_object.h"
@@ -27,6 +27,8 @@ constexpr double cdblThermalStep = 0.075;
 
 // Setting lists such units offer: In 0.4-1 x ICT, IR 0.4-1 x In, tR 2-30 s, Isd 1.5-10 x In,
 // tsd 0.1-0.5 s, Ii 2-15 x In, Ig 0.2-1 x ICT, tg 0.1-1 s.
+const QStringList cobjKeys = {u"Min"_qs, u"Center"_qs, u"Max"_qs};
+
 constexpr TSettingRange carrRanges[] = {{"In", 0.4, 1.0},   {"IR", 0.4, 1.0},  {"tR", 2.0, 30.0},
                                         {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.5}, {"Ii", 2.0, 15.0},
                                         {"Ig", 0.2, 1.0},   {"tg", 0.1, 1.0}};
@@ -145,7 +147,7 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateKLX(const TKVLDataObjectDictio
         QStringList larrCodes;
         const TKVLDataObjectItem* lobjCodes = p.GetValue(u"IRCurveTypes"_qs);
         if (lobjCodes == nullptr) {
-            for (const TCharacteristicLaw& lobjLaw : CharacteristicLaws())
+            for (const TCharacteristicLaw& lobjLaw : carrCharacteristicLaws)
                 larrCodes << QLatin1String(lobjLaw.mstrCode);
         } else {
             larrCodes = SplitListText(RequiredText(p, QString(), u"IRCurveTypes"_qs));
@@ -185,9 +187,6 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateKLX(const TKVLDataObjectDictio
     DelayBands(*lobjGF, u"tg"_qs, larrTg);
 
     // Curves drawn for In = ICT and IR = In, the default tR and Ii; the classes move them to the settings.
-    const std::array<double, 3> larrPickup = {cdblLongTimeLow, std::sqrt(cdblLongTimeLow * cdblLongTimeHigh),
-                                              cdblLongTimeHigh};
-    const std::array<double, 3> larrTime = {1 - ldblTimeTolerance, 1, 1 + ldblTimeTolerance};
     const std::array<double, 3> larrBand = {1 - ldblPickupTolerance, 1, 1 + ldblPickupTolerance};
     const std::array<double, 3> larrInstantaneousTime = {0.02, 0.03, 0.05};
     TKVLDataObjectArray* lobjPlot = lobjData->AddArray(u"Plot"_qs);
@@ -201,13 +200,11 @@ std::unique_ptr<TKVLDataObjectDictionary> GenerateKLX(const TKVLDataObjectDictio
         for (const TCharacteristicLaw* lobjLaw : larrLaws) {
             TKVLDataObjectDictionary* lobjTarget =
                 ablnCurveTypes ? lobjLTD->AddDictionary(QLatin1String(lobjLaw->mstrCode)) : lobjLTD;
-            for (int k = 0; k < 3; ++k)
-                lobjTarget->AddString(CurveKeys()[k],
-                                      LongTimeCurve(*lobjLaw, ldblICT, ldblTr, larrPickup[k], larrTime[k]));
+            AddLongTimeCurves(*lobjTarget, *lobjLaw, ldblICT, ldblTr, ldblTimeTolerance);
         }
         TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(u"INST"_qs);
         for (int k = 0; k < 3; ++k)
-            lobjINST->AddString(CurveKeys()[k],
+            lobjINST->AddString(cobjKeys[k],
                                 DropCurve(ldblICT * ldblIi * larrBand[k], larrInstantaneousTime[k]));
     }
     return lobjData;
@@ -308,8 +305,8 @@ std::unique_ptr<TKVLDataObjectDictionary> GeneratePQN(const TKVLDataObjectDictio
         TKVLDataObjectDictionary* lobjLTD = lobjCurves->AddDictionary(u"LTD"_qs);
         TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(u"INST"_qs);
         for (int k = 0; k < 3; ++k) {
-            lobjLTD->AddString(CurveKeys()[k], ThermalCurve(*larrThermal[k], ldblIn));
-            lobjINST->AddString(CurveKeys()[k], DropCurve(ldblIm * larrBand[k], ldblClearing));
+            lobjLTD->AddString(cobjKeys[k], ThermalCurve(*larrThermal[k], ldblIn));
+            lobjINST->AddString(cobjKeys[k], DropCurve(ldblIm * larrBand[k], ldblClearing));
         }
     }
     return lobjData;

@@ -1,10 +1,16 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
 #include "catalogue/compiler/acb_trip_unit_generator.h"
+#include "catalogue/compiler/acb_huv_generator.h"
 #include "catalogue/compiler/control_unit_generator.h"
+#include "catalogue/compiler/fuse_generator.h"
+#include "catalogue/compiler/motor_starter_generator.h"
+#include "catalogue/compiler/motor_relay_generator.h"
 #include "catalogue/compiler/overcurrent_relay_generator.h"
+#include "catalogue/compiler/solid_state_mccb_generator.h"
 #include "catalogue/compiler/source_locator.h"
 #include "catalogue/compiler/thermal_magnetic_generator.h"
+#include "catalogue/compiler/yd40k_generator.h"
 #include "foundation/data_object.h"
 #include "library/component_database.h"
 #include "library/sqlite_db.h"
@@ -733,6 +739,14 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
         {QStringLiteral("AcbTripUnit"), &GenerateAcbTripUnitData},
+        {QStringLiteral("MultiElementRelay"), &GenerateMultiElementRelayData},
+        {QStringLiteral("Fuse"), &GenerateFuseData},
+        {QStringLiteral("OverloadRelay"), &GenerateOverloadRelayData},
+        {QStringLiteral("MotorStarter"), &GenerateMotorStarterData},
+        {QStringLiteral("MotorController"), &GenerateMotorControllerData},
+        {QStringLiteral("AcbHuv"), &GenerateAcbHuvData},
+        {QStringLiteral("SolidStateMCCB"), &GenerateSolidStateMCCBData},
+        {QStringLiteral("MotorRelay"), &GenerateMotorRelayData},
     };
     return cobjGenerators;
 }

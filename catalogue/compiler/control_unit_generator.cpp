@@ -1,7 +1,7 @@
 #include "catalogue/compiler/control_unit_generator.h"
 
 #include "catalogue/compiler/catalogue_compiler.h"
-#include "catalogue/compiler/electronic_release_curves.h"
+#include "catalogue/compiler/electronic_release.h"
 #include "catalogue/compiler/generator_support.h"
 #include "foundation/data_object.h"
 
@@ -12,10 +12,14 @@ namespace {
 
 using namespace CatalogueGenerator;
 
+// IEC 60947-2 electronic releases as the project's notes give them: long-time pick-up within
+// 1.05-1.20 x Ir, short-time and ground-fault pick-ups within +/-10 %, instantaneous releases within
+// +/-20 %; the setting ranges such units offer.
 // Setting lists: Ir 0.4-1 x In, Isd 1.5-10 x Ir, tsd 0.1-0.4 s, Ii 2-15 x In, Ig 0.2-1 x In.
 constexpr TSettingRange carrRanges[] = {
     {"Ir", 0.4, 1.0}, {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
 
+const QStringList cobjKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
 const QStringList cobjDials = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
                                QStringLiteral("D"), QStringLiteral("E"), QStringLiteral("F"),
                                QStringLiteral("G"), QStringLiteral("H"), QStringLiteral("J")};
@@ -160,20 +164,15 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
     if (!(u.Unit2() && u.mblnLarge))
         lobjEntry->AddString(QStringLiteral("Ii"), Rounded(ldblIi));
     TKVLDataObjectDictionary* lobjCurves = lobjEntry->AddDictionary(QStringLiteral("Curves"));
-    const std::array<double, 3> larrPickup = {cdblLongTimeLow, std::sqrt(cdblLongTimeLow * cdblLongTimeHigh),
-                                              cdblLongTimeHigh};
-    const std::array<double, 3> larrTime = {1 - u.mdblTimeTolerance, 1, 1 + u.mdblTimeTolerance};
     const std::array<double, 3> larrBand = {1 - u.mdblPickupTolerance, 1, 1 + u.mdblPickupTolerance};
     TKVLDataObjectDictionary* lobjLTD = lobjCurves->AddDictionary(QStringLiteral("LTD"));
     const double ldblTr = u.mdblDefaultTr;
-    for (const TCharacteristicLaw& lobjLaw : CharacteristicLaws()) {
+    for (const TCharacteristicLaw& lobjLaw : carrCharacteristicLaws) {
         if (!u.IDMTL() && QLatin1String(lobjLaw.mstrCode) != u"I2t")
             continue;
         TKVLDataObjectDictionary* lobjTarget =
             u.IDMTL() ? lobjLTD->AddDictionary(QLatin1String(lobjLaw.mstrCode)) : lobjLTD;
-        for (int k = 0; k < 3; ++k)
-            lobjTarget->AddString(CurveKeys()[k],
-                                  LongTimeCurve(lobjLaw, ldblIr, ldblTr, larrPickup[k], larrTime[k]));
+        AddLongTimeCurves(*lobjTarget, lobjLaw, ldblIr, ldblTr, u.mdblTimeTolerance);
     }
     if (u.Unit2() && !u.mblnLarge) {
         // The simple unit's short time is a fixed delay with the band of its first tsd.
@@ -182,12 +181,12 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)
         const std::array<double, 3> larrDelay = {ldblTsd + u.marrTsdBand[0], ldblTsd,
                                                  ldblTsd + u.marrTsdBand[1]};
         for (int k = 0; k < 3; ++k)
-            lobjSTD->AddString(CurveKeys()[k], DropCurve(ldblIsd * larrBand[k], larrDelay[k]));
+            lobjSTD->AddString(cobjKeys[k], DropCurve(ldblIsd * larrBand[k], larrDelay[k]));
     }
     TKVLDataObjectDictionary* lobjINST = lobjCurves->AddDictionary(QStringLiteral("INST"));
     const double ldblInst = u.Unit2() && u.mblnLarge ? ldblIsd : ldblIi;
     for (int k = 0; k < 3; ++k)
-        lobjINST->AddString(CurveKeys()[k], DropCurve(ldblInst * larrBand[k], u.marrInstantaneousTime[k]));
+        lobjINST->AddString(cobjKeys[k], DropCurve(ldblInst * larrBand[k], u.marrInstantaneousTime[k]));
 }
 
 } // namespace
@@ -230,7 +229,7 @@ GenerateControlUnitData(const TKVLDataObjectDictionary& aobjParameters)
         lfncText(QStringLiteral("DefaultIr"), Number(u.mdblDefaultIr));
         if (u.IDMTL()) {
             QStringList larrCodes;
-            for (const TCharacteristicLaw& lobjLaw : CharacteristicLaws())
+            for (const TCharacteristicLaw& lobjLaw : carrCharacteristicLaws)
                 larrCodes << QLatin1String(lobjLaw.mstrCode);
             lfncText(QStringLiteral("IDMTL"), larrCodes.join(u','));
             lfncText(QStringLiteral("DefaultIDMTL"), QStringLiteral("I2t"));

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace CatalogueGenerator {
 
@@ -163,6 +164,40 @@ void AppendPoint(TPointFArray& aarrCurve, const QPointF& aobjPoint)
         return;
     }
     aarrCurve.append(aobjPoint);
+}
+
+void AppendTimeSteps(TPointFArray& aarrCurve, double adblStartTime, double adblEndTime,
+                     const std::function<QPointF(double)>& aobjPointAt)
+{
+    constexpr double cdblStepDecades = 0.075;
+    constexpr int cintMinSteps = 24;
+    constexpr int cintMaxSteps = 72;
+    const double ldblDecades = std::log10(adblStartTime / adblEndTime);
+    const int lintSteps = std::clamp(int(std::ceil(ldblDecades / cdblStepDecades)), cintMinSteps, cintMaxSteps);
+    for (int i = 0; i < lintSteps; ++i) {
+        const double ldblTime = adblStartTime * std::pow(adblEndTime / adblStartTime, double(i) / lintSteps);
+        AppendPoint(aarrCurve, aobjPointAt(ldblTime));
+    }
+}
+
+double TThermalRelease::TripTime(double adblMultiple, double adblPreload) const
+{
+    if (adblMultiple <= mdblPickup) {
+        return std::numeric_limits<double>::infinity();
+    }
+    const double ldblPreload = adblPreload * adblPreload;
+    const double ldblRatio = (mdblPickup * mdblPickup - ldblPreload) / (adblMultiple * adblMultiple - ldblPreload);
+    return -mdblTimeConstant * std::log1p(-ldblRatio);
+}
+
+double TThermalRelease::MultipleAt(double adblTime, double adblPreload) const
+{
+    const double ldblHeated = -std::expm1(-adblTime / mdblTimeConstant);
+    if (adblPreload == 0) {
+        return mdblPickup / std::sqrt(ldblHeated);
+    }
+    const double ldblPreload = adblPreload * adblPreload;
+    return std::sqrt(ldblPreload + (mdblPickup * mdblPickup - ldblPreload) / ldblHeated);
 }
 
 } // namespace CatalogueGenerator

@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -56,5 +57,33 @@ QString JoinNumbers(const std::vector<double>& aarrValues);
 QPointF ChartPoint(double adblAmperes, double adblSeconds);
 // Appends a point unless it repeats the last one; inner points of a vertical run are dropped.
 void AppendPoint(TPointFArray& aarrCurve, const QPointF& aobjPoint);
+
+// Samples a characteristic that falls from adblStartTime to adblEndTime in equal steps of log time:
+// near a pick-up the curves are almost vertical and at high currents they fall two or more decades
+// of time per decade of current, so equal time steps keep the points evenly spread along the drawn
+// curve. aobjPointAt gives the chart point for a time; the end itself is left to the caller, which
+// knows its exact current.
+void AppendTimeSteps(TPointFArray& aarrCurve, double adblStartTime, double adblEndTime,
+                     const std::function<QPointF(double)>& aobjPointAt);
+
+// A thermal release or overload element. Heating follows
+//   theta(t) = theta_0 + (theta_end - theta_0) * (1 - exp(-t / tau))
+// with theta proportional to the square of the current, and it trips when theta reaches the level
+// that a current of Pickup x In would only approach. From the cold state (theta_0 = 0) that gives
+//   t = tau * ln(m^2 / (m^2 - k^2))            for m = I / In above k = Pickup,
+// and from the steady state of a preload current p x In (the "hot" state, p below k)
+//   t = tau * ln((m^2 - p^2) / (m^2 - k^2)),
+// which is shorter at every current. Both tend to the adiabatic I^2t = const law at high currents
+// and never trip at or below the pick-up.
+struct TThermalRelease
+{
+    double mdblPickup = 0;       // k, multiple of In
+    double mdblTimeConstant = 0; // tau, seconds
+
+    // Seconds to trip at m x In after a preload of p x In (0: cold); infinity at or below the pick-up.
+    double TripTime(double adblMultiple, double adblPreload = 0) const;
+    // The multiple of In that trips in exactly adblTime seconds after the preload.
+    double MultipleAt(double adblTime, double adblPreload = 0) const;
+};
 
 } // namespace CatalogueGenerator

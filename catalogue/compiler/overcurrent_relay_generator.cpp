@@ -214,41 +214,6 @@ TRelaySeries ReadSeries(const TKVLDataObjectDictionary& aobjParameters)
 // ---------------------------------------------------------------------------
 // Curves.
 
-// The time-delay curve for a pick-up of adblPickup amperes: from the top of the plot down the
-// characteristic to 20 x the pick-up.
-TPointFArray TimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial,
-                            double adblPickup, double adblDefiniteTimeScale)
-{
-    TPointFArray larrCurve;
-    if (aobjCharacteristic.IsDefiniteTime()) {
-        const double ldblTime = std::min(adblDial * adblDefiniteTimeScale, cdblTopTime);
-        AppendPoint(larrCurve, ChartPoint(adblPickup, cdblTopTime));
-        AppendPoint(larrCurve, ChartPoint(adblPickup, ldblTime));
-        AppendPoint(larrCurve, ChartPoint(adblPickup * cdblRelayDefiniteAbove, ldblTime));
-        return larrCurve;
-    }
-    const double ldblEndTime = aobjCharacteristic.OperatingTime(cdblRelayDefiniteAbove, adblDial);
-    const double ldblStart = std::log10(aobjCharacteristic.MultipleAt(cdblTopTime, adblDial));
-    const double ldblEnd = std::log10(cdblRelayDefiniteAbove);
-    // Multiples from both samplings, plus the ones engineers read curves at.
-    std::vector<double> larrLogMultiples = {std::log10(2.0), std::log10(5.0), std::log10(10.0)};
-    for (double u = ldblStart; u < ldblEnd; u += cdblCurrentStep)
-        larrLogMultiples.push_back(u);
-    for (double v = std::log10(cdblTopTime); v > std::log10(ldblEndTime); v -= cdblTimeStep)
-        larrLogMultiples.push_back(std::log10(aobjCharacteristic.MultipleAt(std::pow(10.0, v), adblDial)));
-    larrLogMultiples.push_back(ldblEnd);
-    std::sort(larrLogMultiples.begin(), larrLogMultiples.end());
-    for (double u : larrLogMultiples) {
-        if (u < ldblStart || u > ldblEnd)
-            continue;
-        const double ldblMultiple = std::pow(10.0, u);
-        const double ldblTime =
-            std::min(aobjCharacteristic.OperatingTime(ldblMultiple, adblDial), cdblTopTime);
-        AppendPoint(larrCurve, ChartPoint(ldblMultiple * adblPickup, ldblTime));
-    }
-    return larrCurve;
-}
-
 // The instantaneous element at adblCurrent amperes: a drop from the top of the plot to its
 // operating time.
 QString InstantaneousCurve(double adblCurrent, double adblTime)
@@ -266,7 +231,7 @@ void AddTimeDelayCurves(TKVLDataObjectDictionary& aobjTD, const TRelaySeries& ao
             aobjTD.AddDictionary(lobjCharacteristic->mstrName)->AddDictionary(QStringLiteral("Center"));
         for (double ldblDial : aobjSeries.marrTimeDials) {
             const TPointFArray larrCurve =
-                TimeDelayCurve(*lobjCharacteristic, ldblDial, adblPickup, aobjSeries.mdblDefiniteTimeScale);
+                RelayTimeDelayCurve(*lobjCharacteristic, ldblDial, adblPickup, aobjSeries.mdblDefiniteTimeScale);
             lobjCenter->AddString(Number(ldblDial), TKVLPointFHelper::XYArrayToString(larrCurve));
         }
     }
@@ -407,6 +372,39 @@ void WriteR(TKVLDataObjectDictionary& aobjData, TKVLDataObjectDictionary& aobjEn
 }
 
 } // namespace
+
+TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial, double adblPickup,
+                                 double adblDefiniteTimeScale, double adblTimeFactor)
+{
+    TPointFArray larrCurve;
+    if (aobjCharacteristic.IsDefiniteTime()) {
+        const double ldblTime = std::min(adblDial * adblDefiniteTimeScale * adblTimeFactor, cdblTopTime);
+        AppendPoint(larrCurve, ChartPoint(adblPickup, cdblTopTime));
+        AppendPoint(larrCurve, ChartPoint(adblPickup, ldblTime));
+        AppendPoint(larrCurve, ChartPoint(adblPickup * cdblRelayDefiniteAbove, ldblTime));
+        return larrCurve;
+    }
+    const double ldblEndTime = aobjCharacteristic.OperatingTime(cdblRelayDefiniteAbove, adblDial);
+    const double ldblStart = std::log10(aobjCharacteristic.MultipleAt(cdblTopTime, adblDial));
+    const double ldblEnd = std::log10(cdblRelayDefiniteAbove);
+    // Multiples from both samplings, plus the ones engineers read curves at.
+    std::vector<double> larrLogMultiples = {std::log10(2.0), std::log10(5.0), std::log10(10.0)};
+    for (double u = ldblStart; u < ldblEnd; u += cdblCurrentStep)
+        larrLogMultiples.push_back(u);
+    for (double v = std::log10(cdblTopTime); v > std::log10(ldblEndTime); v -= cdblTimeStep)
+        larrLogMultiples.push_back(std::log10(aobjCharacteristic.MultipleAt(std::pow(10.0, v), adblDial)));
+    larrLogMultiples.push_back(ldblEnd);
+    std::sort(larrLogMultiples.begin(), larrLogMultiples.end());
+    for (double u : larrLogMultiples) {
+        if (u < ldblStart || u > ldblEnd)
+            continue;
+        const double ldblMultiple = std::pow(10.0, u);
+        const double ldblTime =
+            std::min(aobjCharacteristic.OperatingTime(ldblMultiple, adblDial) * adblTimeFactor, cdblTopTime);
+        AppendPoint(larrCurve, ChartPoint(ldblMultiple * adblPickup, ldblTime));
+    }
+    return larrCurve;
+}
 
 double TRelayCharacteristic::OperatingTime(double adblMultiple, double adblDial,
                                            double adblDefiniteTimeScale) const

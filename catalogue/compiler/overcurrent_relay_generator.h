@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/text_formats.h"
+
 #include <QString>
 #include <memory>
 
@@ -30,6 +32,12 @@ struct TRelayCharacteristic
 
 // The multiple of the pick-up beyond which the time stays that of 20 x Is.
 inline constexpr double cdblRelayDefiniteAbove = 20.0;
+
+// The time-delay curve of a characteristic for a pick-up of adblPickup amperes, in chart points of the
+// built-in plot: from the top of the plot down the characteristic to 20 x the pick-up, with exact
+// points at 2, 5 and 10 x. Times are multiplied by adblTimeFactor (a tolerance edge; 1 for the centre).
+TPointFArray RelayTimeDelayCurve(const TRelayCharacteristic& aobjCharacteristic, double adblDial, double adblPickup,
+                                 double adblDefiniteTimeScale, double adblTimeFactor = 1.0);
 
 // The generator named "OvercurrentRelay" in catalogue sources: expands a dial-set relay series into
 // the value lists its dialog offers and one "Plot" entry holding the time-delay curve of every

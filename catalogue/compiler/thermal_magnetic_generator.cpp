@@ -23,14 +23,6 @@ using namespace CatalogueGenerator;
 // exactly on a limit could land on its wrong side once written.
 constexpr double cdblEdgeClearance = 1.01;
 
-// The thermal part is sampled in equal steps of log time: near the pick-up
-// the curve is almost vertical and at high currents it falls two decades of
-// time per decade of current, so equal time steps keep the points evenly
-// spread along the drawn curve.
-constexpr double cdblStepDecades = 0.075;
-constexpr int cintMinSteps = 24;
-constexpr int cintMaxSteps = 72;
-
 // The strict reading of the conventional times: both standards give 1 h up to
 // 63 A and 2 h above, so a Min curve that holds 2 h and a Max curve that trips
 // within 1 h satisfy every rating under either reading.
@@ -39,8 +31,6 @@ constexpr double cdblTrippingTime = 3600.0;
 // "Instantaneous": no trip within 0.1 s at the band's lower limit, a trip
 // within 0.1 s at its upper limit.
 constexpr double cdblInstantaneousTime = 0.1;
-
-constexpr double cdblInfinity = std::numeric_limits<double>::infinity();
 
 enum class TStandard
 {
@@ -373,13 +363,9 @@ TPointFArray EdgeCurve(const TThermalRelease& aobjThermal, double adblInstantane
     TPointFArray larrCurve;
     const double ldblMeetTime = aobjThermal.TripTime(adblInstantaneous);
     if (ldblMeetTime < cdblTopTime) {
-        const double ldblDecades = std::log10(cdblTopTime / ldblMeetTime);
-        const int lintSteps =
-            std::clamp(int(std::ceil(ldblDecades / cdblStepDecades)), cintMinSteps, cintMaxSteps);
-        for (int i = 0; i < lintSteps; ++i) {
-            const double ldblTime = cdblTopTime * std::pow(ldblMeetTime / cdblTopTime, double(i) / lintSteps);
-            AppendPoint(larrCurve, ChartPoint(aobjThermal.MultipleAt(ldblTime) * adblRating, ldblTime));
-        }
+        AppendTimeSteps(larrCurve, cdblTopTime, ldblMeetTime, [&](double adblTime) {
+            return ChartPoint(aobjThermal.MultipleAt(adblTime) * adblRating, adblTime);
+        });
         AppendPoint(larrCurve, ChartPoint(adblInstantaneous * adblRating, ldblMeetTime));
     } else {
         AppendPoint(larrCurve, ChartPoint(adblInstantaneous * adblRating, cdblTopTime));
@@ -407,20 +393,6 @@ void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TCharacteristic& aobjChar
 }
 
 } // namespace
-
-double TThermalRelease::TripTime(double adblMultiple) const
-{
-    if (adblMultiple <= mdblPickup) {
-        return cdblInfinity;
-    }
-    const double ldblRatio = (mdblPickup * mdblPickup) / (adblMultiple * adblMultiple);
-    return -mdblTimeConstant * std::log1p(-ldblRatio);
-}
-
-double TThermalRelease::MultipleAt(double adblTime) const
-{
-    return mdblPickup / std::sqrt(-std::expm1(-adblTime / mdblTimeConstant));
-}
 
 std::unique_ptr<TKVLDataObjectDictionary>
 GenerateThermalMagneticData(const TKVLDataObjectDictionary& aobjParameters)

@@ -60,7 +60,7 @@ TTSNComponentClassTripUnit_KLX::TTSNComponentClassTripUnit_KLX(ITSNComponentHost
                                                                bool ablnCurveType)
     : TTSNComponentClass(aobjHost, aobjInfo), mblnCurveType(ablnCurveType)
 {
-    mstrDefaultProperty = TripUnitPropertyTemplate(SettingKeys(ablnCurveType),
+    mstrDefaultProperty = SolidStatePropertyTemplate(SettingKeys(ablnCurveType),
                                                    {u"IROff"_qs, u"IsdOff"_qs, u"IiOff"_qs, u"IgOff"_qs},
                                                    {u"@"_qs, u"LTD"_qs, u"STD"_qs, u"INST"_qs, u"GF"_qs});
 }

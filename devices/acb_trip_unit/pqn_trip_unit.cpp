@@ -39,7 +39,7 @@ TTSNComponentClassTripUnit_PQN::TTSNComponentClassTripUnit_PQN(ITSNComponentHost
                                                                const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClass(aobjHost, aobjInfo)
 {
-    mstrDefaultProperty = TripUnitPropertyTemplate({u"In"_qs, u"Ir"_qs, u"IrLabel"_qs, u"Im"_qs}, {},
+    mstrDefaultProperty = SolidStatePropertyTemplate({u"In"_qs, u"Ir"_qs, u"IrLabel"_qs, u"Im"_qs}, {},
                                                    {u"@"_qs, u"LTD"_qs, u"INST"_qs});
 }
 

@@ -74,7 +74,7 @@ QStringList TCtrlUnitTraits::CurveParts() const
 
 QString TCtrlUnitTraits::DefaultProperty() const
 {
-    return TripUnitPropertyTemplate(SettingKeys(), {u"IiOff"_qs, u"IgOff"_qs}, CurveParts());
+    return SolidStatePropertyTemplate(SettingKeys(), {u"IiOff"_qs, u"IgOff"_qs}, CurveParts());
 }
 
 // ---------------------------------------------------------------------------------------------------

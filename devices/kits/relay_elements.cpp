@@ -63,6 +63,22 @@ void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom
         ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
 }
 
+TPointFArray TRelayElementBuilder::DefiniteTimeLine(double adblAmperes, double adblSeconds) const
+{
+    return DefiniteTimeLine(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(double adblAmperes, double adblSeconds) const
+{
+    return SettingMark(QPointF(mobjCoordinates.AtoX(adblAmperes), mobjCoordinates.StoY(adblSeconds)));
+}
+
+TPointFArray TRelayElementBuilder::SettingMark(const QPointF& arecPoint) const
+{
+    const double ldblDecade = mobjCoordinates.DecadeSize();
+    return {arecPoint + QPointF(0, ldblDecade), arecPoint, arecPoint + QPointF(0.5 * ldblDecade, 0)};
+}
+
 void TRelayElementBuilder::ShiftToVoltage(TPointFArray& aarrCurve) const
 {
     ShiftCurveToBaseVoltage(aarrCurve, mobjCoordinates.DecadeSize(), mrecVoltage);
@@ -84,37 +100,75 @@ void TRelayElementBuilder::CutAtMinimumTime(TPointFArray& aarrCurve, double adbl
     CutCurveAtLine(aarrCurve, lrecLine);
 }
 
+void TRelayElementBuilder::ScaleTime(TPointFArray& aarrCurve, double adblFrom, double adblTo) const
+{
+    if (adblFrom != adblTo)
+        ShiftCurveTimeByRatio(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
+}
+
+QPointF TRelayElementBuilder::SettingPoint(double adblCurrent, double adblTime) const
+{
+    TPointFArray larrPoint{QPointF(mobjCoordinates.AtoX(adblCurrent), mobjCoordinates.StoY(adblTime))};
+    if (mdblDataPrimary != mdblDataSecondary)
+        ShiftCurveByVoltage(larrPoint, mobjCoordinates.DecadeSize(), mdblDataSecondary, mdblDataPrimary);
+    ShiftToVoltage(larrPoint);
+    return larrPoint.first();
+}
+
+TPointFArray TRelayElementBuilder::DefiniteTimeLine(const QPointF& arecCorner) const
+{
+    const TChartRect& lrecRange = mobjCoordinates.RangeXY();
+    return {QPointF(arecCorner.x(), lrecRange.Top), arecCorner, QPointF(lrecRange.Right, arecCorner.y())};
+}
+
+void TRelayElementBuilder::StoreCurve(TKVLDataObjectDictionary& aobjCurves, const QString& astrPart,
+                                      const QString& astrCurveKey, const TPointFArray& aarrCurve)
+{
+    if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
+        lobjPart->WriteAsString(
+            astrCurveKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
+}
+
 void TRelayElementBuilder::Join(TKVLDataObjectDictionary& aobjCurves, const QString& astrCurveKey,
                                 TPointFArray aarrTD, TPointFArray aarrINST, bool ablnSeparate) const
 {
+    JoinElements(aobjCurves, astrCurveKey, {{u"TD"_qs, std::move(aarrTD)}, {u"INST"_qs, std::move(aarrINST)}},
+                 ablnSeparate);
+}
+
+void TRelayElementBuilder::JoinElements(TKVLDataObjectDictionary& aobjCurves, const QString& astrCurveKey,
+                                        QList<TRelayElementCurve> aarrElements, bool ablnSeparate) const
+{
     const TChartRect& lrecRange = mobjCoordinates.RangeXY();
     const double ldblDecade = mobjCoordinates.DecadeSize();
-    auto lfncStore = [&](const QString& astrPart, const TPointFArray& aarrCurve) {
-        if (TKVLDataObjectDictionary* lobjPart = aobjCurves.GetDictionary(astrPart))
-            lobjPart->WriteAsString(
-                astrCurveKey, aarrCurve.isEmpty() ? QString() : TKVLPointFHelper::XYArrayToString(aarrCurve));
-    };
-    if (ablnSeparate) {
-        const double ldblEnd = aarrTD.isEmpty() ? lrecRange.Left : aarrTD.last().x();
-        LimitFlatTail(aarrTD, lrecRange.Right, 1, ldblDecade);
-        KeepTailTo(aarrTD, ldblEnd);
-        LimitFlatTail(aarrINST, lrecRange.Right, 1, ldblDecade);
-        lfncStore(u"@"_qs, {});
-        lfncStore(u"TD"_qs, aarrTD);
-        lfncStore(u"INST"_qs, aarrINST);
-        return;
-    }
     // The flat tail is limited to a decade past its corner, but never cut short of where the
     // catalogue's own time-delay curve reaches (a definite-time curve is flat from its pick-up).
-    const double ldblTDEnd = aarrTD.isEmpty() ? lrecRange.Left : aarrTD.last().x();
-    ExtendEndToRight(aarrTD, lrecRange);
-    ExtendCurveToRange(aarrINST, lrecRange);
+    const TPointFArray* larrFirst = aarrElements.isEmpty() ? nullptr : &aarrElements.first().marrCurve;
+    const double ldblFirstEnd =
+        larrFirst == nullptr || larrFirst->isEmpty() ? lrecRange.Left : larrFirst->last().x();
+    if (ablnSeparate) {
+        StoreCurve(aobjCurves, u"@"_qs, astrCurveKey, {});
+        for (qsizetype i = 0; i < aarrElements.size(); ++i) {
+            TPointFArray& larrCurve = aarrElements[i].marrCurve;
+            LimitFlatTail(larrCurve, lrecRange.Right, 1, ldblDecade);
+            if (i == 0)
+                KeepTailTo(larrCurve, ldblFirstEnd);
+            StoreCurve(aobjCurves, aarrElements[i].mstrPart, astrCurveKey, larrCurve);
+        }
+        return;
+    }
     TPointFArray larrTrip;
-    if (!aarrTD.isEmpty() || !aarrINST.isEmpty())
-        larrTrip = MergeCurves(aarrTD, aarrINST);
+    for (qsizetype i = 0; i < aarrElements.size(); ++i) {
+        TPointFArray& larrCurve = aarrElements[i].marrCurve;
+        if (i == 0)
+            ExtendEndToRight(larrCurve, lrecRange);
+        else
+            ExtendCurveToRange(larrCurve, lrecRange);
+        // Merging into an empty trip curve copies; a switched-off element takes no part.
+        larrTrip = MergeCurves(larrTrip, larrCurve);
+        StoreCurve(aobjCurves, aarrElements[i].mstrPart, astrCurveKey, {});
+    }
     LimitFlatTail(larrTrip, lrecRange.Right, 1, ldblDecade);
-    KeepTailTo(larrTrip, ldblTDEnd);
-    lfncStore(u"@"_qs, larrTrip);
-    lfncStore(u"TD"_qs, {});
-    lfncStore(u"INST"_qs, {});
+    KeepTailTo(larrTrip, ldblFirstEnd);
+    StoreCurve(aobjCurves, u"@"_qs, astrCurveKey, larrTrip);
 }

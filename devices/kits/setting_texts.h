@@ -91,24 +91,4 @@ inline QString CharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& a
     return lstrLabel.isEmpty() ? astrCode : lstrLabel;
 }
 
-// The Properties template of a new trip unit: the keys every device has, then the settings in order
-// (those in aarrFlags as false, the others as empty texts), then Curves with one Min/Center/Max object
-// per part.
-inline QString TripUnitPropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
-                                        const QStringList& aarrParts)
-{
-    QString lstrText = QStringLiteral(
-        "{\"Symbol\": \"\", \"Caption\": \"\", \"Description\": \"\", \"PrimaryVoltage\": 0, "
-        "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
-        "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true");
-    for (const QString& lstrKey : aarrSettings)
-        lstrText += QStringLiteral(", \"") + lstrKey +
-                    (aarrFlags.contains(lstrKey) ? QStringLiteral("\": false") : QStringLiteral("\": \"\""));
-    lstrText += QStringLiteral(", \"Curves\": {");
-    for (qsizetype i = 0; i < aarrParts.size(); ++i)
-        lstrText += (i ? QStringLiteral(", \"") : QStringLiteral("\"")) + aarrParts[i] +
-                    QStringLiteral("\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}");
-    return lstrText + QStringLiteral("}}");
-}
-
 } // namespace SettingTexts

@@ -61,6 +61,16 @@ TTimeBand ParseTimeBand(const QString& astrText, const QString& astrWhat)
     return {ldblMin, ldblMax};
 }
 
+TTimeBand ParseTimeOffsetBand(const QString& astrText, double adblDelay, const QString& astrWhat)
+{
+    const auto [ldblA, ldblB] = NumberPair(astrText, astrWhat);
+    const TTimeBand lrecBand{adblDelay + ldblA, adblDelay + ldblB};
+    if (!Drawable(lrecBand.mdblMin) || ldblA > ldblB)
+        throw TKVLError(u"The time offsets \""_qs + astrText + u"\" of "_qs + astrWhat +
+                        u" must give a positive shortest time and list the smaller offset first."_qs);
+    return lrecBand;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Definite-time elements
 
@@ -207,6 +217,22 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
 
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
+
+QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
+                                   const QStringList& aarrParts)
+{
+    QString lstrText =
+        u"{\"Symbol\": \"\", \"Caption\": \"\", \"Description\": \"\", \"PrimaryVoltage\": 0, "
+        "\"SecondaryVoltage\": 0, \"CurveColor\": \"\", "
+        "\"CurveVisible\": {\"Min\": true, \"Center\": true, \"Max\": true}, \"Visible\": true"_qs;
+    for (const QString& lstrKey : aarrSettings)
+        lstrText += u", \""_qs + lstrKey + (aarrFlags.contains(lstrKey) ? u"\": false"_qs : u"\": \"\""_qs);
+    lstrText += u", \"Curves\": {"_qs;
+    for (qsizetype i = 0; i < aarrParts.size(); ++i)
+        lstrText += (i ? u", \""_qs : u"\""_qs) + aarrParts[i] +
+                    u"\": {\"Min\": \"\", \"Center\": \"\", \"Max\": \"\"}"_qs;
+    return lstrText + u"}}"_qs;
+}
 
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements)

@@ -39,6 +39,9 @@ struct TTimeBand
     double mdblMax = 0.0;
 };
 TTimeBand ParseTimeBand(const QString& astrText, const QString& astrWhat);
+// A band given as offsets "a,b" in seconds added to the delay setting (Min delay + a, Max delay + b),
+// checked like ParseTimeBand once added.
+TTimeBand ParseTimeOffsetBand(const QString& astrText, double adblDelay, const QString& astrWhat);
 
 // A definite-time element (short time, ground fault): pick-up and delay settings with their accuracy
 // data, and the current where the optional I²t ramp meets the delay plateau.
@@ -123,6 +126,12 @@ struct TSolidStateElements
 // carried to the plot edges, the flat tail limited to one decade.
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements);
+
+// The Properties template of a new trip unit: the keys every component has, then the settings in order
+// (an empty text each, or false for the lock and switch flags named in aarrFlags), then "Curves" with
+// an empty Min, Center and Max under each part.
+QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
+                                   const QStringList& aarrParts);
 
 // Stores the curves of one key into Properties.Curves: in separate mode every element under its own
 // part ("@" empty); combined, the merged curve under "@", "LTD", "STD" and "INST" empty and "GF" its

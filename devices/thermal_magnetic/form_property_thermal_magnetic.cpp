@@ -30,21 +30,6 @@ TColumnListBox* AddValueList(QGroupBox* aobjGroup, const QString& astrName)
     return lobjList;
 }
 
-// Selects the item equal to the setting, else the one equal to the catalogue default, else none.
-void SelectItem(TColumnListBox* aobjList, const QString& astrSetting, const QString& astrDefault)
-{
-    int lintIndex = astrSetting.trimmed().isEmpty() ? -1 : aobjList->IndexOfText(astrSetting);
-    if (lintIndex < 0)
-        lintIndex = aobjList->IndexOfText(astrDefault);
-    if (lintIndex < 0) {
-        aobjList->clearSelection();
-        aobjList->setCurrentRow(-1);
-        return;
-    }
-    aobjList->setCurrentRow(lintIndex);
-    aobjList->scrollToItem(aobjList->item(lintIndex));
-}
-
 } // namespace
 
 TFormPropertyThermalMagnetic::TFormPropertyThermalMagnetic(TTSNComponentClass& aobjTSNObject,
@@ -106,9 +91,9 @@ void TFormPropertyThermalMagnetic::LoadSettings()
         mobjListBoxInstantaneousTripValue->clear();
         mobjListBoxInstantaneousTripValue->addItems(
             SplitListText(lobjData.ReadAsString(u"InstantaneousTripValues"_qs)));
-        SelectItem(mobjListBoxInstantaneousTripValue,
-                   lobjProperties.ReadAsString(u"InstantaneousTripValue"_qs),
-                   lobjData.ReadAsString(u"DefaultInstantaneousTripValue"_qs));
+        mobjListBoxInstantaneousTripValue->SelectTextOrDefault(
+            lobjProperties.ReadAsString(u"InstantaneousTripValue"_qs),
+            lobjData.ReadAsString(u"DefaultInstantaneousTripValue"_qs));
     } else if (!mobjGroupBoxInstantaneousTripValue->isHidden()) {
         mobjGroupBoxInstantaneousTripValue->hide();
         ShrinkBottom(Line1()->y() - mobjGroupBoxInstantaneousTripValue->y());
@@ -116,8 +101,8 @@ void TFormPropertyThermalMagnetic::LoadSettings()
 
     mobjListBoxRatedCurrent->clear();
     mobjListBoxRatedCurrent->addItems(SplitListText(lobjData.ReadAsString(u"RatedCurrentValues"_qs)));
-    SelectItem(mobjListBoxRatedCurrent, lobjProperties.ReadAsString(u"RatedCurrent"_qs),
-               lobjData.ReadAsString(u"DefaultRatedCurrent"_qs));
+    mobjListBoxRatedCurrent->SelectTextOrDefault(lobjProperties.ReadAsString(u"RatedCurrent"_qs),
+                                                 lobjData.ReadAsString(u"DefaultRatedCurrent"_qs));
 }
 
 bool TFormPropertyThermalMagnetic::SettingsComplete() const

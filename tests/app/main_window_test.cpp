@@ -11,14 +11,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QFileDialog>
-#include <QMenuBar>
-#include <QTest>
 #include <QSplitter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -278,10 +279,23 @@ TEST(MainWindow, InANarrowWindowTheSidePanesGiveWayBeforeTheChart)
     auto* objLeft = objForm.findChild<QWidget*>("PanelLeftPain");
     auto* objCentre = objForm.findChild<QWidget*>("PanelCenterPain");
     auto* objRight = objForm.findChild<QWidget*>("PanelRightPain");
+    auto Current = [&] { return std::array{objLeft->width(), objCentre->width(), objRight->width()}; };
+    // The splitter settles over a few passes of the event loop (more of them on a busy machine): wait
+    // until the widths have stayed the same for 100 ms.
     auto Widths = [&](int aintWidth, int aintHeight) {
         objForm.resize(aintWidth, aintHeight);
-        shelltest::WaitFor([] { return false; }, 50);
-        return std::array{objLeft->width(), objCentre->width(), objRight->width()};
+        auto arrLast = Current();
+        QElapsedTimer objSteady;
+        objSteady.start();
+        shelltest::WaitFor([&] {
+            const auto arrNow = Current();
+            if (arrNow != arrLast) {
+                arrLast = arrNow;
+                objSteady.restart();
+            }
+            return objSteady.elapsed() >= 100;
+        });
+        return arrLast;
     };
 
     // The chart keeps half of the width, or else the side panes are down to their minimum widths.

@@ -3,6 +3,7 @@
 // (long-time pick-up and tR at 6 x IR, instantaneous tolerance; PQN 1.05 / 1.30 x Ir and the magnetic band).
 
 #include "catalogue/catalogue_test_support.h"
+#include "catalogue/long_time_band_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/number_text.h"
@@ -17,7 +18,10 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
+using CatalogueTest::ChartX;
+using CatalogueTest::ChartY;
+using LongTimeBand::cdblRounding;
+using LongTimeBand::Pair;
 
 std::array<TPointFArray, 3> Curves(const TKVLDataObjectDictionary& aobjSet)
 {
@@ -36,35 +40,20 @@ void ExpectInOrder(const std::array<TPointFArray, 3>& aarrCurves)
     ExpectKeysInOrder(aarrCurves[0], aarrCurves[1], aarrCurves[2], ldblBottom + 0.5, 1.0, cdblRounding, "");
 }
 
-struct TUnitRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-};
-
 class ShippedTripUnits : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
-            "SELECT F_ID FROM M_Components WHERE F_SubCategory IN ('OCR.KLX-1L', 'OCR.KLX-2R', "
-            "'ThermalMagnetic.PQ-N') ORDER BY F_ID"));
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<TUnitRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
+        marrRows = CatalogueTest::ShippedRows(
+            u"F_SubCategory IN ('OCR.KLX-1L', 'OCR.KLX-2R', 'ThermalMagnetic.PQ-N')"_qs);
     }
     static void TearDownTestSuite() { marrRows.clear(); }
-    static bool IsKLX(const TUnitRow& aobjRow)
+    static bool IsKLX(const CatalogueTest::TCatalogueRow& aobjRow)
     {
         return aobjRow.mobjInfo->SubCategory().startsWith(u"OCR.KLX");
     }
-    static inline std::vector<std::unique_ptr<TUnitRow>> marrRows;
+    static inline std::vector<std::unique_ptr<CatalogueTest::TCatalogueRow>> marrRows;
 };
 
 } // namespace
@@ -151,16 +140,8 @@ TEST_F(ShippedTripUnits, KLXCurvesStayInsideTheirDeclaredBand)
                 SCOPED_TRACE((lobjRow->mobjInfo->ModelNo() + u" IR "_qs + e.ReadAsString(u"IR"_qs) + u" "_qs +
                               lstrCode)
                                  .toStdString());
-                const std::array<TPointFArray, 3> larrCurves = Curves(*lobjSet);
-                // No trip at or below the low pick-up, a trip at the high one.
-                EXPECT_GE(larrCurves[0].first().x(), ChartX(ldblPickLow * ldblIR) - cdblRounding);
-                EXPECT_LE(larrCurves[2].first().x(), ChartX(ldblPickHigh * ldblIR) + cdblRounding);
-                // tR at 6 x IR on the Center curve, the band edges the declared share away.
-                const double ldblSix = ChartX(6 * ldblIR);
-                EXPECT_NEAR(CurveXAtY(larrCurves[1], ChartY(ldblTr)), ldblSix, 0.02);
-                EXPECT_NEAR(CurveXAtY(larrCurves[0], ChartY(ldblTr * (1 + ldblTimeLow))), ldblSix, 0.02);
-                EXPECT_NEAR(CurveXAtY(larrCurves[2], ChartY(ldblTr * (1 + ldblTimeHigh))), ldblSix, 0.02);
-                ExpectInOrder(larrCurves);
+                LongTimeBand::ExpectInsideBand(Curves(*lobjSet), ldblIR, ldblTr, {ldblPickLow, ldblPickHigh},
+                                               {ldblTimeLow, ldblTimeHigh});
                 ++lintChecked;
             }
             const double ldblIi = e.ReadAsString(u"Ii"_qs).toDouble();

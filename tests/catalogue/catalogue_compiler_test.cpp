@@ -227,6 +227,15 @@ INSTANTIATE_TEST_SUITE_P(
                    Model("\"ModelNo\": \"A\",\n\"Generator\": \"Magic\""), 6, "unknown generator \"Magic\""},
         TFaultCase{"parameters_without_generator", "sources/x.cat",
                    Model("\"ModelNo\": \"A\",\n\"Parameters\": {}"), 6, "needs a \"Generator\""},
+        TFaultCase{"trip_unit_outside_the_standard", "sources/x.cat",
+                   Model("\"ModelNo\": \"A\",\n\"Generator\": \"AcbHuv\",\n\"Parameters\": {\"Standard\": "
+                         "\"IEC 60947-2\", \"Unit\": \"A\", \"In\": [800],\n\"Ir2\": [1, 10]}"),
+                   8, "1 lies outside the 1.5 to 10"},
+        TFaultCase{"trip_unit_locked_default_without_lock", "sources/x.cat",
+                   Model("\"ModelNo\": \"A\",\n\"Generator\": \"AcbHuv\",\n\"Parameters\": {\"Standard\": "
+                         "\"IEC 60947-2\", \"Unit\": \"B\", \"In\": [800],\n\"GroundFaultLock\": false,\n"
+                         "\"Defaultt4\": \"OFF\"}"),
+                   9, "\"OFF\" needs the element's lock"},
         TFaultCase{"no_models", "sources/x.cat", "// nothing yet\n{\n}\n", 2, "non-empty \"Models\" array"},
         TFaultCase{"old_version", "catalogue.conf",
                    "{\"Version\": {\"FormatNo\": 1.2,\n\"Version\": \"20230430\"},\n"

@@ -3,6 +3,7 @@
 // declares (long-time pick-up, tr at 6 x Ir, pick-up tolerance of the instantaneous release).
 
 #include "catalogue/catalogue_test_support.h"
+#include "catalogue/long_time_band_support.h"
 #include "curves/curve_test_support.h"
 #include "foundation/data_object.h"
 #include "foundation/text_formats.h"
@@ -17,30 +18,18 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
+using namespace CatalogueTest;
+using LongTimeBand::cdblRounding;
+using LongTimeBand::Pair;
 
-struct TUnitRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-};
+using TUnitRow = TCatalogueRow;
 
 class ShippedControlUnits : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(
-            QStringLiteral("SELECT F_ID FROM M_Components WHERE F_SubCategory LIKE 'SolidState.ControlUnit%' "
-                           "ORDER BY F_ID"));
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<TUnitRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
+        marrRows = ShippedRows(QStringLiteral("F_SubCategory LIKE 'SolidState.ControlUnit%'"));
     }
     static void TearDownTestSuite() { marrRows.clear(); }
     static inline std::vector<std::unique_ptr<TUnitRow>> marrRows;
@@ -138,20 +127,8 @@ TEST_F(ShippedControlUnits, CurvesStayInsideTheirDeclaredBand)
                 std::array<TPointFArray, 3> larrCurves;
                 for (int k = 0; k < 3; ++k)
                     larrCurves[k] = TKVLPointFHelper::XYArrayFromString(lobjSet->ReadAsString(larrKeys[k]));
-                // No trip at or below the low pick-up, a trip at the high one.
-                EXPECT_GE(larrCurves[0].first().x(), ChartX(ldblPickLow * ldblIr) - cdblRounding);
-                EXPECT_LE(larrCurves[2].first().x(), ChartX(ldblPickHigh * ldblIr) + cdblRounding);
-                // tr at 6 x Ir on the Center curve, the band edges the declared share away.
-                const double ldblSix = ChartX(6 * ldblIr);
-                EXPECT_NEAR(CurveXAtY(larrCurves[1], ChartY(ldblTr)), ldblSix, 0.02);
-                EXPECT_NEAR(CurveXAtY(larrCurves[0], ChartY(ldblTr * (1 + ldblTimeLow))), ldblSix, 0.02);
-                EXPECT_NEAR(CurveXAtY(larrCurves[2], ChartY(ldblTr * (1 + ldblTimeHigh))), ldblSix, 0.02);
-                const double ldblBottom =
-                    std::max({larrCurves[0].back().y(), larrCurves[1].back().y(), larrCurves[2].back().y()});
-                for (double y = ldblBottom + 0.5; y < larrCurves[0].first().y(); y += 1.0) {
-                    EXPECT_LE(CurveXAtY(larrCurves[0], y), CurveXAtY(larrCurves[1], y) + cdblRounding) << y;
-                    EXPECT_LE(CurveXAtY(larrCurves[1], y), CurveXAtY(larrCurves[2], y) + cdblRounding) << y;
-                }
+                LongTimeBand::ExpectInsideBand(larrCurves, ldblIr, ldblTr, {ldblPickLow, ldblPickHigh},
+                                               {ldblTimeLow, ldblTimeHigh});
             }
             // The instantaneous band around its pick-up (Isd for the simple large unit).
             const double ldblInst = e.Exists(u"Ii"_qs) ? e.ReadAsString(u"Ii"_qs).toDouble()

@@ -3,72 +3,15 @@
 // program reads them; and the generator that makes them refuses parameters
 // that would break those limits, pointing at the faulty line.
 
-#include "foundation/data_object.h"
-#include "foundation/text_formats.h"
-#include "library/component_database.h"
-#include "library/sqlite_db.h"
+#include "catalogue/catalogue_test_support.h"
+#include "curves/curve_test_support.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <limits>
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-const QString cstrCompiler = QStringLiteral(TSN_BIN_DIR "/tsn-catalogue-compiler");
-constexpr double cdblInfinity = std::numeric_limits<double>::infinity();
-
-// Chart coordinates of the built-in plot parameters.
-double ChartX(double adblAmperes)
-{
-    return 40.0 + 43.429 * std::log10(adblAmperes / 2.0);
-}
-double ChartY(double adblSeconds)
-{
-    return 120.0 + 43.429 * std::log10(adblSeconds / 0.01);
-}
-
-// The time (as chart Y) at which a curve trips at current x: the lowest point
-// the curve reaches at currents up to x; infinite when it starts right of x.
-double TripY(const TPointFArray& aarrCurve, double adblX)
-{
-    double ldblLowest = cdblInfinity;
-    for (qsizetype i = 0; i < aarrCurve.size(); ++i) {
-        const QPointF& lobjPoint = aarrCurve[i];
-        if (lobjPoint.x() <= adblX) {
-            ldblLowest = std::min(ldblLowest, lobjPoint.y());
-        } else if (i > 0 && aarrCurve[i - 1].x() < adblX) {
-            const QPointF& lobjPrevious = aarrCurve[i - 1];
-            const double ldblShare = (adblX - lobjPrevious.x()) / (lobjPoint.x() - lobjPrevious.x());
-            ldblLowest =
-                std::min(ldblLowest, lobjPrevious.y() + ldblShare * (lobjPoint.y() - lobjPrevious.y()));
-        }
-    }
-    return ldblLowest;
-}
-
-// The current (as chart X) at which a curve first reaches time y; infinite
-// when it never gets that low.
-double CurrentX(const TPointFArray& aarrCurve, double adblY)
-{
-    for (qsizetype i = 0; i < aarrCurve.size(); ++i) {
-        const QPointF& lobjPoint = aarrCurve[i];
-        if (lobjPoint.y() > adblY) {
-            continue;
-        }
-        if (i == 0) {
-            return lobjPoint.x();
-        }
-        const QPointF& lobjPrevious = aarrCurve[i - 1];
-        const double ldblShare = (lobjPrevious.y() - adblY) / (lobjPrevious.y() - lobjPoint.y());
-        return lobjPrevious.x() + ldblShare * (lobjPoint.x() - lobjPrevious.x());
-    }
-    return cdblInfinity;
-}
+using namespace CatalogueTest;
 
 // One catalogue curve set with what is needed to judge it.
 struct TPlotEntry
@@ -82,29 +25,16 @@ struct TPlotEntry
     TPointFArray marrCurves[3]; // Min, Center, Max
 };
 
-struct TBreakerRow
-{
-    std::unique_ptr<TTSNComponentInfo> mobjInfo;
-    TKVLDataObject mobjData;
-};
+using TBreakerRow = TCatalogueRow;
 
 class ShippedBreakerCatalogue : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        TApplicationDataModule lobjModule(cstrDatabase);
-        TSQLiteConnection lobjDb(cstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
-        TSQLiteStatement lobjQuery = lobjDb.Prepare(QStringLiteral(
-            "SELECT F_ID FROM M_Components WHERE F_Category IN ('MCCB', 'ELCB', 'MCB') "
-            "AND F_SubCategory NOT LIKE 'SolidState.%' AND F_SubCategory NOT LIKE 'ThermalMagnetic.%' "
-            "ORDER BY F_ID"));
-        while (lobjQuery.Step()) {
-            auto lobjRow = std::make_unique<TBreakerRow>();
-            lobjRow->mobjInfo = lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
-            lobjRow->mobjData.Parse(lobjRow->mobjInfo->Data());
-            marrRows.push_back(std::move(lobjRow));
-        }
+        marrRows = ShippedRows(QStringLiteral(
+            "F_Category IN ('MCCB', 'ELCB', 'MCB') AND F_SubCategory NOT LIKE 'SolidState.%' "
+            "AND F_SubCategory NOT LIKE 'ThermalMagnetic.%'"));
     }
     static void TearDownTestSuite() { marrRows.clear(); }
 
@@ -237,9 +167,9 @@ TEST_F(ShippedBreakerCatalogue, MinCenterMaxStayInOrderAtEveryTime)
             }
         }
         for (double ldblY : larrTimes) {
-            const double ldblMin = CurrentX(aobjEntry.marrCurves[0], ldblY);
-            const double ldblCenter = CurrentX(aobjEntry.marrCurves[1], ldblY);
-            const double ldblMax = CurrentX(aobjEntry.marrCurves[2], ldblY);
+            const double ldblMin = CurveXAtY(aobjEntry.marrCurves[0], ldblY);
+            const double ldblCenter = CurveXAtY(aobjEntry.marrCurves[1], ldblY);
+            const double ldblMax = CurveXAtY(aobjEntry.marrCurves[2], ldblY);
             EXPECT_LE(ldblMin, ldblCenter + cdblRounding) << "at Y " << ldblY;
             EXPECT_LE(ldblCenter, ldblMax + cdblRounding) << "at Y " << ldblY;
         }
@@ -331,12 +261,6 @@ TEST_F(ShippedBreakerCatalogue, WithdrawnModelsNameAnAvailableReplacement)
 // ---------------------------------------------------------------------------
 // The generator on scratch catalogues.
 
-const char* const cstrSettings = R"({
-  "Version": {"FormatNo": 1.2, "Version": "20261213"},
-  "Manufacturers": {"Korvane Electric": "Korvane Electric"}
-}
-)";
-
 // A miniature series whose models each change one thing; line numbers matter
 // to the fault table below.
 QByteArray MiniatureSeries(const QByteArray& abytModelParameters)
@@ -365,40 +289,6 @@ const char* const cstrMouldedCase = R"({
 "Instantaneous": {"Settings": [500, 1000],
 "Default": 700}}}]}
 )";
-
-class TScratchCatalogue
-{
-public:
-    explicit TScratchCatalogue(const QByteArray& abytSource)
-    {
-        Write(QStringLiteral("catalogue.conf"), cstrSettings);
-        Write(SourcePath(), abytSource);
-    }
-    QString SourcePath() const { return mobjDir.filePath(QStringLiteral("sources/MCB/series.cat")); }
-    QString Output() const { return mobjDir.filePath(QStringLiteral("Data/Components.db")); }
-
-    // Runs the compiler; returns its exit code and its error output.
-    int Compile(QString& astrErrors) const
-    {
-        QProcess lobjProcess;
-        lobjProcess.start(cstrCompiler, {mobjDir.path(), Output()});
-        EXPECT_TRUE(lobjProcess.waitForFinished(60000));
-        astrErrors = QString::fromUtf8(lobjProcess.readAllStandardError()).trimmed();
-        return lobjProcess.exitStatus() == QProcess::NormalExit ? lobjProcess.exitCode() : -1;
-    }
-
-private:
-    void Write(const QString& astrPath, const QByteArray& abytText) const
-    {
-        const QString lstrPath = QDir::isAbsolutePath(astrPath) ? astrPath : mobjDir.filePath(astrPath);
-        QDir().mkpath(QFileInfo(lstrPath).absolutePath());
-        QFile lobjFile(lstrPath);
-        ASSERT_TRUE(lobjFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        lobjFile.write(abytText);
-    }
-
-    QTemporaryDir mobjDir;
-};
 
 TEST(ThermalMagneticGenerator, ModelParametersReplaceTheSeriesOnesKeyByKey)
 {
@@ -460,31 +350,9 @@ TEST(ThermalMagneticGenerator, SettingsListGivesOneEntryPerRatingAndSetting)
     EXPECT_NEAR(larrCenter.back().x(), ChartX(1000), 0.006);
 }
 
-struct TParameterFault
-{
-    const char* mstrName;
-    QByteArray mbytSource;
-    int mintLine;
-    const char* mstrReason;
-};
-
 class ThermalMagneticGeneratorFaultTest : public ::testing::TestWithParam<TParameterFault>
 {
 };
-
-// Compiles the faulty source and expects the compiler's one line "file:line: reason" and no database.
-void ExpectRefusal(const TParameterFault& lobjCase)
-{
-    TScratchCatalogue lobjCatalogue(lobjCase.mbytSource);
-    QString lstrErrors;
-    EXPECT_EQ(lobjCatalogue.Compile(lstrErrors), 1);
-    const QString lstrPrefix =
-        QStringLiteral("%1:%2: ").arg(lobjCatalogue.SourcePath()).arg(lobjCase.mintLine);
-    EXPECT_TRUE(lstrErrors.startsWith(lstrPrefix))
-        << lstrErrors.toStdString() << "\nexpected prefix " << lstrPrefix.toStdString();
-    EXPECT_TRUE(lstrErrors.contains(QString::fromUtf8(lobjCase.mstrReason))) << lstrErrors.toStdString();
-    EXPECT_FALSE(QFile::exists(lobjCatalogue.Output()));
-}
 
 TEST_P(ThermalMagneticGeneratorFaultTest, RefusesWithFileLineAndReason)
 {
@@ -540,9 +408,7 @@ INSTANTIATE_TEST_SUITE_P(
             "tolerance_wider_than_standard",
             QByteArray(cstrMouldedCase).replace("\"Default\": 700", "\"Default\": 500,\n\"Tolerance\": 25"),
             8, "must not exceed the standard's 20 %"}),
-    [](const ::testing::TestParamInfo<TParameterFault>& aobjInfo) {
-        return std::string(aobjInfo.param.mstrName);
-    });
+    FaultName);
 
 } // namespace
 
@@ -623,4 +489,4 @@ INSTANTIATE_TEST_SUITE_P(
         TParameterFault{"dials_not_ascending", RelaySeries("\"TimeDials\": [0.5, 0.1]\n"), 9,
                         "ascending order"},
         TParameterFault{"slow_instantaneous", RelaySeries("\"InstantaneousTime\": 2\n"), 9, "within 1 s"}),
-    [](const ::testing::TestParamInfo<TParameterFault>& aobjInfo) { return std::string(aobjInfo.param.mstrName); });
+    FaultName);

@@ -25,7 +25,7 @@ protected:
     TKVLDataObjectDictionary& Add(const QString& astrModelNo,
                                   const QList<std::pair<QString, QString>>& aarrSettings = {})
     {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, CatalogueRow(astrModelNo));
+        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, ShippedCatalogueRow(astrModelNo));
         EXPECT_TRUE(mobjClass) << astrModelNo.toStdString();
         TFormPropertyModalDriverScope lobjScope(
             [](TFormProperty& aobjForm) { aobjForm.ButtonOk()->click(); });
@@ -85,34 +85,34 @@ TEST_F(AcbTripUnitTest, KLXElementsSitWhereTheSettingsPutThem)
                                                      {u"Ig"_qs, u"0.2"_qs},
                                                      {u"tg"_qs, u"0.3"_qs},
                                                      {u"tgI2t"_qs, u"ON"_qs}});
-    const TPointFArray larrLTD = Curve(u, u"LTD"_qs, u"Center"_qs);
-    EXPECT_NEAR(TimeAt(C(), larrLTD, 6 * 720), 12.0, 12.0 * 0.002);
+    const TPointFArray larrLTD = StoredCurve(u, u"LTD"_qs, u"Center"_qs);
+    EXPECT_NEAR(CurveTimeAt(C(), larrLTD, 6 * 720), 12.0, 12.0 * 0.002);
     for (double m : {2.0, 3.0, 10.0})
-        EXPECT_NEAR(TimeAt(C(), larrLTD, m * 720) * m * m, 12.0 * 36, 12.0 * 36 * 0.005) << m;
+        EXPECT_NEAR(CurveTimeAt(C(), larrLTD, m * 720) * m * m, 12.0 * 36, 12.0 * 36 * 0.005) << m;
     // The long-time band starts at 1.05 and 1.20 x IR.
     // (Catalogue curves are rounded twice, in the catalogue and when stored.)
-    EXPECT_NEAR(AmpsAt(Curve(u, u"LTD"_qs, u"Min"_qs), 0), 1.05 * 720, 1.05 * 720 * 2 * cdblAmps);
-    EXPECT_NEAR(AmpsAt(Curve(u, u"LTD"_qs, u"Max"_qs), 0), 1.20 * 720, 1.20 * 720 * 2 * cdblAmps);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"LTD"_qs, u"Min"_qs), 0), 1.05 * 720, 1.05 * 720 * 2 * cdblAmps);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"LTD"_qs, u"Max"_qs), 0), 1.20 * 720, 1.20 * 720 * 2 * cdblAmps);
 
     // Short time: (3200 A, top), (3200 A, 0.2 x (8000 / 3200)^2 s), (8000 A, 0.2 s), (right, 0.2 s).
-    const TPointFArray larrSTD = Curve(u, u"STD"_qs, u"Center"_qs);
+    const TPointFArray larrSTD = StoredCurve(u, u"STD"_qs, u"Center"_qs);
     ASSERT_EQ(larrSTD.size(), 4);
     EXPECT_NEAR(AmpsAt(larrSTD, 1), 3200, 3200 * cdblAmps);
     EXPECT_NEAR(C().XYtoAS(larrSTD[1]).y(), 0.2 * 6.25, 1.25 * 1e-3);
     EXPECT_NEAR(AmpsAt(larrSTD, 2), 8000, 8000 * cdblAmps);
     EXPECT_NEAR(C().XYtoAS(larrSTD[2]).y(), 0.2, 1e-4);
     // The STD band: +/-10 % on the pick-up, the tsd band on the plateau.
-    EXPECT_NEAR(AmpsAt(Curve(u, u"STD"_qs, u"Min"_qs), 0), 0.9 * 3200, 3200 * cdblAmps);
-    EXPECT_NEAR(AmpsAt(Curve(u, u"STD"_qs, u"Max"_qs), 0), 1.1 * 3200, 3200 * cdblAmps);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"STD"_qs, u"Min"_qs), 0), 0.9 * 3200, 3200 * cdblAmps);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"STD"_qs, u"Max"_qs), 0), 1.1 * 3200, 3200 * cdblAmps);
 
     // Instantaneous at Ii, within its band.
     for (const auto& [lstrKey, ldblFactor] :
          {std::pair{u"Min"_qs, 0.9}, {u"Center"_qs, 1.0}, {u"Max"_qs, 1.1}})
-        EXPECT_NEAR(AmpsAt(Curve(u, u"INST"_qs, lstrKey), 0), ldblFactor * 9600, 9600 * cdblAmps)
+        EXPECT_NEAR(AmpsAt(StoredCurve(u, u"INST"_qs, lstrKey), 0), ldblFactor * 9600, 9600 * cdblAmps)
             << lstrKey.toStdString();
 
     // Ground fault: a multiple of ICT, its ramp current too.
-    const TPointFArray larrGF = Curve(u, u"GF"_qs, u"Center"_qs);
+    const TPointFArray larrGF = StoredCurve(u, u"GF"_qs, u"Center"_qs);
     ASSERT_EQ(larrGF.size(), 4);
     EXPECT_NEAR(AmpsAt(larrGF, 1), 320, 320 * cdblAmps);
     EXPECT_NEAR(AmpsAt(larrGF, 2), 3200, 3200 * cdblAmps);
@@ -122,12 +122,12 @@ TEST_F(AcbTripUnitTest, KLXElementsSitWhereTheSettingsPutThem)
     // ramp's end up to Ii, and the ground fault stays a curve of its own.
     mobjHost.mblnSeparateCurve = false;
     mobjClass->Draw(u, true);
-    const TPointFArray larrAll = Curve(u, u"@"_qs, u"Center"_qs);
+    const TPointFArray larrAll = StoredCurve(u, u"@"_qs, u"Center"_qs);
     for (double a : {8100.0, 9000.0, 9500.0})
-        EXPECT_NEAR(TimeAt(C(), larrAll, a), 0.2, 1e-4) << a;
-    EXPECT_LT(TimeAt(C(), larrAll, 9700.0), 0.05);
+        EXPECT_NEAR(CurveTimeAt(C(), larrAll, a), 0.2, 1e-4) << a;
+    EXPECT_LT(CurveTimeAt(C(), larrAll, 9700.0), 0.05);
     EXPECT_EQ(u.Find(u"Properties.Curves.LTD.Center"_qs)->AsString(), u"");
-    EXPECT_EQ(Curve(u, u"GF"_qs, u"Center"_qs), larrGF);
+    EXPECT_EQ(StoredCurve(u, u"GF"_qs, u"Center"_qs), larrGF);
 }
 
 TEST_F(AcbTripUnitTest, KLX2RCurveTypeChoosesTheLongTimeShape)
@@ -142,13 +142,15 @@ TEST_F(AcbTripUnitTest, KLX2RCurveTypeChoosesTheLongTimeShape)
     const double ldblIR = 1600;
     // Every shape passes through tR at 6 x IR ...
     for (TKVLDataObjectDictionary* lobjUnit : {&lobjI2t, &lobjEI, &lobjVI})
-        EXPECT_NEAR(TimeAt(C(), Curve(*lobjUnit, u"LTD"_qs, u"Center"_qs), 6 * ldblIR), 8.0, 8.0 * 0.003);
+        EXPECT_NEAR(CurveTimeAt(C(), StoredCurve(*lobjUnit, u"LTD"_qs, u"Center"_qs), 6 * ldblIR), 8.0,
+                    8.0 * 0.003);
     // ... and follows its own law elsewhere: EI t ~ 1 / (M^2 - 1), VI t ~ 1 / (M - 1).
-    EXPECT_NEAR(TimeAt(C(), Curve(lobjEI, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 35 / 8,
+    EXPECT_NEAR(CurveTimeAt(C(), StoredCurve(lobjEI, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 35 / 8,
                 8.0 * 35 / 8 * 0.005);
-    EXPECT_NEAR(TimeAt(C(), Curve(lobjVI, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 5 / 2,
+    EXPECT_NEAR(CurveTimeAt(C(), StoredCurve(lobjVI, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 5 / 2,
                 8.0 * 5 / 2 * 0.005);
-    EXPECT_NEAR(TimeAt(C(), Curve(lobjI2t, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 4, 8.0 * 4 * 0.005);
+    EXPECT_NEAR(CurveTimeAt(C(), StoredCurve(lobjI2t, u"LTD"_qs, u"Center"_qs), 3 * ldblIR), 8.0 * 4,
+                8.0 * 4 * 0.005);
 
     // The characteristic names itself in the title, also while the long time is locked.
     Set(lobjVI, {{u"IROff"_qs, u"true"_qs}});
@@ -184,19 +186,19 @@ TEST_F(AcbTripUnitTest, LockedElementsAreAbsent)
         TKVLDataObjectDictionary& u = Add(u"KX-16L"_qs, {{c.mstrLock, u"true"_qs}});
         for (const QString& lstrPart : {u"LTD"_qs, u"STD"_qs, u"INST"_qs, u"GF"_qs})
             for (const QString& lstrKey : {u"Min"_qs, u"Center"_qs, u"Max"_qs})
-                EXPECT_EQ(Curve(u, lstrPart, lstrKey).isEmpty(), lstrPart == c.mstrPart)
+                EXPECT_EQ(StoredCurve(u, lstrPart, lstrKey).isEmpty(), lstrPart == c.mstrPart)
                     << c.mstrLock.toStdString() << " " << lstrPart.toStdString() << " "
                     << lstrKey.toStdString();
     }
     // Long time locked, combined: the curve starts with the short time's Min pick-up (0.9 x 4 x 1600 A).
     mobjHost.mblnSeparateCurve = false;
     TKVLDataObjectDictionary& u = Add(u"KX-16L"_qs, {{u"IROff"_qs, u"true"_qs}});
-    EXPECT_NEAR(AmpsAt(Curve(u, u"@"_qs, u"Min"_qs), 0), 0.9 * 6400, 6400 * cdblAmps);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"@"_qs, u"Min"_qs), 0), 0.9 * 6400, 6400 * cdblAmps);
     // Everything phase-side locked: nothing is drawn but the ground fault.
     Set(u, {{u"IsdOff"_qs, u"true"_qs}, {u"IiOff"_qs, u"true"_qs}});
     mobjClass->Draw(u, true);
     EXPECT_EQ(u.Find(u"Properties.Curves.@.Center"_qs)->AsString(), u"");
-    EXPECT_FALSE(Curve(u, u"GF"_qs, u"Center"_qs).isEmpty());
+    EXPECT_FALSE(StoredCurve(u, u"GF"_qs, u"Center"_qs).isEmpty());
 }
 
 TEST_F(AcbTripUnitTest, MinCenterMaxStayInOrderForEveryShippedUnit)
@@ -212,9 +214,9 @@ TEST_F(AcbTripUnitTest, MinCenterMaxStayInOrderForEveryShippedUnit)
             for (const QString& lstrPart : {u"@"_qs, u"GF"_qs}) {
                 if (u.Find(u"Properties.Curves."_qs + lstrPart) == nullptr)
                     continue;
-                const TPointFArray larrMin = Curve(u, lstrPart, u"Min"_qs);
-                const TPointFArray larrCenter = Curve(u, lstrPart, u"Center"_qs);
-                const TPointFArray larrMax = Curve(u, lstrPart, u"Max"_qs);
+                const TPointFArray larrMin = StoredCurve(u, lstrPart, u"Min"_qs);
+                const TPointFArray larrCenter = StoredCurve(u, lstrPart, u"Center"_qs);
+                const TPointFArray larrMax = StoredCurve(u, lstrPart, u"Max"_qs);
                 ASSERT_FALSE(larrCenter.isEmpty())
                     << lstrModel.toStdString() << " " << lstrPart.toStdString();
                 ExpectKeysInOrder(larrMin, larrCenter, larrMax, larrMax.back().y() + 0.5, 2.0, 0.01,
@@ -257,7 +259,7 @@ TEST_F(AcbTripUnitTest, KLXTitlesAndReportRowsShowTheRoundedRating)
         TKVLPointFHelper::XYArrayFromString(lobjEntry->Find(u"Curves.INST.Center"_qs)->AsString())
             .first()
             .x();
-    EXPECT_NEAR(Curve(u, u"INST"_qs, u"Center"_qs).first().x(),
+    EXPECT_NEAR(StoredCurve(u, u"INST"_qs, u"Center"_qs).first().x(),
                 ldblEntryX + C().DecadeSize() * std::log10(4762.8 / 7560), 0.006);
     TTSNReportRow lobjRow;
     mobjClass->Print(u, lobjRow);
@@ -293,7 +295,7 @@ TEST_F(AcbTripUnitTest, ALockedElementsPlaceholderIsNeverReadAsANumber)
     TTSNReportRow lobjRow;
     mobjClass->Print(u, lobjRow);
     EXPECT_THAT(lobjRow[u"SettingsU"_qs].toStdString(), ::testing::EndsWith("[GF]  Ig : <b><u>None</u></b>"));
-    EXPECT_FALSE(Curve(u, u"@"_qs, u"Center"_qs).isEmpty());
+    EXPECT_FALSE(StoredCurve(u, u"@"_qs, u"Center"_qs).isEmpty());
 
     // The dialog keeps the placeholder of the element that stays locked.
     TFormPropertyModalDriverScope lobjScope([](TFormProperty& aobjForm) {
@@ -355,21 +357,21 @@ TEST_F(AcbTripUnitTest, PQNThermalAndMagneticFollowTheSettings)
     EXPECT_EQ(mobjClass->ComponentTitle(u), u"AQ-160 PQN [In:125A, Ir:0.8(x In)=100A, Im:1000A]");
     // IEC 60947-2: no trip at 1.05 x Ir, a trip at 1.30 x Ir within the hour.
     for (const QString& lstrKey : {u"Min"_qs, u"Center"_qs, u"Max"_qs}) {
-        const TPointFArray larrLTD = Curve(u, u"LTD"_qs, lstrKey);
+        const TPointFArray larrLTD = StoredCurve(u, u"LTD"_qs, lstrKey);
         EXPECT_GT(AmpsAt(larrLTD, 0), 105) << lstrKey.toStdString();
-        EXPECT_LT(TimeAt(C(), larrLTD, 130), 3600) << lstrKey.toStdString();
+        EXPECT_LT(CurveTimeAt(C(), larrLTD, 130), 3600) << lstrKey.toStdString();
     }
     for (const auto& [lstrKey, ldblFactor] :
          {std::pair{u"Min"_qs, 0.802}, {u"Center"_qs, 1.0}, {u"Max"_qs, 1.198}})
-        EXPECT_NEAR(AmpsAt(Curve(u, u"INST"_qs, lstrKey), 0), ldblFactor * 1000, 1000 * cdblAmps)
+        EXPECT_NEAR(AmpsAt(StoredCurve(u, u"INST"_qs, lstrKey), 0), ldblFactor * 1000, 1000 * cdblAmps)
             << lstrKey.toStdString();
 
     // Combined: the thermal curve runs into the magnetic drop, which is not carried to the bottom.
-    const double ldblThermal = TimeAt(C(), Curve(u, u"LTD"_qs, u"Center"_qs), 500);
+    const double ldblThermal = CurveTimeAt(C(), StoredCurve(u, u"LTD"_qs, u"Center"_qs), 500);
     mobjHost.mblnSeparateCurve = false;
     mobjClass->Draw(u, true);
-    const TPointFArray larrAll = Curve(u, u"@"_qs, u"Center"_qs);
-    EXPECT_NEAR(TimeAt(C(), larrAll, 500), ldblThermal, ldblThermal * 1e-3);
+    const TPointFArray larrAll = StoredCurve(u, u"@"_qs, u"Center"_qs);
+    EXPECT_NEAR(CurveTimeAt(C(), larrAll, 500), ldblThermal, ldblThermal * 1e-3);
     EXPECT_LT(C().XYtoAS(larrAll.back()).y(), 0.011);
     EXPECT_EQ(u.Find(u"Properties.Curves.INST.Center"_qs)->AsString(), u"");
 
@@ -384,22 +386,23 @@ TEST_F(AcbTripUnitTest, PQNEntryWithoutImTakesTheLastOfTheRatingsList)
 {
     mobjHost.mblnSeparateCurve = true;
     TKVLDataObjectDictionary& u = Add(u"AQ-160N"_qs, {{u"In"_qs, u"100"_qs}, {u"Im"_qs, u"1000"_qs}});
-    const TPointFArray larrBefore = Curve(u, u"INST"_qs, u"Center"_qs);
+    const TPointFArray larrBefore = StoredCurve(u, u"INST"_qs, u"Center"_qs);
     // The entry for 100 A loses its Im: the list for 100 A ends with 1000 A, so nothing moves.
     TKVLDataObjectArray& lobjPlot = *u.Find(u"Data.Plot"_qs)->AsArray();
     for (int i = 0; i < lobjPlot.GetCount(); ++i)
         if (lobjPlot.GetValue(i)->AsDictionary()->ReadAsString(u"In"_qs) == u"100")
             lobjPlot.GetValue(i)->AsDictionary()->Remove(u"Im"_qs);
     mobjClass->Draw(u, true);
-    EXPECT_EQ(Curve(u, u"INST"_qs, u"Center"_qs), larrBefore);
+    EXPECT_EQ(StoredCurve(u, u"INST"_qs, u"Center"_qs), larrBefore);
     // A rating the catalogue has no entry for is drawn from the first, its pick-ups still where set.
     Set(u, {{u"In"_qs, u"90"_qs}, {u"Ir"_qs, u"1"_qs}, {u"Im"_qs, u"720"_qs}});
     mobjClass->Draw(u, true);
-    EXPECT_NEAR(AmpsAt(Curve(u, u"INST"_qs, u"Center"_qs), 0), 720, 720 * cdblAmps);
-    EXPECT_NEAR(
-        TimeAt(C(), Curve(u, u"LTD"_qs, u"Center"_qs), 6 * 90),
-        TimeAt(C(), Curve(Add(u"AQ-160N"_qs, {{u"In"_qs, u"63"_qs}}), u"LTD"_qs, u"Center"_qs), 6 * 63),
-        0.01);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"INST"_qs, u"Center"_qs), 0), 720, 720 * cdblAmps);
+    EXPECT_NEAR(CurveTimeAt(C(), StoredCurve(u, u"LTD"_qs, u"Center"_qs), 6 * 90),
+                CurveTimeAt(C(),
+                            StoredCurve(Add(u"AQ-160N"_qs, {{u"In"_qs, u"63"_qs}}), u"LTD"_qs, u"Center"_qs),
+                            6 * 63),
+                0.01);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -413,7 +416,7 @@ protected:
     template <class TForm>
     int Append(const QString& astrModelNo, const std::function<void(TForm&)>& aevtDriver)
     {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, CatalogueRow(astrModelNo));
+        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, ShippedCatalogueRow(astrModelNo));
         TFormPropertyModalDriverScope lobjScope(
             [&](TFormProperty& aobjForm) { aevtDriver(dynamic_cast<TForm&>(aobjForm)); });
         return mobjClass->Append();
@@ -473,7 +476,7 @@ TEST_F(AcbTripUnitDialogTest, KLXListsLocksAndI2t)
     EXPECT_EQ(Setting(u"IROff"_qs), u"false");
     EXPECT_EQ(Setting(u"tsdI2t"_qs), u"OFF");
     EXPECT_EQ(Setting(u"tgI2t"_qs), u"ON");
-    EXPECT_TRUE(Curve(Last(), u"STD"_qs, u"Center"_qs).isEmpty());
+    EXPECT_TRUE(StoredCurve(Last(), u"STD"_qs, u"Center"_qs).isEmpty());
 }
 
 TEST_F(AcbTripUnitDialogTest, AGroundFaultDefaultOfNONStartsLocked)
@@ -486,7 +489,7 @@ TEST_F(AcbTripUnitDialogTest, AGroundFaultDefaultOfNONStartsLocked)
         f.ButtonOk()->click();
     });
     EXPECT_EQ(Setting(u"IgOff"_qs), u"true");
-    EXPECT_TRUE(Curve(Last(), u"GF"_qs, u"Center"_qs).isEmpty());
+    EXPECT_TRUE(StoredCurve(Last(), u"GF"_qs, u"Center"_qs).isEmpty());
 }
 
 TEST_F(AcbTripUnitDialogTest, PQNListsFollowTheRating)

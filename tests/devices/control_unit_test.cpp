@@ -5,8 +5,8 @@
 #include "curves/curve_test_support.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
-#include "devices/device_test_support.h"
 #include "devices/kits/solid_state_elements.h"
+#include "devices/shipped_component_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"
@@ -23,6 +23,11 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The shared helpers under this file's names.
+const auto CatalogueRow = &ShippedCatalogueRow;
+const auto Curve = &StoredCurve;
+const auto TimeAt = &CurveTimeAt;
 
 class ControlUnitTest : public ::testing::Test
 {
@@ -161,9 +166,13 @@ TEST_F(ControlUnitTest, MinCenterMaxStayInOrderForEveryClass)
                 const TPointFArray larrMax = Curve(lobjUnit, lstrPart, u"Max"_qs);
                 ASSERT_FALSE(larrCenter.isEmpty())
                     << lstrModel.toStdString() << " " << lstrPart.toStdString();
-                ExpectKeysInOrder(larrMin, larrCenter, larrMax, larrMax.back().y() + 0.5, 2.0, 0.01,
-                                  lstrModel.toStdString() + " " + lstrPart.toStdString() + " I2t " +
-                                      (lblnI2t ? "on" : "off"));
+                for (double y = larrMax.back().y() + 0.5; y < larrMin.first().y(); y += 2.0) {
+                    const std::string lstrWhere = lstrModel.toStdString() + " " + lstrPart.toStdString() +
+                                                  " I2t " + (lblnI2t ? "on" : "off") + " y " +
+                                                  std::to_string(y);
+                    EXPECT_LE(CurveXAtY(larrMin, y), CurveXAtY(larrCenter, y) + 0.01) << lstrWhere;
+                    EXPECT_LE(CurveXAtY(larrCenter, y), CurveXAtY(larrMax, y) + 0.01) << lstrWhere;
+                }
             }
         }
     }

@@ -1,7 +1,6 @@
 #pragma once
 
-// Shared by the device tests: catalogue rows of the built database, stored curves and reading them back
-// in amperes and seconds.
+// Reading shipped catalogue rows and drawn curves in the device families' tests.
 
 #include "curves/chart_coordinates.h"
 #include "foundation/data_object.h"
@@ -12,31 +11,30 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-inline const QString& BuiltCatalogue()
+// The row of a model of the built catalogue.
+inline TTSNComponentInfo ShippedCatalogueRow(const QString& astrModelNo)
 {
-    static const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-    return cstrDatabase;
-}
-
-inline TTSNComponentInfo CatalogueRow(const QString& astrModelNo)
-{
-    TApplicationDataModule lobjModule(BuiltCatalogue());
-    TSQLiteConnection lobjDb(BuiltCatalogue(), TSQLiteConnection::TOpenMode::ReadOnly);
-    TSQLiteStatement lobjQuery = lobjDb.Prepare(
-        QStringLiteral("SELECT F_ID FROM M_Components WHERE F_ModelNo = '") + astrModelNo + u'\'');
+    const QString lstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
+    TApplicationDataModule lobjModule(lstrDatabase);
+    TSQLiteConnection lobjDb(lstrDatabase, TSQLiteConnection::TOpenMode::ReadOnly);
+    TSQLiteStatement lobjQuery =
+        lobjDb.Prepare(QStringLiteral("SELECT F_ID FROM M_Components WHERE F_ModelNo = :F_ModelNo"));
+    lobjQuery.BindText(QStringLiteral("F_ModelNo"), astrModelNo);
     EXPECT_TRUE(lobjQuery.Step()) << astrModelNo.toStdString();
     return *lobjModule.GetComponentInfo(lobjQuery.ColumnInteger(0));
 }
 
-inline TPointFArray Curve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
-                          const QString& astrKey)
+// A stored curve of a component ("Properties.Curves.<part>.<key>").
+inline TPointFArray StoredCurve(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart,
+                                const QString& astrKey)
 {
     return TKVLPointFHelper::XYArrayFromString(
         aobjComponent.Find(QStringLiteral("Properties.Curves.") + astrPart + u'.' + astrKey)->AsString());
 }
 
-// The time (seconds) a curve gives at a current (amperes), interpolated on the log chart; NaN off the curve.
-inline double TimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double adblAmperes)
+// The time (seconds) a curve gives at a current (amperes), interpolated on the log chart; NaN off the
+// curve.
+inline double CurveTimeAt(const TChartCoordinates& c, const TPointFArray& aarrCurve, double adblAmperes)
 {
     const double x = c.AtoX(adblAmperes);
     for (qsizetype i = 1; i < aarrCurve.size(); ++i) {

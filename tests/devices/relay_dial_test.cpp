@@ -1,6 +1,7 @@
 #include "curves/chart_coordinates.h"
 #include "devices/relay_dial/form_property_relay_dial.h"
 #include "devices/relay_dial/relay_dial.h"
+#include "devices/relay_test_support.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/number_text.h"
@@ -15,100 +16,15 @@
 
 namespace {
 
-const QString cstrDatabase = QStringLiteral(TSN_BIN_DIR "/Data/Components.db");
-
-// The published equations the catalogue is generated from, by characteristic name.
-double EquationTime(const QString& astrName, double M, double adblDial, double adblDefiniteScale)
-{
-    struct
-    {
-        const char* mstrName;
-        double k, b, a;
-    } const larrCurves[] = {
-        {"IEC-SI", 0.14, 0, 0.02},   {"IEC-VI", 13.5, 0, 1},           {"IEC-EI", 80, 0, 2},
-        {"IEC-LTI", 120, 0, 1},      {"IEEE-MI", 0.0515, 0.114, 0.02}, {"IEEE-VI", 19.61, 0.491, 2},
-        {"IEEE-EI", 28.2, 0.1217, 2}};
-    for (const auto& c : larrCurves) {
-        if (astrName == QLatin1String(c.mstrName))
-            return adblDial * (c.k / (std::pow(M, c.a) - 1) + c.b);
-    }
-    return adblDial * adblDefiniteScale; // "DT"
-}
-
-// The time a drawn curve (amperes and seconds) gives at a current, interpolated on the log chart;
-// the lowest where the curve is vertical there. NaN when the curve does not reach the current; an
-// end within the two-decimal rounding of the stored curve (0.03 % in current) counts as reaching it.
-double TimeAt(const QList<QPointF>& aarrAS, double adblAmperes)
-{
-    if (!aarrAS.isEmpty() && adblAmperes > aarrAS.last().x() && adblAmperes < aarrAS.last().x() * 1.0005)
-        adblAmperes = aarrAS.last().x();
-    double ldblTime = std::nan("");
-    for (qsizetype i = 1; i < aarrAS.size(); ++i) {
-        const QPointF a = aarrAS[i - 1];
-        const QPointF b = aarrAS[i];
-        if (adblAmperes < a.x() || adblAmperes > b.x())
-            continue;
-        double t = b.y();
-        if (b.x() > a.x()) {
-            const double s = std::log(adblAmperes / a.x()) / std::log(b.x() / a.x());
-            t = std::exp(std::log(a.y()) + s * (std::log(b.y()) - std::log(a.y())));
-        }
-        ldblTime = std::isnan(ldblTime) ? t : std::min(ldblTime, t);
-    }
-    return ldblTime;
-}
-
-class RelayDialTest : public ::testing::Test
+class RelayDialTest : public TRelayTestFixture
 {
 protected:
-    TKVLDataObjectDictionary& AddComponent(const TTSNComponentInfo& aobjInfo)
-    {
-        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, aobjInfo);
-        EXPECT_TRUE(mobjClass) << aobjInfo.mstrModelNo.toStdString();
-        TKVLDataObject lobjHolder;
-        lobjHolder.Parse(u"{\"Data\": "_qs + aobjInfo.mstrData + u", \"Properties\": "_qs +
-                         mobjClass->DefaultProperty() + u"}"_qs);
-        mobjHost.Components().Add(lobjHolder.Data()->Clone());
-        return *mobjHost.Components().GetValue(mobjHost.Components().GetCount() - 1)->AsDictionary();
-    }
-
-    static void Set(TKVLDataObjectDictionary& aobjComponent, const QString& astrKey,
-                    const QVariant& avarValue)
-    {
-        TKVLDataObjectDictionary& p = *aobjComponent.GetDictionary(u"Properties"_qs);
-        if (avarValue.typeId() == QMetaType::Bool)
-            p.WriteAsBoolean(astrKey, avarValue.toBool());
-        else
-            p.WriteAsString(astrKey, avarValue.toString());
-    }
-
-    // A drawn curve of the component, converted back to amperes and seconds.
-    QList<QPointF> Drawn(const TKVLDataObjectDictionary& aobjComponent, const QString& astrPart = u"@"_qs)
-    {
-        const QString lstrText =
-            aobjComponent.Find(u"Properties.Curves."_qs + astrPart + u".Center"_qs)->AsString();
-        QList<QPointF> larrAS;
-        for (const QPointF& p : TKVLPointFHelper::XYArrayFromString(lstrText))
-            larrAS.append(mobjHost.Coordinates().XYtoAS(p));
-        return larrAS;
-    }
-
     // The shipped relay rows of the three dial-set classes.
     static std::vector<TTSNComponentInfo> ShippedRelays()
     {
-        TApplicationDataModule lobjDatabase(cstrDatabase);
-        std::vector<TTSNComponentInfo> larrRows;
-        for (const QString& lstrCategory : {u"OCR"_qs, u"VCB"_qs}) {
-            std::vector<TTSNComponentListItem> larrItems;
-            lobjDatabase.QueryComponents(larrItems, lstrCategory, {}, {}, {}, true, tsqSortOrder_ModelNo);
-            for (const TTSNComponentListItem& lobjItem : larrItems)
-                larrRows.push_back(*lobjDatabase.GetComponentInfo(lobjItem.mintID));
-        }
-        return larrRows;
+        return ShippedRows({u"TTSNComponentClassOCR_WMT_A_B"_qs, u"TTSNComponentClassOCR_WMT_C"_qs,
+                            u"TTSNComponentClassOCR_R"_qs});
     }
-
-    TPropertyTestHost mobjHost;
-    TTSNComponentClassPtr mobjClass;
 };
 
 } // namespace

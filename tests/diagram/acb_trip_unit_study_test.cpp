@@ -15,7 +15,7 @@
 TEST(AcbTripUnitStudy, AnOlderSettingOpensWithTheUpdateNoticeNotAnError)
 {
     TPropertyTestHost lobjHost;
-    const TTSNComponentInfo lobjRow = CatalogueRow(u"KX-16L"_qs);
+    const TTSNComponentInfo lobjRow = ShippedCatalogueRow(u"KX-16L"_qs);
     lobjHost.marrRows.push_back(lobjRow);
     // The revised row tells why.
     lobjHost.marrRows.back().mstrNotification = u"`Short-time delays above 0.4 s withdrawn.`"_qs;
@@ -38,7 +38,8 @@ TEST(AcbTripUnitStudy, AnOlderSettingOpensWithTheUpdateNoticeNotAnError)
                                                            [&] { return int(lobjHost.marrPane.size()); });
     EXPECT_TRUE(larrNotices.isEmpty()) << larrNotices.join(u"\n"_qs).toStdString();
     // Drawn with the stored delay: between Isd (6400 A) and Ii (19200 A) the curve runs at 0.5 s.
-    EXPECT_NEAR(TimeAt(lobjHost.mobjCoordinates, Curve(u, u"@"_qs, u"Center"_qs), 10000), 0.5, 1e-3);
+    EXPECT_NEAR(CurveTimeAt(lobjHost.mobjCoordinates, StoredCurve(u, u"@"_qs, u"Center"_qs), 10000), 0.5,
+                1e-3);
     const std::vector<TTSNUpdateListRow> larrUpdates = CheckDocumentUpdates(lobjHost, lobjHost.Components());
     ASSERT_EQ(larrUpdates.size(), 1u);
     EXPECT_EQ(larrUpdates[0].mstrUpdate, lobjHost.MultiLang().LabelText(u"Update.UpdateTypes.Updated"_qs));
