@@ -1,6 +1,8 @@
 #include "devices/device_families.h"
 
 #include "curves/component_class.h"
+#include "devices/acb_trip_unit/klx_trip_unit.h"
+#include "devices/acb_trip_unit/pqn_trip_unit.h"
 #include "devices/acb_trip_unit_huv/huv_trip_unit.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
@@ -28,6 +30,9 @@ void RegisterDeviceFamilies()
     Factory::Register<TTSNComponentClassCtrlUnit5P_630_6300AF>(u"TTSNComponentClassCtrlUnit5P_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6_630_6300AF>(u"TTSNComponentClassCtrlUnit6_630_6300AF"_qs);
     Factory::Register<TTSNComponentClassCtrlUnit6P_630_6300AF>(u"TTSNComponentClassCtrlUnit6P_630_6300AF"_qs);
+    Factory::Register<TTSNComponentClassTripUnit_KLX1L>(u"TTSNComponentClassTripUnit_KLX1L"_qs);
+    Factory::Register<TTSNComponentClassTripUnit_KLX2R>(u"TTSNComponentClassTripUnit_KLX2R"_qs);
+    Factory::Register<TTSNComponentClassTripUnit_PQN>(u"TTSNComponentClassTripUnit_PQN"_qs);
     Factory::Register<TTSNComponentClassTripUnit_HUVA>(u"TTSNComponentClassTripUnit_HUVA"_qs);
     Factory::Register<TTSNComponentClassTripUnit_HUVB>(u"TTSNComponentClassTripUnit_HUVB"_qs);
     Factory::Register<TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF>(u"TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF"_qs);

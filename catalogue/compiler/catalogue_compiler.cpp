@@ -1,5 +1,6 @@
 #include "catalogue/compiler/catalogue_compiler.h"
 
+#include "catalogue/compiler/acb_trip_unit_generator.h"
 #include "catalogue/compiler/acb_huv_generator.h"
 #include "catalogue/compiler/control_unit_generator.h"
 #include "catalogue/compiler/fuse_generator.h"
@@ -737,6 +738,7 @@ std::map<QString, TCatalogueDataGenerator>& CatalogueDataGenerators()
         {QStringLiteral("ThermalMagnetic"), &GenerateThermalMagneticData},
         {QStringLiteral("OvercurrentRelay"), &GenerateOvercurrentRelayData},
         {QStringLiteral("ControlUnit"), &GenerateControlUnitData},
+        {QStringLiteral("AcbTripUnit"), &GenerateAcbTripUnitData},
         {QStringLiteral("MultiElementRelay"), &GenerateMultiElementRelayData},
         {QStringLiteral("Fuse"), &GenerateFuseData},
         {QStringLiteral("OverloadRelay"), &GenerateOverloadRelayData},

@@ -15,17 +15,8 @@ using namespace CatalogueGenerator;
 // IEC 60947-2 electronic releases as the project's notes give them: long-time pick-up within
 // 1.05-1.20 x Ir, short-time and ground-fault pick-ups within +/-10 %, instantaneous releases within
 // +/-20 %; the setting ranges such units offer.
-constexpr double cdblMaxDefiniteTolerance = 10.0;
-constexpr double cdblMaxInstantaneousTolerance = 20.0;
-
-struct TRange
-{
-    const char* mstrKey;
-    double mdblLow;
-    double mdblHigh;
-};
 // Setting lists: Ir 0.4-1 x In, Isd 1.5-10 x Ir, tsd 0.1-0.4 s, Ii 2-15 x In, Ig 0.2-1 x In.
-constexpr TRange carrRanges[] = {
+constexpr TSettingRange carrRanges[] = {
     {"Ir", 0.4, 1.0}, {"Isd", 1.5, 10.0}, {"tsd", 0.1, 0.4}, {"Ii", 2.0, 15.0}, {"Ig", 0.2, 1.0}};
 
 const QStringList cobjKeys = {QStringLiteral("Min"), QStringLiteral("Center"), QStringLiteral("Max")};
@@ -63,15 +54,7 @@ std::vector<double> ListOr(const TKVLDataObjectDictionary& aobjParameters, const
 
 void CheckRange(const std::vector<double>& aarrValues, const QString& astrKey)
 {
-    for (const TRange& lrecRange : carrRanges) {
-        if (astrKey != QLatin1String(lrecRange.mstrKey))
-            continue;
-        for (double ldblValue : aarrValues)
-            if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
-                Fail(astrKey,
-                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
-                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
-    }
+    CheckSettingRange(carrRanges, aarrValues, astrKey);
 }
 
 TUnit ReadUnit(const TKVLDataObjectDictionary& p)
@@ -164,16 +147,6 @@ QString DelayBand(double adblDelay, const TUnit& u)
 QString Rounded(double adblValue)
 {
     return Number(std::round(adblValue * 100.0) / 100.0);
-}
-
-// A definite-time drop: vertical at the pick-up from the top down to the time, then flat for a decade.
-QString DropCurve(double adblPickup, double adblTime)
-{
-    TPointFArray larrCurve;
-    AppendPoint(larrCurve, ChartPoint(adblPickup, cdblTopTime));
-    AppendPoint(larrCurve, ChartPoint(adblPickup, adblTime));
-    AppendPoint(larrCurve, ChartPoint(adblPickup * 10.0, adblTime));
-    return TKVLPointFHelper::XYArrayToString(larrCurve);
 }
 
 void AddPlotEntry(TKVLDataObjectArray& aobjPlot, const TUnit& u, double adblIn)

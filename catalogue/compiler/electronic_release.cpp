@@ -61,6 +61,29 @@ void AddLongTimeCurves(TKVLDataObjectDictionary& aobjTarget, const TCharacterist
                              LongTimeCurve(aobjLaw, adblSetting, adblDelay, larrPickup[k], larrTime[k]));
 }
 
+QString DropCurve(double adblPickup, double adblTime)
+{
+    TPointFArray larrCurve;
+    AppendPoint(larrCurve, ChartPoint(adblPickup, cdblTopTime));
+    AppendPoint(larrCurve, ChartPoint(adblPickup, adblTime));
+    AppendPoint(larrCurve, ChartPoint(adblPickup * 10.0, adblTime));
+    return TKVLPointFHelper::XYArrayToString(larrCurve);
+}
+
+void CheckSettingRange(std::span<const TSettingRange> aarrRanges, const std::vector<double>& aarrValues,
+                       const QString& astrKey)
+{
+    for (const TSettingRange& lrecRange : aarrRanges) {
+        if (astrKey != QLatin1String(lrecRange.mstrKey))
+            continue;
+        for (double ldblValue : aarrValues)
+            if (ldblValue < lrecRange.mdblLow - 1e-9 || ldblValue > lrecRange.mdblHigh + 1e-9)
+                Fail(astrKey,
+                     QStringLiteral("%1 lies outside the %2 to %3 such units offer")
+                         .arg(Number(ldblValue), Number(lrecRange.mdblLow), Number(lrecRange.mdblHigh)));
+    }
+}
+
 QString Pair(double adblA, double adblB)
 {
     return Number(adblA) + u',' + Number(adblB);

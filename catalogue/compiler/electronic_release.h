@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <array>
+#include <span>
+#include <vector>
 
 class TKVLDataObjectDictionary;
 
@@ -41,6 +43,24 @@ QString LongTimeCurve(const TCharacteristicLaw& aobjLaw, double adblSetting, dou
 // pick-ups 1.05, 1.12 and 1.20 x the setting, delays (1 -/+ adblTimeTolerance) x adblDelay.
 void AddLongTimeCurves(TKVLDataObjectDictionary& aobjTarget, const TCharacteristicLaw& aobjLaw,
                        double adblSetting, double adblDelay, double adblTimeTolerance);
+
+// Short-time and ground-fault pick-ups hold +/-10 %, instantaneous releases +/-20 %.
+inline constexpr double cdblMaxDefiniteTolerance = 10.0;
+inline constexpr double cdblMaxInstantaneousTolerance = 20.0;
+
+// A definite-time drop: vertical at the pick-up from the top down to the time, then flat for a decade.
+QString DropCurve(double adblPickup, double adblTime);
+
+// The range such units offer a setting in; CheckSettingRange refuses (TCatalogueParameterError) a value
+// outside the range the table gives astrKey. Keys the table does not name are not checked.
+struct TSettingRange
+{
+    const char* mstrKey;
+    double mdblLow;
+    double mdblHigh;
+};
+void CheckSettingRange(std::span<const TSettingRange> aarrRanges, const std::vector<double>& aarrValues,
+                       const QString& astrKey);
 
 // "a,b" with the shortest number texts.
 QString Pair(double adblA, double adblB);

@@ -1,6 +1,7 @@
 #include "devices/acb_trip_unit_huv/form_property_huv_trip_unit.h"
 
-#include "devices/kits/setting_form.h"
+#include "devices/kits/setting_texts.h"
+#include "devices/kits/trip_unit_form.h"
 #include "devices/kits/solid_state_elements.h"
 #include "dialogs/form_controls.h"
 #include "dialogs/property_controls.h"
@@ -18,15 +19,11 @@
 namespace {
 
 // Design positions (client units) of the rows inside a group.
-using namespace SettingForm;
-constexpr int cintLabelWidth = 140;
-constexpr int cintControlLeft = 152;
-constexpr int cintControlWidth = 96;
-constexpr int cintUnitLeft = 252;
+using namespace TripUnitForm;
 
 QRect RowRect(int aintLeft, int aintRow, int aintWidth)
 {
-    return QRect(aintLeft, cintRowTop + aintRow * cintRowPitch, aintWidth, 24);
+    return QRect(aintLeft, RowY(aintRow), aintWidth, 24);
 }
 
 // The number of a text; nothing for the special entries and placeholders ("OFF", "LOCK", "-", "").
@@ -137,15 +134,10 @@ const TInputRangeAndStep& TFormPropertyTripUnit_HUVA::Range(const QString& astrE
 QComboBox* TFormPropertyTripUnit_HUVA::AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
                                                 const QString& astrLabel, const QString& astrUnit)
 {
-    AddLabel(aobjGroup, u"Label"_qs + astrSetting, astrLabel, RowRect(10, aintRow, cintLabelWidth));
-    auto* lobjCombo = new QComboBox(aobjGroup); // owned by the group
-    lobjCombo->setObjectName(u"ComboBox"_qs + astrSetting);
+    QComboBox* lobjCombo = TripUnitForm::AddCombo(aobjGroup, aintRow, astrSetting, astrLabel, astrUnit);
     // A list without a unit (the curve types) takes the unit's room for its longer texts.
-    lobjCombo->setGeometry(
-        RowRect(cintControlLeft, aintRow,
-                astrUnit.isEmpty() ? cintColumnWidth - cintControlLeft - 12 : cintControlWidth));
-    if (!astrUnit.isEmpty())
-        AddLabel(aobjGroup, u"LabelUnit"_qs + astrSetting, astrUnit, RowRect(cintUnitLeft, aintRow, 30));
+    if (astrUnit.isEmpty())
+        lobjCombo->setGeometry(RowRect(cintControlLeft, aintRow, cintColumnWidth - cintControlLeft - 12));
     marrCombos.insert(lobjCombo->objectName(), lobjCombo);
     const QString lstrName = lobjCombo->objectName();
     connect(lobjCombo, &QComboBox::currentIndexChanged, this, [this, lstrName] {
@@ -163,7 +155,7 @@ QComboBox* TFormPropertyTripUnit_HUVA::AddCombo(QGroupBox* aobjGroup, int aintRo
 TNumberBox* TFormPropertyTripUnit_HUVA::AddNumberBox(QGroupBox* aobjGroup, int aintRow,
                                                      const QString& astrSetting, const QString& astrLabel)
 {
-    AddLabel(aobjGroup, u"Label"_qs + astrSetting, astrLabel, RowRect(10, aintRow, cintLabelWidth));
+    AddRowLabel(aobjGroup, aintRow, u"Label"_qs + astrSetting, astrLabel);
     auto* lobjBox = new TNumberBox(aobjGroup); // owned by the group
     lobjBox->setObjectName(u"NumberBox"_qs + astrSetting);
     lobjBox->setGeometry(RowRect(cintControlLeft, aintRow, cintControlWidth));
@@ -181,21 +173,11 @@ TNumberBox* TFormPropertyTripUnit_HUVA::AddNumberBox(QGroupBox* aobjGroup, int a
 TLockCheckBox* TFormPropertyTripUnit_HUVA::AddLock(QGroupBox* aobjGroup, const QString& astrElement,
                                                    const QString& astrCover)
 {
-    auto* lobjBox = new TLockCheckBox(this); // owned by the form: it sits on the group's frame
-    lobjBox->setObjectName(u"CheckBox"_qs + astrElement + u"Off"_qs);
-    lobjBox->setText(u"Lock"_qs);
-    const QSize lrecSize = lobjBox->sizeHint();
-    lobjBox->setGeometry(aobjGroup->geometry().right() - lrecSize.width() - 6, aobjGroup->y() + 2,
-                         lrecSize.width(), lrecSize.height());
-    auto* lobjCover = new TLockCover(astrCover, this); // owned by the form
-    lobjCover->setGeometry(aobjGroup->geometry().adjusted(2, lrecSize.height() + 2, -2, -2));
-    lobjCover->TextLabel()->setText(u"LOCKED"_qs);
-    lobjCover->hide();
-    const QList<QWidget*> larrControls =
-        aobjGroup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-    AddLockBox(lobjBox, larrControls, lobjCover);
-    marrLocks.insert(astrElement, lobjBox);
-    return lobjBox;
+    const TLockParts lrecLock =
+        TripUnitForm::AddLock(this, aobjGroup, u"CheckBox"_qs + astrElement + u"Off"_qs, astrCover);
+    AddLockBox(lrecLock.mobjBox, lrecLock.marrControls, lrecLock.mobjCover);
+    marrLocks.insert(astrElement, lrecLock.mobjBox);
+    return lrecLock.mobjBox;
 }
 
 void TFormPropertyTripUnit_HUVA::BuildControls()
@@ -271,7 +253,7 @@ void TFormPropertyTripUnit_HUVA::FillCombo(const QString& astrCombo, const QStri
                                            const QString& astrSelect, const QStringList& aarrData)
 {
     const bool lblnFilling = std::exchange(mblnFilling, true);
-    SettingForm::FillCombo(Combo(astrCombo), aarrItems, astrSelect, aarrData);
+    TripUnitForm::FillCombo(Combo(astrCombo), aarrItems, astrSelect, aarrData);
     mblnFilling = lblnFilling;
 }
 
@@ -282,7 +264,7 @@ QString TFormPropertyTripUnit_HUVA::Selected(const QString& astrCombo) const
 
 QString TFormPropertyTripUnit_HUVA::SelectedCode(const QString& astrCombo) const
 {
-    return SettingForm::SelectedCode(Combo(astrCombo));
+    return TripUnitForm::SelectedCode(Combo(astrCombo));
 }
 
 double TFormPropertyTripUnit_HUVA::SelectedIn() const
@@ -292,7 +274,7 @@ double TFormPropertyTripUnit_HUVA::SelectedIn() const
 
 bool TFormPropertyTripUnit_HUVA::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    return SelectText(Combo(astrCombo), astrText);
+    return SelectComboText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyTripUnit_HUVA::SetRange(const QString& astrElement, const QString& astrText,
@@ -383,7 +365,7 @@ void TFormPropertyTripUnit_HUVA::LoadSettings()
     QStringList larrCodes, larrLabels;
     for (const QString& lstrCode : SplitListText(Catalogue(u"Ir1CurveTypes"_qs))) {
         larrCodes << lstrCode;
-        larrLabels << OperateCharacteristicLabel(lobjLang, lstrCode);
+        larrLabels << SettingTexts::CharacteristicLabel(lobjLang, lstrCode);
         marrValueLists[u"Ir1CurveTypes"_qs] << lstrCode + u"="_qs + larrLabels.last();
     }
     FillCombo(u"ComboBoxIr1CurveType"_qs, larrLabels,

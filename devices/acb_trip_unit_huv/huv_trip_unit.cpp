@@ -4,6 +4,7 @@
 #include "curves/curve_ops.h"
 #include "curves/voltage_levels.h"
 #include "devices/acb_trip_unit_huv/form_property_huv_trip_unit.h"
+#include "devices/kits/setting_texts.h"
 #include "devices/kits/solid_state_elements.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
@@ -245,7 +246,7 @@ QStringList TTSNComponentClassTripUnit_HUV::SettingKeys() const
 
 QString TTSNComponentClassTripUnit_HUV::CurveTypeLabel(const QString& astrCode) const
 {
-    return OperateCharacteristicLabel(Host().MultiLang(), astrCode);
+    return SettingTexts::CharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassTripUnit_HUV::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const

@@ -11,19 +11,13 @@
 #include "foundation/number_text.h"
 #include "foundation/string_helper.h"
 
+using namespace SettingTexts;
+
 namespace {
 
 QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
 {
     return aobjData.ReadAsString(u"ModelNo"_qs);
-}
-
-// Currents go into logarithms and ratios: zero or a negative value would put the curve at infinity.
-double RequirePositive(double adblValue, const QString& astrWhat)
-{
-    if (!(adblValue > 0.0) || !std::isfinite(adblValue))
-        throw TKVLError(astrWhat + u" must be a positive current; check the component's settings."_qs);
-    return adblValue;
 }
 
 // The I²t current of a definite-time element: a number text, or an object keyed by the In text.
@@ -36,31 +30,7 @@ double I2tNumber(const TKVLDataObjectDictionary& aobjElement, bool ablnKeyedByIn
     return RequirePositive(StrToFloat(lstrText), astrWhat + u" I²t current"_qs);
 }
 
-QString Bold(const QString& astrText)
-{
-    return TKVLStringHelper::QuoteHtmlTag(astrText, u"B,U"_qs);
-}
-
-QString Args(QString astrFormat, std::initializer_list<QString> aarrValues)
-{
-    // "%s" placeholders in order; values are already texts.
-    for (const QString& lstrValue : aarrValues) {
-        const qsizetype lintAt = astrFormat.indexOf(u"%s"_qs);
-        if (lintAt < 0)
-            break;
-        astrFormat.replace(lintAt, 2, lstrValue);
-    }
-    return astrFormat;
-}
-
-QString OnOff(bool ablnOn)
-{
-    return ablnOn ? u"ON"_qs : u"OFF"_qs;
-}
-
 } // namespace
-
-using ControlUnitTexts::Fixed;
 
 // ---------------------------------------------------------------------------------------------------
 // Traits
@@ -193,16 +163,14 @@ QString TTSNComponentClassCtrlUnit::PlugLabel(const QString& astrPlug) const
 
 QString TTSNComponentClassCtrlUnit::CharacteristicLabel(const QString& astrCode) const
 {
-    return OperateCharacteristicLabel(Host().MultiLang(), astrCode);
+    return SettingTexts::CharacteristicLabel(Host().MultiLang(), astrCode);
 }
 
 QString TTSNComponentClassCtrlUnit::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
 {
     const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     const TKVLDataObjectDictionary& p = ComponentPart(aobjComponent, u"Properties"_qs);
-    QString lstrName = LocaleText(lobjData.ReadAsString(u"ModelType"_qs));
-    if (lstrName.isEmpty())
-        lstrName = ModelNameOf(lobjData);
+    const QString lstrName = ModelTypeText(Host().MultiLang(), lobjData);
     TCtrlUnitValues v;
     try {
         v = Values(lobjData, p);

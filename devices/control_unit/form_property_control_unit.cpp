@@ -1,8 +1,9 @@
 #include "devices/control_unit/form_property_control_unit.h"
 
 #include "devices/control_unit/control_unit_texts.h"
-#include "devices/kits/setting_form.h"
+#include "devices/kits/trip_unit_form.h"
 
+#include "dialogs/form_controls.h"
 #include "dialogs/property_controls.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
@@ -19,13 +20,6 @@
 
 namespace {
 
-// Design positions (client units) of the rows inside a group.
-using namespace SettingForm;
-constexpr int cintLabelWidth = 140;
-constexpr int cintControlLeft = 152;
-constexpr int cintControlWidth = 96;
-constexpr int cintUnitLeft = 252;
-
 // The shortest decimal text of a value of the fine Isd list (2, 2.5, 3 ...).
 QString ShortNumber(double adblValue)
 {
@@ -35,6 +29,7 @@ QString ShortNumber(double adblValue)
 } // namespace
 
 using namespace ControlUnitTexts;
+using namespace TripUnitForm;
 
 TFormPropertyCtrlUnit::TFormPropertyCtrlUnit(TTSNComponentClassCtrlUnit& aobjTSNObject,
                                              TKVLDataObjectDictionary& aobjComponent,
@@ -72,33 +67,19 @@ int TFormPropertyCtrlUnit::Run(TTSNComponentClassCtrlUnit& aobjTSNObject,
 QGroupBox* TFormPropertyCtrlUnit::AddGroup(const QString& astrName, const QString& astrTitle,
                                            const QRect& arecGeometry)
 {
-    auto* lobjGroup = new QGroupBox(astrTitle, this); // owned by the form
-    lobjGroup->setObjectName(astrName);
-    lobjGroup->setGeometry(arecGeometry);
-    return lobjGroup;
+    return ::AddGroup(this, astrName, astrTitle, arecGeometry);
 }
 
 QLabel* TFormPropertyCtrlUnit::AddRowLabel(QGroupBox* aobjGroup, int aintRow, const QString& astrName,
                                            const QString& astrText)
 {
-    auto* lobjLabel = new QLabel(astrText, aobjGroup); // owned by the group
-    lobjLabel->setObjectName(astrName);
-    lobjLabel->setGeometry(10, cintRowTop + aintRow * cintRowPitch, cintLabelWidth, 24);
-    return lobjLabel;
+    return TripUnitForm::AddRowLabel(aobjGroup, aintRow, astrName, astrText);
 }
 
 QComboBox* TFormPropertyCtrlUnit::AddCombo(QGroupBox* aobjGroup, int aintRow, const QString& astrSetting,
                                            const QString& astrLabel, const QString& astrUnit)
 {
-    AddRowLabel(aobjGroup, aintRow, u"Label"_qs + astrSetting, astrLabel);
-    auto* lobjCombo = new QComboBox(aobjGroup); // owned by the group
-    lobjCombo->setObjectName(u"ComboBox"_qs + astrSetting);
-    lobjCombo->setGeometry(cintControlLeft, cintRowTop + aintRow * cintRowPitch, cintControlWidth, 24);
-    if (!astrUnit.isEmpty()) {
-        auto* lobjUnit = new QLabel(astrUnit, aobjGroup); // owned by the group
-        lobjUnit->setObjectName(u"LabelUnit"_qs + astrSetting);
-        lobjUnit->setGeometry(cintUnitLeft, cintRowTop + aintRow * cintRowPitch, 60, 24);
-    }
+    QComboBox* lobjCombo = TripUnitForm::AddCombo(aobjGroup, aintRow, astrSetting, astrLabel, astrUnit);
     marrCombos.insert(lobjCombo->objectName(), lobjCombo);
     const QString lstrName = lobjCombo->objectName();
     connect(lobjCombo, &QComboBox::currentIndexChanged, this, [this, lstrName] {
@@ -147,28 +128,16 @@ TNumberBox* TFormPropertyCtrlUnit::AddNumberBox(QGroupBox* aobjGroup, int aintRo
 
 QCheckBox* TFormPropertyCtrlUnit::AddI2tBox(QGroupBox* aobjGroup, int aintRow, const QString& astrName)
 {
-    auto* lobjBox = new QCheckBox(u"I²t"_qs, aobjGroup); // owned by the group
-    lobjBox->setObjectName(astrName);
-    lobjBox->setGeometry(cintUnitLeft + 24, cintRowTop + aintRow * cintRowPitch, 48, 24);
-    return lobjBox;
+    return TripUnitForm::AddI2tBox(aobjGroup, aintRow, astrName);
 }
 
 TLockCheckBox* TFormPropertyCtrlUnit::AddLock(QGroupBox* aobjGroup, const QString& astrElement)
 {
-    auto* lobjBox = new TLockCheckBox(this); // owned by the form: it sits on the group's frame
-    lobjBox->setObjectName(u"CheckBox"_qs + (astrElement == u"INST" ? u"Ii"_qs : u"Ig"_qs) + u"Off"_qs);
-    lobjBox->setText(u"Lock"_qs);
-    const QSize lrecSize = lobjBox->sizeHint();
-    lobjBox->setGeometry(aobjGroup->geometry().right() - lrecSize.width() - 6, aobjGroup->y() + 2,
-                         lrecSize.width(), lrecSize.height());
-    auto* lobjCover = new TLockCover(astrElement, this); // owned by the form
-    lobjCover->setGeometry(aobjGroup->geometry().adjusted(2, lrecSize.height() + 2, -2, -2));
-    lobjCover->TextLabel()->setText(u"LOCKED"_qs);
-    lobjCover->hide();
-    QList<QWidget*> larrControls;
-    for (QWidget* lobjChild : aobjGroup->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        larrControls << lobjChild;
-    AddLockBox(lobjBox, larrControls, lobjCover);
+    const TLockParts lrecLock = TripUnitForm::AddLock(
+        this, aobjGroup, u"CheckBox"_qs + (astrElement == u"INST" ? u"Ii"_qs : u"Ig"_qs) + u"Off"_qs,
+        astrElement);
+    TLockCheckBox* lobjBox = lrecLock.mobjBox;
+    AddLockBox(lobjBox, lrecLock.marrControls, lrecLock.mobjCover);
     connect(lobjBox, &QCheckBox::toggled, this, [this] {
         if (!mblnFilling) {
             UpdateEnabling();
@@ -318,24 +287,33 @@ QStringList TFormPropertyCtrlUnit::CatalogueList(const QString& astrKey) const
 void TFormPropertyCtrlUnit::FillCombo(const QString& astrCombo, const QStringList& aarrItems,
                                       const QString& astrSelect, const QStringList& aarrData)
 {
+    QComboBox* lobjCombo = Combo(astrCombo);
+    if (lobjCombo == nullptr)
+        return;
     const bool lblnFilling = std::exchange(mblnFilling, true);
-    SettingForm::FillCombo(Combo(astrCombo), aarrItems, astrSelect, aarrData);
+    lobjCombo->clear();
+    for (qsizetype i = 0; i < aarrItems.size(); ++i)
+        lobjCombo->addItem(aarrItems[i], i < aarrData.size() ? aarrData[i] : aarrItems[i]);
+    // A setting the list does not hold leaves no selection: OK waits for a choice.
+    lobjCombo->setCurrentIndex(lobjCombo->findData(astrSelect));
     mblnFilling = lblnFilling;
 }
 
 QString TFormPropertyCtrlUnit::Selected(const QString& astrCombo) const
 {
-    return SelectedText(Combo(astrCombo));
+    const QComboBox* lobjCombo = Combo(astrCombo);
+    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentText() : QString();
 }
 
 QString TFormPropertyCtrlUnit::SelectedCode(const QString& astrCombo) const
 {
-    return SettingForm::SelectedCode(Combo(astrCombo));
+    const QComboBox* lobjCombo = Combo(astrCombo);
+    return lobjCombo && lobjCombo->currentIndex() >= 0 ? lobjCombo->currentData().toString() : QString();
 }
 
 bool TFormPropertyCtrlUnit::SelectSetting(const QString& astrCombo, const QString& astrText)
 {
-    return SelectText(Combo(astrCombo), astrText);
+    return SelectComboText(Combo(astrCombo), astrText);
 }
 
 void TFormPropertyCtrlUnit::FillIsdAdjust(const QString& astrSelect)

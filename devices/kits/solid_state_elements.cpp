@@ -219,12 +219,6 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
 // ---------------------------------------------------------------------------------------------------
 // Merging and storing
 
-QString OperateCharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& astrCode)
-{
-    const QString lstrLabel = aobjLang.LabelText(u"OperateCharacteristics\\"_qs + astrCode, u"\\"_qs);
-    return lstrLabel.isEmpty() ? astrCode : lstrLabel;
-}
-
 QString SolidStatePropertyTemplate(const QStringList& aarrSettings, const QStringList& aarrFlags,
                                    const QStringList& aarrParts)
 {

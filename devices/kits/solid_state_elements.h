@@ -128,10 +128,6 @@ struct TSolidStateElements
 TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
                                      const TSolidStateElements& arecElements);
 
-// The label of a long-time operate characteristic ("OperateCharacteristics\" + code in the language
-// resource); the code itself where the resource has none.
-QString OperateCharacteristicLabel(const TKVLFmxLang& aobjLang, const QString& astrCode);
-
 // The Properties template of a new trip unit: the keys every component has, then the settings in order
 // (an empty text each, or false for the lock and switch flags named in aarrFlags), then "Curves" with
 // an empty Min, Center and Max under each part.

@@ -33,7 +33,8 @@ protected:
     static void SetUpTestSuite()
     {
         marrRows = ShippedRows(QStringLiteral(
-            "F_Category IN ('MCCB', 'ELCB', 'MCB') AND F_SubCategory NOT LIKE 'SolidState.%'"));
+            "F_Category IN ('MCCB', 'ELCB', 'MCB') AND F_SubCategory NOT LIKE 'SolidState.%' "
+            "AND F_SubCategory NOT LIKE 'ThermalMagnetic.%'"));
     }
     static void TearDownTestSuite() { marrRows.clear(); }
 

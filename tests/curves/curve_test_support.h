@@ -52,3 +52,15 @@ inline double CurveXAtY(const TPointFArray& aarrCurve, double adblY)
     }
     return std::numeric_limits<double>::infinity();
 }
+
+// Min left of (or on) Center left of (or on) Max, within a tolerance, at every adblStep of chart Y from
+// adblFromY up to the top of the Min curve.
+inline void ExpectKeysInOrder(const TPointFArray& aarrMin, const TPointFArray& aarrCenter,
+                              const TPointFArray& aarrMax, double adblFromY, double adblStep,
+                              double adblTolerance, const std::string& astrWhere)
+{
+    for (double y = adblFromY; !aarrMin.isEmpty() && y < aarrMin.first().y(); y += adblStep) {
+        EXPECT_LE(CurveXAtY(aarrMin, y), CurveXAtY(aarrCenter, y) + adblTolerance) << astrWhere << " y " << y;
+        EXPECT_LE(CurveXAtY(aarrCenter, y), CurveXAtY(aarrMax, y) + adblTolerance) << astrWhere << " y " << y;
+    }
+}
