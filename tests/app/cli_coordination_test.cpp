@@ -3,6 +3,7 @@
 #include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/text_file.h"
+#include "shell_fixture.h"
 
 #include <QFile>
 #include <QProcess>
@@ -38,7 +39,7 @@ TEST(CliCoordination, TableOfPairsAndExitCodeOnFailure)
 {
     QTemporaryDir lobjDir;
     const QString lstrStudy = lobjDir.filePath(u"feeder.tsnd"_qs);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), lstrStudy));
+    ASSERT_TRUE(shelltest::CopyUnpaired(QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd"), lstrStudy));
     const QByteArray lbytOriginal = FileBytes(lstrStudy);
 
     QString lstrOut, lstrErr;

@@ -19,7 +19,7 @@ TEST(MainWindowCoordination, FailingPairIsMarkedInThePaneAndShadedOnTheChart)
 {
     shelltest::TProgramFolder objFolder;
     const QString strStudy = objFolder.Root() + "/feeder.tsnd";
-    ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", strStudy));
+    ASSERT_TRUE(shelltest::CopyUnpaired(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", strStudy));
     TFormMain objForm;
     shelltest::Start(objForm, objFolder, {strStudy});
     auto* objCoordination = objForm.findChild<TFormMainCoordination*>();

@@ -38,7 +38,8 @@ protected:
     {
         const QString strScale = mobjFolder.Root() + "/Languages/English/Scale";
         mstrStudy = mobjFolder.Root() + "/radial-feeder.tsnd";
-        ASSERT_TRUE(QFile::copy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mstrStudy));
+        // Unpaired: the pages are chart, diagram and CAD; the coordination page has tests of its own.
+        ASSERT_TRUE(shelltest::CopyUnpaired(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mstrStudy));
         QApplication::setQuitOnLastWindowClosed(false);
         TStartupParams objParams;
         objParams.mstrExePath = mobjFolder.mobjFolders.mstrExePath;

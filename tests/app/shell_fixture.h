@@ -5,6 +5,10 @@
 
 #include "app/folders.h"
 #include "app/message_dialog.h"
+#include "curves/component_pairing.h"
+#include "diagram/document.h"
+#include "foundation/data_object.h"
+#include "foundation/text_formats.h"
 #include "foundation/text_file.h"
 #include "library/sqlite_db.h"
 
@@ -37,6 +41,23 @@ inline void CopyTree(const QString& astrFrom, const QString& astrTo)
 
 // The catalogue tables with the given version row (no row when astrVersion is null) and a few
 // rows in the categories MCCB, ACB and T.
+// A copy of a study as one saved before devices were paired: no item ids, no upstream references.
+inline bool CopyUnpaired(const QString& astrFrom, const QString& astrTo)
+{
+    TKVLDataObject objStudy;
+    ParseDocumentText(ReadDocumentFile(astrFrom), objStudy);
+    TKVLDataObjectArray* objComponents = objStudy.Data()->GetArray(QStringLiteral("Components"));
+    for (int i = 0; objComponents && i < objComponents->GetCount(); ++i) {
+        TKVLDataObjectDictionary* objComponent = objComponents->GetValue(i)->AsDictionary();
+        if (TKVLDataObjectDictionary* objProperties = objComponent->GetDictionary(QStringLiteral("Properties"))) {
+            objProperties->Remove(cstrItemIdKey);
+            objProperties->Remove(cstrUpstreamItemIdKey);
+        }
+    }
+    WriteDocumentFile(astrTo, TextToLines(objStudy.ToString()));
+    return QFile::exists(astrTo);
+}
+
 inline void MakeDatabase(const QString& astrPath, double adblFormatNo, const QString& astrVersion)
 {
     QFile::remove(astrPath);

@@ -2,6 +2,7 @@
 // long study needs, the PDF as a reader sees it, and the print-scale choice of a report run.
 
 #include "chart/chart_scene.h"
+#include "curves/component_pairing.h"
 #include "diagram/document_host.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -63,6 +64,14 @@ protected:
         EXPECT_TRUE(
             mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/radial-feeder.tsnd", mobjDocument).isEmpty());
         mobjHost->SetupChart();
+        // As a study saved before pairing: the pages here are chart and diagram; the coordination page
+        // has tests of its own.
+        TKVLDataObjectArray* arrComponents = mobjDocument.Data()->GetArray("Components");
+        for (int i = 0; i < arrComponents->GetCount(); ++i) {
+            TKVLDataObjectDictionary* objProperties = arrComponents->GetValue(i)->AsDictionary()->GetDictionary("Properties");
+            objProperties->Remove(cstrItemIdKey);
+            objProperties->Remove(cstrUpstreamItemIdKey);
+        }
     }
 
     // The example's components repeated up to aintCount items.
