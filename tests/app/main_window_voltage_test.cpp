@@ -63,26 +63,39 @@ TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
     ASSERT_NE(objVoltage, nullptr);
     const double dblDecades = TChartCoordinates().DecadeSize() * std::log10(6600.0 / 400.0);
 
+    auto IndexOf = [&](const QString& astrModelNo) {
+        const TKVLDataObjectArray* objComponents = objForm.DocumentComponents();
+        for (int i = 0; i < objComponents->GetCount(); ++i)
+            if (objComponents->GetValue(i)->AsDictionary()->FindAndReadAsString("Data.ModelNo") == astrModelNo)
+                return i;
+        return -1;
+    };
+    const int intFeeder = IndexOf("KM-400");
+    const int intIncomer = IndexOf("KA-16C6");
+    const int intTransformer = IndexOf("Transformer");
+    ASSERT_GE(intFeeder, 0);
+    ASSERT_EQ(intIncomer, intTransformer + 1) << "the incomer sits right below the transformer";
+
     // The 400 A feeder below the 6600/400 V transformer: on a 400 V base it moves right by the ratio.
-    const double dblAt6600 = FirstX(objForm, 2);
+    const double dblAt6600 = FirstX(objForm, intFeeder);
     objVoltage->ApplyVoltage(400);
-    EXPECT_NEAR(FirstX(objForm, 2) - dblAt6600, dblDecades, 0.011);
+    EXPECT_NEAR(FirstX(objForm, intFeeder) - dblAt6600, dblDecades, 0.011);
     EXPECT_EQ(objForm.findChild<QLabel*>("LabelVoltage")->text(), " Voltage: 400V");
     EXPECT_EQ(objForm.UserOptions().ReadAsString("DefaultVoltage"), "400");
     EXPECT_EQ(objForm.DocumentNew().ReadAsInteger("Voltage"), 400);
     EXPECT_TRUE(objForm.IsDocumentModified());
 
     objVoltage->ApplyVoltage(6600);
-    EXPECT_NEAR(FirstX(objForm, 2), dblAt6600, 0.011);
+    EXPECT_NEAR(FirstX(objForm, intFeeder), dblAt6600, 0.011);
 
-    // Above the transformer the incomer's trip unit is drawn at the 6600 V base.
-    const double dblIncomer = FirstX(objForm, 1);
-    objForm.DiagramPane().SelectItem(1);
+    // Moved above the transformer, the incomer's trip unit is drawn at the 6600 V base.
+    const double dblIncomer = FirstX(objForm, intIncomer);
+    objForm.DiagramPane().SelectItem(intIncomer);
     objForm.DiagramPane().MoveUp();
-    EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString("Data.ModelNo"),
+    EXPECT_EQ(objForm.DocumentComponents()->GetValue(intTransformer)->AsDictionary()->FindAndReadAsString("Data.ModelNo"),
               "KA-16C6");
-    EXPECT_NEAR(FirstX(objForm, 0) - dblIncomer, dblDecades, 0.011);
-    EXPECT_EQ(objForm.DocumentComponents()->GetValue(0)->AsDictionary()->FindAndReadAsString(
+    EXPECT_NEAR(FirstX(objForm, intTransformer) - dblIncomer, dblDecades, 0.011);
+    EXPECT_EQ(objForm.DocumentComponents()->GetValue(intTransformer)->AsDictionary()->FindAndReadAsString(
                   "Properties.SecondaryVoltage"),
               "6600");
 }
