@@ -668,7 +668,8 @@ TTSNComponentClassPtr TTSNComponentFactory::GetInstanceOfID(ITSNComponentHost& a
     return lobjInfo ? GetInstance(aobjHost, *lobjInfo) : nullptr;
 }
 
-TTSNComponentInfo TTSNComponentFactory::InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent)
+TTSNComponentInfo TTSNComponentFactory::InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent,
+                                                        bool ablnWithDataText)
 {
     const TKVLDataObjectDictionary& lobjData = ComponentPart(aobjComponent, u"Data"_qs);
     TTSNComponentInfo lobjInfo;
@@ -692,7 +693,8 @@ TTSNComponentInfo TTSNComponentFactory::InfoOfComponent(const TKVLDataObjectDict
     lobjInfo.mintDeprecated = ReadInt(lobjData, u"Deprecated"_qs);
     lobjInfo.mstrReplacedTo = ReadDataText(lobjData, u"ReplacedTo"_qs);
     lobjInfo.mstrNotification = ReadDataText(lobjData, u"Notification"_qs);
-    lobjInfo.mstrData = lobjData.ToString();
+    if (ablnWithDataText)
+        lobjInfo.mstrData = lobjData.ToString();
     return lobjInfo;
 }
 
@@ -700,7 +702,10 @@ TTSNComponentClassPtr
 TTSNComponentFactory::GetInstanceOfComponent(ITSNComponentHost& aobjHost,
                                              const TKVLDataObjectDictionary& aobjComponent)
 {
-    return GetInstance(aobjHost, InfoOfComponent(aobjComponent));
+    // A class made for a component works on that component's own Data; only a class that appends a
+    // new component reads the catalogue text, and those come from catalogue rows. Leaving the text
+    // out spares writing out every component's whole Data each time its class is looked up.
+    return GetInstance(aobjHost, InfoOfComponent(aobjComponent, false));
 }
 
 // ---------------------------------------------------------------------------------------------------

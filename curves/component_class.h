@@ -241,8 +241,10 @@ public:
     // From the component's own Data, so that a document opens even when its model left the catalogue.
     static TTSNComponentClassPtr GetInstanceOfComponent(ITSNComponentHost& aobjHost,
                                                         const TKVLDataObjectDictionary& aobjComponent);
-    // The catalogue record rebuilt from a component's Data (identifier -1).
-    static TTSNComponentInfo InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent);
+    // The catalogue record rebuilt from a component's Data (identifier -1); the Data itself as text
+    // (mstrData) only with ablnWithDataText.
+    static TTSNComponentInfo InfoOfComponent(const TKVLDataObjectDictionary& aobjComponent,
+                                             bool ablnWithDataText = true);
 
     // The class name the table gives the pair, empty when it lists none.
     static QString ClassNameOf(const QString& astrCategory, const QString& astrSubCategory);

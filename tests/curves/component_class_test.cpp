@@ -234,8 +234,11 @@ TEST(ComponentFactory, InstanceOfComponentIsBuiltFromItsOwnData)
     EXPECT_EQ(lobjInfo.mintDeprecated, 1);
     EXPECT_EQ(lobjInfo.mintDiscontinued, 1);
     EXPECT_EQ(lobjInfo.mstrReplacedTo, u"NF-250A|NF-250B");
+    // The class works on the component's own Data; the record rebuilt for a catalogue lookup carries
+    // that Data as its text.
+    EXPECT_TRUE(lobjInfo.mstrData.isEmpty());
     TKVLDataObject lobjData;
-    lobjData.Parse(lobjInfo.mstrData);
+    lobjData.Parse(TTSNComponentFactory::InfoOfComponent(*lobjDocument.Data()).mstrData);
     EXPECT_TRUE(lobjData.Data()->Compare(lobjDocument.Data()->GetDictionary(u"Data"_qs)));
 }
 
