@@ -238,6 +238,15 @@ void TFormProperty::CreateCurveColorGroup(const QRect& arecGeometry)
             &TFormProperty::ButtonPresetCurveColorClick);
 }
 
+void TFormProperty::CreateTwoColumnSharedGroups()
+{
+    CreateInfoGroup(QRect(16, 12, 320, 190));
+    CreateCaptionGroup(QRect(344, 12, 320, 190));
+    CreateTransformationGroup(QRect(16, 210, 260, 64));
+    CreateCurveColorGroup(QRect(284, 210, 188, 64));
+    CreateVisibleCurvesGroup(QRect(480, 210, 184, 64));
+}
+
 void TFormProperty::CreateVisibleCurvesGroup(const QRect& arecGeometry)
 {
     mobjGroupBoxVisibleCurves =

@@ -161,6 +161,9 @@ protected:
     void CreateTransformationGroup(const QRect& arecGeometry);
     void CreateCurveColorGroup(const QRect& arecGeometry);
     void CreateVisibleCurvesGroup(const QRect& arecGeometry);
+    // The shared groups in the layout of the two-column settings dialogs (trip units, solid-state
+    // breakers): information and caption side by side, then voltage, colour and visible curves.
+    void CreateTwoColumnSharedGroups();
     // The diagram symbol: its picture, text and name, and the button that opens the symbol picker. The
     // symbol is loaded from and saved to "Symbol" of Properties.
     void CreateSymbolGroup(const QRect& arecGeometry);

@@ -38,11 +38,7 @@ TFormPropertyTripUnit_KLX::TFormPropertyTripUnit_KLX(TTSNComponentClassTripUnit_
     const QString lstrName = mblnCurveType ? u"TripUnit_KLX2R"_qs : u"TripUnit_KLX1L"_qs;
     setObjectName(u"FormProperty"_qs + lstrName);
     setWindowTitle(lstrName);
-    CreateInfoGroup(QRect(cintMargin, 12, cintColumnWidth, 190));
-    CreateCaptionGroup(QRect(cintRightColumn, 12, cintColumnWidth, 190));
-    CreateTransformationGroup(QRect(cintMargin, 210, 260, 64));
-    CreateCurveColorGroup(QRect(284, 210, 188, 64));
-    CreateVisibleCurvesGroup(QRect(480, 210, 184, 64));
+    CreateTwoColumnSharedGroups();
     BuildControls();
     EditModelNo()->resize(EditModelNo()->width() - 18, EditModelNo()->height());
     PlaceUpdateNotice(EditModelNo()->mapTo(this, QPoint(EditModelNo()->width() + 4, 6)));

@@ -18,11 +18,7 @@ TFormPropertyTripUnit_PQN::TFormPropertyTripUnit_PQN(TTSNComponentClassTripUnit_
 {
     setObjectName(u"FormPropertyTripUnit_PQN"_qs);
     setWindowTitle(u"TripUnit_PQN"_qs);
-    CreateInfoGroup(QRect(cintMargin, 12, cintColumnWidth, 190));
-    CreateCaptionGroup(QRect(cintRightColumn, 12, cintColumnWidth, 190));
-    CreateTransformationGroup(QRect(cintMargin, 210, 260, 64));
-    CreateCurveColorGroup(QRect(284, 210, 188, 64));
-    CreateVisibleCurvesGroup(QRect(480, 210, 184, 64));
+    CreateTwoColumnSharedGroups();
 
     QGroupBox* lobjRatings = AddGroup(this, u"GroupBoxRatings"_qs, u"Ratings"_qs,
                                       QRect(cintMargin, cintSettingsTop, cintColumnWidth, GroupHeight(1)));

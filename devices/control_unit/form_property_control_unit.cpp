@@ -41,11 +41,7 @@ TFormPropertyCtrlUnit::TFormPropertyCtrlUnit(TTSNComponentClassCtrlUnit& aobjTSN
 {
     setObjectName(u"FormProperty"_qs + mrecTraits.mstrName);
     setWindowTitle(mrecTraits.mstrName);
-    CreateInfoGroup(QRect(cintMargin, 12, cintColumnWidth, 190));
-    CreateCaptionGroup(QRect(cintRightColumn, 12, cintColumnWidth, 190));
-    CreateTransformationGroup(QRect(cintMargin, 210, 260, 64));
-    CreateCurveColorGroup(QRect(284, 210, 188, 64));
-    CreateVisibleCurvesGroup(QRect(480, 210, 184, 64));
+    CreateTwoColumnSharedGroups();
     BuildControls();
     EditModelNo()->resize(EditModelNo()->width() - 18, EditModelNo()->height());
     PlaceUpdateNotice(EditModelNo()->mapTo(this, QPoint(EditModelNo()->width() + 4, 6)));

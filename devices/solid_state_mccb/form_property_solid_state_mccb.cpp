@@ -77,11 +77,7 @@ TFormPropertySolidStateMCCB::TFormPropertySolidStateMCCB(TTSNComponentClass& aob
     : TFormProperty(aobjTSNObject, aobjComponent, aenmEditMode)
 {
     setObjectName(astrFormName);
-    CreateInfoGroup(QRect(cintMargin, 12, cintColumnWidth, 190));
-    CreateCaptionGroup(QRect(cintRightColumn, 12, cintColumnWidth, 190));
-    CreateTransformationGroup(QRect(cintMargin, 210, 260, 64));
-    CreateCurveColorGroup(QRect(284, 210, 188, 64));
-    CreateVisibleCurvesGroup(QRect(480, 210, 184, 64));
+    CreateTwoColumnSharedGroups();
 }
 
 QGroupBox* TFormPropertySolidStateMCCB::AddSettingGroup(const QString& astrName, const QString& astrTitle,
