@@ -456,7 +456,9 @@ void TChart::mousePressEvent(QMouseEvent* aobjEvent)
     mblnWheelZoomOpen = false;
     mrecDragLast = mrecDragNow = lrecPos;
     menmDrag = TDrag::None;
-    if (lrecInfo.menmButton == Qt::LeftButton && mblnZoomEnabled && lrecInfo.mblnInPlot)
+    if (lrecInfo.menmButton == Qt::LeftButton && lrecInfo.mblnInPlot && mevtDragClaim && mevtDragClaim(lrecPos))
+        menmDrag = TDrag::Claimed;
+    else if (lrecInfo.menmButton == Qt::LeftButton && mblnZoomEnabled && lrecInfo.mblnInPlot)
         menmDrag = TDrag::RubberBand;
     else if (lrecInfo.menmButton == Qt::RightButton)
         menmDrag = TDrag::Pan;
@@ -491,6 +493,9 @@ void TChart::mouseMoveEvent(QMouseEvent* aobjEvent)
         const QRectF lrecOld = RubberRect();
         mrecDragNow = lrecPos;
         UpdateRubberBand(lrecOld);
+    } else if (mblnPressing && menmDrag == TDrag::Claimed && (aobjEvent->buttons() & Qt::LeftButton)) {
+        mrecDragNow = lrecPos;
+        emit DragMoved(mrecPress.mrecPos, lrecPos);
     } else if (mblnPressing && menmDrag == TDrag::Pan && (aobjEvent->buttons() & Qt::RightButton)) {
         if (ScrollBy(lrecPos - mrecDragLast))
             mrecPress.mblnScrolled = true;
@@ -517,6 +522,10 @@ void TChart::mouseReleaseEvent(QMouseEvent* aobjEvent)
         UpdateRubberBand(lrecOld);
         if (std::max(lrecBand.width(), lrecBand.height()) >= cdblMinZoomDrag && ZoomToRect(lrecBand))
             lrecInfo.mblnZoomed = true;
+    } else if (menmDrag == TDrag::Claimed && aobjEvent->button() == Qt::LeftButton) {
+        menmDrag = TDrag::None;
+        if (std::abs(lrecInfo.mrecMove.x()) >= cdblClickSlop || std::abs(lrecInfo.mrecMove.y()) >= cdblClickSlop)
+            emit DragFinished(mrecPress.mrecPos, aobjEvent->position());
     }
     menmDrag = TDrag::None;
     mrecPress.mblnZoomed = lrecInfo.mblnZoomed;

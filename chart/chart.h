@@ -158,6 +158,11 @@ public:
     // How many times the window's picture was rendered (hover must not add).
     int RenderCount() const { return mintRenderCount; }
 
+    // A left press in the plot that the function claims (a label lies under it) drags that thing
+    // instead of starting a rubber band: the chart reports DragMoved while the button is held and
+    // DragFinished on release, and the press still counts as a click.
+    void SetDragClaim(std::function<bool(QPointF)> aevtClaim) { mevtDragClaim = std::move(aevtClaim); }
+
     // Abandons a rubber band or pan in progress (before a menu or dialog opens).
     void CancelMouseAction();
 
@@ -179,6 +184,9 @@ signals:
     void Scrolled();
     void SeparateCurveChanged(bool ablnSeparate);
     void VisibleCurveLabelsChanged(bool ablnVisible);
+    // A claimed drag: from the press position to where the pointer is now, and on release.
+    void DragMoved(QPointF arecFrom, QPointF arecTo);
+    void DragFinished(QPointF arecFrom, QPointF arecTo);
     // After each new picture of the window, when the label list is fresh.
     void Painted();
 
@@ -202,7 +210,8 @@ private:
     {
         None,
         RubberBand,
-        Pan
+        Pan,
+        Claimed
     };
 
     void SceneChanged();
@@ -220,6 +229,7 @@ private:
     TChartRange mrecViewS{0.01, 10000.0};
     TAllowScroll mevtAllowScroll;
     std::function<void()> mevtRedrawCurves;
+    std::function<bool(QPointF)> mevtDragClaim;
     std::vector<TZoomEntry> marrZoomStack;
     bool mblnZoomEnabled = true;
     bool mblnWheelZoomOpen = false; // consecutive wheel steps share one undo entry

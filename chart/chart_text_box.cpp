@@ -82,6 +82,38 @@ QSizeF MeasureChartText(const QFont& afntFont, const QStringList& aarrLines, dou
     return {ldblWidth, ldblHeight};
 }
 
+QStringList FitChartTextLines(const QFont& afntFont, const QStringList& aarrLines, double adblMaxWidth,
+                              double adblMaxHeight)
+{
+    const QFontMetricsF lobjMetrics(afntFont);
+    const double ldblWidth = std::max(adblMaxWidth, lobjMetrics.horizontalAdvance(QStringLiteral("W...")));
+    QStringList larrFitted;
+    for (const QString& lstrLine : aarrLines) {
+        if (lobjMetrics.horizontalAdvance(lstrLine) <= ldblWidth) {
+            larrFitted << lstrLine;
+            continue;
+        }
+        QString lstrCurrent;
+        for (const QString& lstrWord : lstrLine.split(QLatin1Char(' '))) {
+            const QString lstrTried = lstrCurrent.isEmpty() ? lstrWord : lstrCurrent + QLatin1Char(' ') + lstrWord;
+            if (lobjMetrics.horizontalAdvance(lstrTried) <= ldblWidth || lstrCurrent.isEmpty()) {
+                lstrCurrent = lstrTried;
+                continue;
+            }
+            larrFitted << lstrCurrent;
+            lstrCurrent = lstrWord;
+        }
+        larrFitted << lstrCurrent;
+    }
+    for (QString& lstrLine : larrFitted)
+        if (lobjMetrics.horizontalAdvance(lstrLine) > ldblWidth)
+            lstrLine = lobjMetrics.elidedText(lstrLine, Qt::ElideRight, ldblWidth);
+    const qsizetype lintFit = std::max<qsizetype>(1, qsizetype(adblMaxHeight / lobjMetrics.height()));
+    if (larrFitted.size() > lintFit)
+        larrFitted = larrFitted.mid(0, lintFit);
+    return larrFitted;
+}
+
 void DrawChartTextBox(QPainter& aobjPainter, const QRectF& arecBox, const TChartTextBoxStyle& arecStyle,
                       const QStringList& aarrLines)
 {

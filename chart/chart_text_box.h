@@ -33,6 +33,12 @@ struct TChartTextBoxStyle
 // spacing before every line after the second).
 QSizeF MeasureChartText(const QFont& afntFont, const QStringList& aarrLines, double adblLineSpacing = 0.0);
 
+// The lines made to fit a box: each wrapped at blanks to adblMaxWidth (a word wider than that is cut
+// with an ellipsis), then as many as fit adblMaxHeight; the first line always stays, so a label never
+// loses the line that names its item.
+QStringList FitChartTextLines(const QFont& afntFont, const QStringList& aarrLines, double adblMaxWidth,
+                              double adblMaxHeight);
+
 // Fills the box with the back colour, writes the lines aligned inside the padding, then frames it.
 void DrawChartTextBox(QPainter& aobjPainter, const QRectF& arecBox, const TChartTextBoxStyle& arecStyle,
                       const QStringList& aarrLines);
