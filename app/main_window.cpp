@@ -8,6 +8,7 @@
 #include "app/main_window_voltage.h"
 #include "app/main_window_tools.h"
 #include "app/message_dialog.h"
+#include "diagram/chart_view.h"
 #include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
@@ -175,8 +176,7 @@ void TFormMain::MultiLangChanged()
 
     mobjChart->Scene().SetAxisTitle(TChartAxisId::Left,
                                     QString("%1 [s]").arg(mobjMultiLang->LabelText("Time")));
-    mobjChart->Scene().SetAxisTitle(TChartAxisId::Bottom,
-                                    QString("%1 [A]").arg(mobjMultiLang->LabelText("Current")));
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Bottom, CurrentAxisTitle(*mobjMultiLang, BaseVoltage()));
     const QString strCaption = mobjMultiLang->LocaleText(mobjDocumentEdit->ReadAsString("Caption"));
     mobjChart->Scene().SetTitle(strCaption.isEmpty() ? QString(" ") : strCaption);
     if (mobjDataModule)
@@ -394,8 +394,19 @@ void TFormMain::UpdateUIState()
     const auto* objComponents = findChild<QListWidget*>("ListBoxComponents");
     Enable("ActionComponentsAppend", objComponents && objComponents->currentRow() >= 0);
     for (const char* strName : {"ActionToolBarShowDiagramPanel", "ActionToolBarShowComponentsPanel",
-                                "ActionDiagramHide", "ActionComponentsHide", "ActionChartVisibleLegend"})
+                                "ActionDiagramHide", "ActionComponentsHide", "ActionChartVisibleLegend",
+                                "ActionChartLegendBox"})
         Enable(strName, true);
+    Enable("ActionChartFitToStudy", intCount > 0);
+    const TKVLDataObjectArray* objDocumentComponents = DocumentComponents();
+    const TKVLDataObjectDictionary* objSelectedProperties =
+        objDocumentComponents && blnSelected && intSelected < objDocumentComponents->GetCount()
+            ? objDocumentComponents->GetValue(intSelected)->AsDictionary()
+            : nullptr;
+    if (objSelectedProperties)
+        objSelectedProperties = objSelectedProperties->GetDictionary("Properties");
+    Enable("ActionChartResetLabelPosition",
+           objSelectedProperties && objSelectedProperties->Exists(QString::fromLatin1(cstrLabelPositionKey)));
     Enable("ActionComponentsClearFilter", true);
     mobjPanelBody->setEnabled(true);
 }
@@ -413,6 +424,8 @@ void TFormMain::UpdateStatusBar()
     mobjLabelVoltage->setText(QString(" %1: %2V")
                                   .arg(mobjMultiLang->LabelText("Voltage"),
                                        intVoltage < 1 ? QString("*****") : QString::number(intVoltage)));
+    // The amperes on the current axis are at the base voltage; its title says which.
+    mobjChart->Scene().SetAxisTitle(TChartAxisId::Bottom, CurrentAxisTitle(*mobjMultiLang, int(intVoltage)));
     if (!mblnStartupCompleted)
         return;
     const auto* objDiagram = findChild<QListWidget*>("ListBoxDiagram");

@@ -143,6 +143,9 @@ const TActionDef carrActions[] = {
     {"ActionAppendCrossMark", "Cross Mark", "ToolCrossMark"},
     {"ActionAppendCircleMark", "Circle Mark", "ToolCircleMark"},
     {"ActionChartVisibleLegend", "Legend", ""},
+    {"ActionChartLegendBox", "Legend Box", ""},
+    {"ActionChartFitToStudy", "Fit to Study", ""},
+    {"ActionChartResetLabelPosition", "Automatic Label Position", ""},
     // Items of the popup menus that are not actions of their own.
     {"MenuItemDiagram_ItemPropertyData", "Property Data (for Debug)", ""},
     {"MenuItemChart_ItemPropertyData", "Property Data (for Debug)", ""},
@@ -232,7 +235,8 @@ void TFormMain::BuildActions()
         mobjActions.insert(objDef.mstrName, objAction);
     }
     for (const char* strName :
-         {"ActionToolBarShowDiagramPanel", "ActionToolBarShowComponentsPanel", "ActionChartVisibleLegend"})
+         {"ActionToolBarShowDiagramPanel", "ActionToolBarShowComponentsPanel", "ActionChartVisibleLegend",
+          "ActionChartLegendBox"})
         Action(strName)->setCheckable(true);
     Action("ActionChartVisibleLegend")->setChecked(true);
     Action("ActionMainMenuFile_FileNew")->setShortcut(QKeySequence::New);
@@ -291,7 +295,8 @@ void TFormMain::BuildMenus()
     };
     mobjPopupMenuChart =
         MakePopup("PopupMenuChart",
-                  {"ActionChartVisibleLegend", "", "ActionDiagramItemProperties", "ActionDiagramItemRemove",
+                  {"ActionChartVisibleLegend", "ActionChartLegendBox", "ActionChartFitToStudy",
+                   "ActionChartResetLabelPosition", "", "ActionDiagramItemProperties", "ActionDiagramItemRemove",
                    "MenuItemChart_ItemPropertyData", "", "ActionAppendTransformer", "ActionAppendCustomCurve",
                    "", "ActionAppendCrossMark", "ActionAppendCircleMark", "ActionAppendVertLine",
                    "ActionAppendHorzLine", "ActionAppendLine", "ActionAppendText"});

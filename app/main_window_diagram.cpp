@@ -2,6 +2,7 @@
 // chart commands, and the component host the component classes draw through.
 
 #include "app/main_window.h"
+#include "app/main_window_coordination.h"
 
 #include "app/message_dialog.h"
 #include "chart/chart.h"
@@ -86,6 +87,13 @@ void TFormMain::SetupDiagramAndChart()
     objViewHooks.mevtLabelsReady = [this] {
         return mblnStartupCompleted;
     };
+    objViewHooks.mevtOverlay = [this]() -> const TCoordinationOverlay* {
+        const auto* objCoordination = findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly);
+        return objCoordination ? &objCoordination->Overlay() : nullptr;
+    };
+    objViewHooks.mevtLabelMoved = [this](int) {
+        UpdateUIState();
+    };
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
                                    findChild<QLabel*>("LabelPositionSecond"),
@@ -107,6 +115,15 @@ void TFormMain::SetupDiagramAndChart()
         mobjChartView->ToggleCurveLabels();
         mblnVisibleCurveLabels = mobjChartView->VisibleCurveLabels();
     });
+    // The legend box is the engineer's standing choice: kept in the user options (read at start-up).
+    BindAction("ActionChartLegendBox", [this] {
+        const bool blnVisible = Action("ActionChartLegendBox")->isChecked();
+        mobjChartView->SetLegendBox(blnVisible);
+        mobjUserOptions->Data()->WriteAsBoolean(QString::fromLatin1(cstrLegendBoxOption), blnVisible);
+    });
+    BindAction("ActionChartFitToStudy", [this] { mobjChartView->FitToStudy(true); });
+    BindAction("ActionChartResetLabelPosition",
+               [this] { mobjChartView->ResetLabelPosition(mobjDiagramPane->SelectedIndex()); });
     // The debug copies are shown only with "-D"; while shown they are always usable.
     BindAction("MenuItemDiagram_ItemPropertyData", [this] { mobjDiagramPane->CopySelectedData(); });
     BindAction("MenuItemChart_ItemPropertyData", [this] { mobjChartView->CopySelectedData(); });

@@ -1,4 +1,5 @@
 #include "app/main_window.h"
+#include "diagram/chart_view.h"
 
 #include "app/application.h"
 #include "app/glyphs.h"
@@ -112,6 +113,10 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
     // 9.-10.
     ApplyCustomColorsAndViewBox();
     ApplyChartViewBox();
+    const bool blnLegendBox =
+        mobjUserOptions->Data()->ReadAsBoolean(QString::fromLatin1(cstrLegendBoxOption), false);
+    mobjChartView->SetLegendBox(blnLegendBox);
+    Action("ActionChartLegendBox")->setChecked(blnLegendBox);
     CreateNewDocumentTemplate();
 
     // 11.-12. Language; from here on every message comes from the language resource.

@@ -1,6 +1,7 @@
 #include "app/main_window_studies.h"
 
 #include "app/main_window.h"
+#include "app/main_window_coordination.h"
 #include "app/message_dialog.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
@@ -137,6 +138,16 @@ void TFormMainStudies::ClearDiagramPane()
     for (const char* strName : {"LabelNo", "LabelPer", "LabelCount"})
         if (auto* objLabel = mobjForm.findChild<QLabel*>(strName))
             objLabel->clear();
+}
+
+void TFormMainStudies::StudyLoaded()
+{
+    if (mobjForm.UserOptions().Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false))
+        return;
+    // The fault-current marks count for the fit: the check runs on the curves just drawn.
+    if (auto* objCoordination = mobjForm.findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly))
+        objCoordination->Refresh();
+    mobjForm.ChartView().FitToStudy(false);
 }
 
 void TFormMainStudies::ClearChart()

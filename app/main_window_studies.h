@@ -47,6 +47,8 @@ public:
     QString AskSaveFileName(const TDocumentFileDialogSetup& aobjSetup) override;
     void ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows) override;
     bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) override;
+    // Fits the chart to the study just opened, unless the user keeps one range for every study.
+    void StudyLoaded() override;
 
 private:
     void BindActions();

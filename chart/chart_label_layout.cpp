@@ -9,7 +9,7 @@
 namespace {
 
 // A few hundred cells a side are plenty for labels; a huge area gets larger cells instead.
-constexpr int cintMaxCellsPerSide = 400;
+constexpr int cintMaxCellsPerSide = 250;
 // What covering one cell of another owner's curve costs, against one pixel of distance from the
 // anchor: in practice a label covers another curve only when no free place is near.
 constexpr double cdblOtherCellCost = 400.0;
@@ -48,15 +48,14 @@ void TLabelLayout::AddCurve(int aintOwner, const std::vector<QPointF>& aarrPoint
 {
     if (mblnSealed || aarrPoints.empty())
         return;
-    std::vector<unsigned char>& larrCells = mobjOwnerCells[aintOwner];
-    larrCells.resize(std::size_t(mintColumns) * std::size_t(mintRows), 0);
+    std::vector<int>& larrCells = mobjOwnerCells[aintOwner];
     if (aarrPoints.size() == 1)
         MarkSegment(larrCells, aarrPoints.front(), aarrPoints.front());
     for (std::size_t i = 0; i + 1 < aarrPoints.size(); ++i)
         MarkSegment(larrCells, aarrPoints[i], aarrPoints[i + 1]);
 }
 
-void TLabelLayout::MarkSegment(std::vector<unsigned char>& aarrCells, QPointF arecA, QPointF arecB) const
+void TLabelLayout::MarkSegment(std::vector<int>& aarrCells, QPointF arecA, QPointF arecB) const
 {
     if (!std::isfinite(arecA.x()) || !std::isfinite(arecA.y()) || !std::isfinite(arecB.x()) ||
         !std::isfinite(arecB.y()) || !ClipSegment(arecA, arecB, mrecArea))
@@ -68,24 +67,25 @@ void TLabelLayout::MarkSegment(std::vector<unsigned char>& aarrCells, QPointF ar
         const QPointF p = arecA + (arecB - arecA) * (double(s) / lintSteps);
         const int c = std::clamp(int((p.x() - mrecArea.left()) / mdblCell), 0, mintColumns - 1);
         const int r = std::clamp(int((p.y() - mrecArea.top()) / mdblCell), 0, mintRows - 1);
-        aarrCells[std::size_t(r) * std::size_t(mintColumns) + std::size_t(c)] = 1;
+        const int lintCell = r * mintColumns + c;
+        if (aarrCells.empty() || aarrCells.back() != lintCell)
+            aarrCells.push_back(lintCell);
     }
 }
 
-TLabelLayout::TSums TLabelLayout::Summed(const std::vector<unsigned char>& aarrCells) const
+void TLabelLayout::SumInto(const std::vector<unsigned char>& aarrCells, TSums& aarrSums) const
 {
-    TSums larrSums(std::size_t(mintColumns + 1) * std::size_t(mintRows + 1), 0);
-    const auto lfncAt = [&](int c, int r) -> int& {
-        return larrSums[std::size_t(r) * (mintColumns + 1) + c];
-    };
+    aarrSums.assign(std::size_t(mintColumns + 1) * std::size_t(mintRows + 1), 0);
     for (int r = 0; r < mintRows; ++r) {
         int lintRow = 0;
+        int* lintAbove = &aarrSums[std::size_t(r) * (mintColumns + 1)];
+        int* lintHere = lintAbove + (mintColumns + 1);
+        const unsigned char* lbytCells = aarrCells.empty() ? nullptr : &aarrCells[std::size_t(r) * mintColumns];
         for (int c = 0; c < mintColumns; ++c) {
-            lintRow += aarrCells.empty() ? 0 : aarrCells[std::size_t(r) * mintColumns + c];
-            lfncAt(c + 1, r + 1) = lfncAt(c + 1, r) + lintRow;
+            lintRow += lbytCells ? lbytCells[c] : 0;
+            lintHere[c + 1] = lintAbove[c + 1] + lintRow;
         }
     }
-    return larrSums;
 }
 
 void TLabelLayout::Seal()
@@ -93,24 +93,28 @@ void TLabelLayout::Seal()
     if (mblnSealed)
         return;
     mblnSealed = true;
-    std::vector<unsigned char> larrAll(std::size_t(mintColumns) * std::size_t(mintRows), 0);
-    for (const auto& [lintOwner, larrCells] : mobjOwnerCells)
-        for (std::size_t i = 0; i < larrCells.size(); ++i)
-            larrAll[i] = static_cast<unsigned char>(std::min(255, larrAll[i] + larrCells[i]));
-    marrAllSums = Summed(larrAll);
+    // Each owner counts once in a cell, however often its curves pass it.
+    marrScratch.assign(std::size_t(mintColumns) * std::size_t(mintRows), 0);
+    for (auto& [lintOwner, larrCells] : mobjOwnerCells) {
+        std::sort(larrCells.begin(), larrCells.end());
+        larrCells.erase(std::unique(larrCells.begin(), larrCells.end()), larrCells.end());
+        for (const int lintCell : larrCells)
+            marrScratch[std::size_t(lintCell)] = static_cast<unsigned char>(std::min(255, marrScratch[std::size_t(lintCell)] + 1));
+    }
+    SumInto(marrScratch, marrAllSums);
 }
 
 const TLabelLayout::TSums& TLabelLayout::OwnerSums(int aintOwner)
 {
-    auto lit = mobjOwnerSums.find(aintOwner);
-    if (lit == mobjOwnerSums.end()) {
-        const auto litCells = mobjOwnerCells.find(aintOwner);
-        lit = mobjOwnerSums
-                  .emplace(aintOwner, Summed(litCells == mobjOwnerCells.end() ? std::vector<unsigned char>()
-                                                                              : litCells->second))
-                  .first;
-    }
-    return lit->second;
+    if (aintOwner == mintSumsOwner)
+        return marrOwnerSums;
+    mintSumsOwner = aintOwner;
+    marrScratch.assign(std::size_t(mintColumns) * std::size_t(mintRows), 0);
+    if (const auto lit = mobjOwnerCells.find(aintOwner); lit != mobjOwnerCells.end())
+        for (const int lintCell : lit->second)
+            marrScratch[std::size_t(lintCell)] = 1;
+    SumInto(marrScratch, marrOwnerSums);
+    return marrOwnerSums;
 }
 
 int TLabelLayout::SumOver(const TSums& aarrSums, const QRectF& arecBox) const
@@ -163,7 +167,7 @@ void TLabelLayout::AddObstacle(const QRectF& arecBox)
     for (int r = r0; r < r1; ++r)
         std::fill_n(marrObstacleCells.begin() + std::ptrdiff_t(r) * mintColumns + c0, std::max(0, c1 - c0),
                     1);
-    marrObstacleSums = Summed(marrObstacleCells);
+    SumInto(marrObstacleCells, marrObstacleSums);
 }
 
 bool TLabelLayout::MeetsObstacle(const QRectF& arecBox) const

@@ -66,13 +66,16 @@ public:
 private:
     using TSums = std::vector<int>; // summed-area table, (columns + 1) x (rows + 1)
     void Seal();
+    // The summed cells of one owner's curves; one owner's table is kept at a time (labels of an owner
+    // are placed together).
     const TSums& OwnerSums(int aintOwner);
     int SumOver(const TSums& aarrSums, const QRectF& arecBox) const;
     // The same over the cells lying wholly inside the box.
     int SumInside(const TSums& aarrSums, const QRectF& arecBox) const;
     int SumCells(const TSums& aarrSums, int c0, int r0, int c1, int r1) const;
-    void MarkSegment(std::vector<unsigned char>& aarrCells, QPointF arecA, QPointF arecB) const;
-    TSums Summed(const std::vector<unsigned char>& aarrCells) const;
+    void MarkSegment(std::vector<int>& aarrCells, QPointF arecA, QPointF arecB) const;
+    // Sums the cells into the table (sized on first use, then reused).
+    void SumInto(const std::vector<unsigned char>& aarrCells, TSums& aarrSums) const;
     std::optional<TLabelPlacement> Search(const TLabelRequest& arecRequest, double adblRadius);
     TLabelPlacement Finish(const TLabelRequest& arecRequest, const QRectF& arecBox);
 
@@ -81,9 +84,12 @@ private:
     int mintColumns;
     int mintRows;
     bool mblnSealed = false;
-    std::unordered_map<int, std::vector<unsigned char>> mobjOwnerCells;
-    std::unordered_map<int, TSums> mobjOwnerSums;
+    // The cells each owner's curves pass, as cell indices (made unique when sealed).
+    std::unordered_map<int, std::vector<int>> mobjOwnerCells;
     TSums marrAllSums;
+    int mintSumsOwner = -2; // whose table marrOwnerSums holds
+    TSums marrOwnerSums;
+    std::vector<unsigned char> marrScratch;
     std::vector<QRectF> marrObstacles;
     // The cells the obstacles touch, summed: most candidates are judged free or taken from these
     // alone, and only the doubtful ones against the boxes themselves.

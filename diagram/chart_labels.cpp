@@ -1,16 +1,20 @@
 #include "diagram/chart_labels.h"
 
 #include "chart/chart_geometry.h"
+#include "chart/chart_label_layout.h"
 #include "chart/chart_series.h"
 #include "chart/chart_text_box.h"
 #include "chart/rect_area_map.h"
 #include "curves/curve_geometry.h"
 #include "curves/unit_common.h"
+#include "diagram/chart_legend.h"
+#include "diagram/coordination_overlay.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -19,14 +23,13 @@
 
 namespace {
 
-// The grid curve labels are placed on: fixed whatever the chart's size, so a search costs at most
-// 90 x 60 emptiness tests.
+// The occupancy grid every drawn box is marked on, for callers that place more things over the chart.
 constexpr int cintMapColumns = 90;
 constexpr int cintMapRows = 60;
-// A curve label sits this far right of and below its anchor, with these inner margins.
-const QPointF crecLabelOffset(5.0, 2.0);
+// The inner margins of a curve label.
 const QMarginsF crecLabelPadding(2.0, 1.0, 2.0, 1.0);
-const QColor cclrSelectedBack = QColor::fromRgba(0x80FFFFFFu);
+// Labels are opaque, so that no curve runs through their text.
+const QColor cclrLabelBack = QColor(Qt::white);
 
 // Lines at any of the line breaks a text may hold.
 QStringList SplitLines(QString astrText)
@@ -55,7 +58,7 @@ public:
     TLabelPass(QPainter& aobjPainter, const TChartFrame& aobjFrame, const TChartLabelInput& arecInput,
                TRectAreaMap& aobjMap, std::vector<TCurveLabel>& aarrLabels)
         : mobjPainter(aobjPainter), mobjFrame(aobjFrame), mrecInput(arecInput), mobjMap(aobjMap),
-          marrLabels(aarrLabels), mrecArea(aobjFrame.PlotRect()),
+          marrLabels(aarrLabels), mrecArea(aobjFrame.PlotRect()), mobjLayout(aobjFrame.PlotRect()),
           mdblZoom(ChartZoomFactor(aobjFrame, arecInput.mrecViewBoxA, arecInput.mrecViewBoxS))
     {
     }
@@ -70,22 +73,31 @@ public:
         TPainterState lobjState(mobjPainter);
         mobjPainter.setClipRect(mrecArea, Qt::IntersectClip);
         mobjPainter.setRenderHint(QPainter::TextAntialiasing, true);
+        RecordCurves(*lobjComponents);
         for (int i = 0; i < lobjComponents->GetCount(); ++i)
             if (const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
                 lobjComponent && IsTextTool(*lobjComponent))
                 DrawTextTool(i, *lobjComponent);
+        const bool lblnLegend = mrecInput.mblnLegend || !mrecInput.mblnCurveLabels;
+        if (lblnLegend && mrecInput.mobjUserOptions)
+            DrawLegend(*lobjComponents);
         if (!mrecInput.mblnCurveLabels)
             return;
-        for (int i = 0; i < lobjComponents->GetCount(); ++i) {
-            const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
-            if (lobjComponent == nullptr || IsTextTool(*lobjComponent))
-                continue;
-            try {
-                DrawCurveLabel(i, *lobjComponent);
-            } catch (const TKVLError&) {
-                // An item whose texts cannot be read gets no label; the others still do.
+        // Labels the user placed first, so that the others make room for them.
+        for (const bool lblnPlaced : {true, false}) {
+            for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+                const TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(i)->AsDictionary();
+                if (lobjComponent == nullptr || IsTextTool(*lobjComponent) ||
+                    UserPlaced(i, *lobjComponent).has_value() != lblnPlaced)
+                    continue;
+                try {
+                    DrawCurveLabel(i, *lobjComponent);
+                } catch (const TKVLError&) {
+                    // An item whose texts cannot be read gets no label; the others still do.
+                }
             }
         }
+        DrawFaultMarkLabels();
     }
 
 private:
@@ -114,9 +126,58 @@ private:
         return mrecInput.mobjLang ? mrecInput.mobjLang->LocaleText(astrText) : astrText;
     }
 
-    void Record(int aintIndex, const QStringList& aarrLines, const QRectF& arecBox)
+    void Record(int aintIndex, const QStringList& aarrLines, const QRectF& arecBox, TCurveLabelKind aenmKind,
+                const QString& astrFullText = QString())
     {
-        marrLabels.push_back({aintIndex, aarrLines.join(QLatin1Char('\n')), arecBox});
+        const QString lstrText = aarrLines.join(QLatin1Char('\n'));
+        marrLabels.push_back({aintIndex, lstrText, arecBox, aenmKind, astrFullText == lstrText ? QString() : astrFullText});
+        // The grid stays in step with what is drawn, for callers that place more on it.
+        OccupyLabel(mobjMap, arecBox);
+    }
+
+    // The widest a label may grow: a share of the plot, never all of it.
+    double MaxLabelWidth() const { return std::max(std::min(mrecArea.width(), 120.0), mrecArea.width() * 0.4); }
+    double MaxLabelHeight() const { return std::max(mrecArea.height() * 0.4, 1.0); }
+
+    // ---- the curves the labels keep clear of ----
+
+    // Every shown series of every item, in pixels, as its item's curves; the fault-current lines too.
+    void RecordCurves(const TKVLDataObjectArray& aarrComponents)
+    {
+        for (int i = 0; i < aarrComponents.GetCount(); ++i) {
+            const TKVLDataObjectDictionary* lobjComponent = aarrComponents.GetValue(i)->AsDictionary();
+            const TKVLDataObjectDictionary* lobjProperties = lobjComponent ? Section(*lobjComponent, "Properties") : nullptr;
+            const TKVLDataObjectItem* lobjCurvesItem =
+                lobjProperties ? lobjProperties->GetValue(QStringLiteral("Curves")) : nullptr;
+            const TKVLDataObjectDictionary* lobjCurves = lobjCurvesItem ? lobjCurvesItem->AsDictionary() : nullptr;
+            for (int k = 0; lobjCurves && k < lobjCurves->GetCount(); ++k) {
+                const auto* lobjGroup =
+                    static_cast<const TChartSeriesGroup*>(lobjCurves->GetValueFromIndex(k)->ObjectReference());
+                if (lobjGroup == nullptr || !lobjGroup->Visible())
+                    continue;
+                for (qsizetype s = 0; s < lobjGroup->Count(); ++s) {
+                    const TChartSeries& lobjSeries = *lobjGroup->Series(s);
+                    if (!lobjSeries.Active())
+                        continue;
+                    std::vector<QPointF> larrPixels;
+                    larrPixels.reserve(std::size_t(lobjSeries.Points().size()));
+                    for (const QPointF& lrecPoint : lobjSeries.Points())
+                        larrPixels.push_back(mobjFrame.UnitsToPixel(lrecPoint));
+                    mobjLayout.AddCurve(i, larrPixels);
+                }
+            }
+        }
+        if (mrecInput.mobjOverlay == nullptr)
+            return;
+        for (const TFaultCurrentMarker& lrecMarker : mrecInput.mobjOverlay->Markers()) {
+            const double ldblX = MarkerPixelX(lrecMarker);
+            mobjLayout.AddCurve(lrecMarker.mintItem, {QPointF(ldblX, mrecArea.top()), QPointF(ldblX, mrecArea.bottom())});
+        }
+    }
+
+    double MarkerPixelX(const TFaultCurrentMarker& arecMarker) const
+    {
+        return mobjFrame.ValueToPixel(mrecInput.mobjOverlay->MarkerValue(arecMarker)).x();
     }
 
     // ---- text tools ----
@@ -174,9 +235,38 @@ private:
         else if (lenmHorz == THorzAlign::Center)
             ldblLeft -= lrecBlock.width() / 2 + ldblPadX;
         const QRectF lrecBox(ldblLeft, lrecAnchor.y(), ldblWidth, ldblHeight);
-        OccupyLabel(mobjMap, lrecBox);
-        Record(aintIndex, larrLines, lrecBox);
+        mobjLayout.AddObstacle(lrecBox);
+        Record(aintIndex, larrLines, lrecBox, TCurveLabelKind::TextTool);
         DrawChartTextBox(mobjPainter, lrecBox, lrecStyle, larrLines);
+    }
+
+    // ---- the legend ----
+
+    void DrawLegend(const TKVLDataObjectArray& aarrComponents)
+    {
+        const std::vector<TChartLegendEntry> larrEntries =
+            ChartLegendEntries(aarrComponents, *mrecInput.mobjUserOptions, mrecInput.mobjLang, mrecInput.mobjOverlay);
+        if (larrEntries.empty())
+            return;
+        const QSizeF lrecSize = ChartLegendSize(mrecInput.mfntLabel, larrEntries, MaxLabelWidth());
+        // A corner of the plot, or the middle of a side, whichever hides the fewest curves.
+        const double m = 6.0;
+        const QRectF& a = mrecArea;
+        const double w = lrecSize.width();
+        const double h = std::min(lrecSize.height(), a.height() - 2 * m);
+        std::vector<QRectF> larrPlaces;
+        for (const double y : {a.top() + m, a.bottom() - m - h, a.center().y() - h / 2})
+            for (const double x : {a.right() - m - w, a.left() + m, a.center().x() - w / 2})
+                larrPlaces.emplace_back(x, y, w, h);
+        const std::optional<QRectF> lrecBox = mobjLayout.LeastCovered(larrPlaces);
+        if (!lrecBox)
+            return;
+        mobjLayout.AddObstacle(*lrecBox);
+        QStringList larrTexts;
+        for (const TChartLegendEntry& lrecEntry : larrEntries)
+            larrTexts << lrecEntry.mstrText;
+        Record(-1, larrTexts, *lrecBox, TCurveLabelKind::Legend);
+        DrawChartLegend(mobjPainter, *lrecBox, mrecInput.mfntLabel, larrEntries);
     }
 
     // ---- curve labels ----
@@ -247,29 +337,95 @@ private:
         return std::nullopt;
     }
 
+    // The top-left the user chose for the item's label (being dragged, or stored), in pixels.
+    std::optional<QPointF> UserPlaced(int aintIndex, const TKVLDataObjectDictionary& aobjComponent) const
+    {
+        if (aintIndex == mrecInput.mintDragIndex)
+            return mrecInput.mrecDragTopLeft;
+        const TKVLDataObjectDictionary* lobjProperties = Section(aobjComponent, "Properties");
+        if (lobjProperties == nullptr || !lobjProperties->Exists(QString::fromLatin1(cstrLabelPositionKey)))
+            return std::nullopt;
+        const TPointFArray larrPosition =
+            TKVLPointFHelper::XYArrayFromString(lobjProperties->ReadAsString(QString::fromLatin1(cstrLabelPositionKey)));
+        if (larrPosition.isEmpty() || !(larrPosition.front().x() > 0.0) || !(larrPosition.front().y() > 0.0))
+            return std::nullopt;
+        return mobjFrame.ValueToPixel(larrPosition.front());
+    }
+
     void DrawCurveLabel(int aintIndex, const TKVLDataObjectDictionary& aobjComponent)
     {
         const std::optional<TAnchor> lrecAnchor = CurveAnchor(aobjComponent);
         if (!lrecAnchor)
             return;
-        const QStringList larrLines = CurveLabelLines(aintIndex, aobjComponent, mrecInput.mobjLang);
+        const QStringList larrAll = CurveLabelLines(aintIndex, aobjComponent, mrecInput.mobjLang);
         TChartTextBoxStyle lrecStyle;
         lrecStyle.mfntFont = mrecInput.mfntLabel;
+        // Every box is measured bold, so that selecting an item never moves the other labels.
+        lrecStyle.mfntFont.setBold(true);
+        const QStringList larrLines = FitChartTextLines(lrecStyle.mfntFont, larrAll, MaxLabelWidth(), MaxLabelHeight());
+        const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
+        const QSizeF lrecSize(crecLabelPadding.left() + std::min(lrecBlock.width(), MaxLabelWidth()) + crecLabelPadding.right(),
+                              crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());
+        TLabelRequest lrecRequest;
+        lrecRequest.mrecAnchor = lrecAnchor->mrecPos;
+        lrecRequest.mrecSize = lrecSize;
+        lrecRequest.mintOwner = aintIndex;
+        lrecRequest.mrecFixed = UserPlaced(aintIndex, aobjComponent);
+        const TLabelPlacement lrecPlaced = mobjLayout.Place(lrecRequest);
+
         const bool lblnSelected = aintIndex == mrecInput.mintSelected;
         lrecStyle.mfntFont.setBold(lblnSelected);
-        lrecStyle.mclrBack = lblnSelected ? cclrSelectedBack : QColor(Qt::transparent);
+        lrecStyle.mclrBack = cclrLabelBack;
+        lrecStyle.mobjFrame = QPen(lrecAnchor->mclrColor, lblnSelected ? 1.5 : 0.8);
         lrecStyle.mrecPadding = crecLabelPadding;
-        const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
-        const QRectF lrecAsked(lrecAnchor->mrecPos + crecLabelOffset,
-                               QSizeF(crecLabelPadding.left() + lrecBlock.width() + crecLabelPadding.right(),
-                                      crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom()));
-        const TPlacedLabel lrecPlaced = PlaceLabel(mobjMap, lrecAsked);
-        Record(aintIndex, larrLines, lrecPlaced.mrecBox);
+        Record(aintIndex, larrLines, lrecPlaced.mrecBox, TCurveLabelKind::Curve, larrAll.join(QLatin1Char('\n')));
+        if (lrecPlaced.mblnLeader)
+            DrawLeader(lrecPlaced.mrecLeader, lrecAnchor->mclrColor);
         DrawChartTextBox(mobjPainter, lrecPlaced.mrecBox, lrecStyle, larrLines);
-        if (lrecPlaced.mblnMoved) {
-            mobjPainter.setPen(QPen(lrecAnchor->mclrColor, 1.0, Qt::DashLine));
-            mobjPainter.drawLine(lrecAnchor->mrecPos, lrecPlaced.mrecBox.topLeft() +
-                                                          QPointF(crecLabelPadding.left(), crecLabelPadding.top()));
+    }
+
+    void DrawLeader(const QLineF& arecLeader, const QColor& aclrColor)
+    {
+        mobjPainter.save();
+        mobjPainter.setRenderHint(QPainter::Antialiasing, true);
+        mobjPainter.setPen(QPen(aclrColor, 1.0, Qt::DashLine));
+        mobjPainter.drawLine(arecLeader);
+        mobjPainter.setPen(Qt::NoPen);
+        mobjPainter.setBrush(aclrColor);
+        mobjPainter.drawEllipse(arecLeader.p1(), 2.0, 2.0);
+        mobjPainter.restore();
+    }
+
+    // ---- fault-current marks ----
+
+    void DrawFaultMarkLabels()
+    {
+        if (mrecInput.mobjOverlay == nullptr)
+            return;
+        TChartTextBoxStyle lrecStyle;
+        lrecStyle.mfntFont = mrecInput.mfntLabel;
+        lrecStyle.mfntFont.setPixelSize(std::max(8, QFontInfo(mrecInput.mfntLabel).pixelSize() - 2));
+        lrecStyle.mclrBack = cclrLabelBack;
+        lrecStyle.mrecPadding = crecLabelPadding;
+        for (const TFaultCurrentMarker& lrecMarker : mrecInput.mobjOverlay->Markers()) {
+            const double ldblX = MarkerPixelX(lrecMarker);
+            if (ldblX < mrecArea.left() || ldblX > mrecArea.right())
+                continue;
+            const QStringList larrLines{FaultMarkerText(mrecInput.mobjLang, lrecMarker)};
+            const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
+            TLabelRequest lrecRequest;
+            // The maximum's label at the top of its line, the minimum's at the bottom.
+            lrecRequest.mrecAnchor = QPointF(ldblX, lrecMarker.mblnMaximum ? mrecArea.top() : mrecArea.bottom());
+            lrecRequest.mrecSize = QSizeF(crecLabelPadding.left() + lrecBlock.width() + crecLabelPadding.right(),
+                                          crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());
+            lrecRequest.mintOwner = lrecMarker.mintItem;
+            const TLabelPlacement lrecPlaced = mobjLayout.Place(lrecRequest);
+            lrecStyle.mclrFont = lrecMarker.mclrColor.darker(130);
+            lrecStyle.mobjFrame = QPen(lrecMarker.mclrColor, 0.8, Qt::DashLine);
+            Record(lrecMarker.mintItem, larrLines, lrecPlaced.mrecBox, TCurveLabelKind::FaultMark);
+            if (lrecPlaced.mblnLeader)
+                DrawLeader(lrecPlaced.mrecLeader, lrecMarker.mclrColor);
+            DrawChartTextBox(mobjPainter, lrecPlaced.mrecBox, lrecStyle, larrLines);
         }
     }
 
@@ -279,10 +435,10 @@ private:
     TRectAreaMap& mobjMap;
     std::vector<TCurveLabel>& marrLabels;
     const QRectF mrecArea;
+    TLabelLayout mobjLayout;
     const double mdblZoom;
     mutable std::vector<QPointF> marrPixels; // one series in pixels, reused
 };
-
 } // namespace
 
 namespace {

@@ -1,9 +1,12 @@
 #include "diagram/chart_view.h"
+#include "diagram/coordination_overlay.h"
 #include "diagram/deferred_timer.h"
 
 #include "curves/component_class.h"
 #include "curves/unit_common.h"
 #include "foundation/data_object.h"
+#include "foundation/errors.h"
+#include "foundation/string_helper.h"
 #include "foundation/lang.h"
 #include "foundation/text_formats.h"
 
@@ -14,9 +17,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -47,7 +53,85 @@ TChartSeriesGroup* GroupOf(const TKVLDataObjectItem& aobjPart)
     return static_cast<TChartSeriesGroup*>(aobjPart.ObjectReference());
 }
 
+// A translated format with one fallback, filled; a broken translation falls back too.
+QString FormatLabel(const TKVLFmxLang& aobjLang, const QString& astrKey, const QString& astrFallback,
+                    const QVariantList& aarrArgs)
+{
+    const QString lstrFormat = aobjLang.LabelText(astrKey);
+    try {
+        return TKVLStringHelper::Format(lstrFormat.isEmpty() ? astrFallback : lstrFormat, aarrArgs);
+    } catch (const TKVLError&) {
+        return TKVLStringHelper::Format(astrFallback, aarrArgs);
+    }
+}
+
 } // namespace
+
+std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene, const std::vector<double>& aarrMarkAmperes,
+                                       const TChartRange& arecViewBoxA, const TChartRange& arecViewBoxS)
+{
+    double ldblMinA = std::numeric_limits<double>::infinity(), ldblMaxA = -ldblMinA;
+    double ldblMinS = ldblMinA, ldblMaxS = -ldblMinA;
+    const TChartUnits& lrecUnits = aobjScene.Units();
+    for (qsizetype g = 0; g < aobjScene.GroupCount(); ++g) {
+        const TChartSeriesGroup* lobjGroup = aobjScene.Group(g);
+        if (!lobjGroup->Visible())
+            continue;
+        for (qsizetype s = 0; s < lobjGroup->Count(); ++s) {
+            const TChartSeries& lobjSeries = *lobjGroup->Series(s);
+            if (!lobjSeries.Active())
+                continue;
+            for (const QPointF& lrecPoint : lobjSeries.Points()) {
+                const QPointF lrecAS = lrecUnits.UnitsToValue(lrecPoint);
+                // Points outside the view box cannot be shown; they do not widen the fit.
+                if (!(lrecAS.x() >= arecViewBoxA.mdblMin && lrecAS.x() <= arecViewBoxA.mdblMax &&
+                      lrecAS.y() >= arecViewBoxS.mdblMin && lrecAS.y() <= arecViewBoxS.mdblMax))
+                    continue;
+                ldblMinA = std::min(ldblMinA, lrecAS.x());
+                ldblMaxA = std::max(ldblMaxA, lrecAS.x());
+                ldblMinS = std::min(ldblMinS, lrecAS.y());
+                ldblMaxS = std::max(ldblMaxS, lrecAS.y());
+            }
+        }
+    }
+    if (!(ldblMinA <= ldblMaxA))
+        return std::nullopt;
+    for (const double ldblMark : aarrMarkAmperes) {
+        if (ldblMark >= arecViewBoxA.mdblMin && ldblMark <= arecViewBoxA.mdblMax) {
+            ldblMinA = std::min(ldblMinA, ldblMark);
+            ldblMaxA = std::max(ldblMaxA, ldblMark);
+        }
+    }
+    // Whole decades, at least one each way, never beyond the view box.
+    const auto lfncDecades = [](double adblMin, double adblMax, const TChartRange& arecBox) {
+        double ldblLow = std::floor(std::log10(adblMin) + 1e-9);
+        double ldblHigh = std::ceil(std::log10(adblMax) - 1e-9);
+        if (ldblHigh <= ldblLow)
+            ldblHigh = ldblLow + 1;
+        TChartRange lrecRange{std::max(std::pow(10.0, ldblLow), arecBox.mdblMin),
+                              std::min(std::pow(10.0, ldblHigh), arecBox.mdblMax)};
+        return lrecRange.IsValid() ? lrecRange : arecBox;
+    };
+    return TChartFit{lfncDecades(ldblMinA, ldblMaxA, arecViewBoxA), lfncDecades(ldblMinS, ldblMaxS, arecViewBoxS)};
+}
+
+QString CurrentAxisTitle(const TKVLFmxLang& aobjLang, int aintBaseVoltage)
+{
+    const QString lstrCurrent = aobjLang.LabelText(QStringLiteral("Current"));
+    if (aintBaseVoltage <= 0)
+        return QStringLiteral("%1 [A]").arg(lstrCurrent);
+    return FormatLabel(aobjLang, QStringLiteral("Chart.CurrentAtVoltage"), QStringLiteral("%s [A] at %d V"),
+                       {lstrCurrent, aintBaseVoltage});
+}
+
+QString CurrentAtVoltageText(const TKVLFmxLang& aobjLang, double adblAmperes, int aintVoltage)
+{
+    const QString lstrAmperes = QString::asprintf("%.3fA", adblAmperes);
+    if (aintVoltage <= 0)
+        return lstrAmperes;
+    return FormatLabel(aobjLang, QStringLiteral("Chart.AmperesAtVoltage"), QStringLiteral("%s at %d V"),
+                       {lstrAmperes, aintVoltage});
+}
 
 TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartViewHooks aobjHooks,
                        QObject* aobjParent)
@@ -97,6 +181,10 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
     connect(&aobjChart, &TChart::MouseLeft, this, &TChartView::ChartMouseLeave);
     connect(&aobjChart, &TChart::Zoomed, this, &TChartView::ChartZoom);
     connect(&aobjChart, &TChart::ZoomUndone, this, &TChartView::ChartUndoZoom);
+    // Curve labels are dragged, not zoomed across.
+    aobjChart.SetDragClaim([this](QPointF arecPos) { return LabelAt(arecPos, TCurveLabelKind::Curve) != nullptr; });
+    connect(&aobjChart, &TChart::DragMoved, this, &TChartView::ChartDragMoved);
+    connect(&aobjChart, &TChart::DragFinished, this, &TChartView::ChartDragFinished);
     connect(&aobjChart, &TChart::SeparateCurveChanged, this, [this](bool ablnSeparate) {
         if (mobjCheckBoxSeparate && mobjCheckBoxSeparate->isChecked() != ablnSeparate) {
             const QSignalBlocker lobjBlocker(mobjCheckBoxSeparate);
@@ -363,6 +451,10 @@ void TChartView::ClearChart()
 {
     mobjChart->ClearGroups();
     mobjChart->UndoAllZoom();
+    // A study opened fitted to its curves leaves the next one the whole view box.
+    mobjChart->SetAxisRange(TChartAxisId::Bottom, mrecViewBoxA);
+    mobjChart->SetAxisRange(TChartAxisId::Left, mrecViewBoxS);
+    mintDragIndex = -1;
     marrCurveLabels.clear();
     mobjReadOutEntry = nullptr;
     SetStatus(mobjLabelSeriesComponent, QString());
@@ -373,13 +465,101 @@ void TChartView::ClearChart()
 
 int TChartView::LabelItemAt(QPointF arecPos) const
 {
+    const TCurveLabel* lrecLabel = LabelAt(arecPos);
+    return lrecLabel ? lrecLabel->mintIndex : -1;
+}
+
+const TCurveLabel* TChartView::LabelAt(QPointF arecPos, std::optional<TCurveLabelKind> aenmKind) const
+{
     for (const TCurveLabel& lrecLabel : marrCurveLabels) {
         const QRectF& lrecBox = lrecLabel.mrecLabelRect;
-        if (arecPos.x() >= lrecBox.left() && arecPos.x() <= lrecBox.right() && arecPos.y() >= lrecBox.top() &&
-            arecPos.y() <= lrecBox.bottom())
-            return lrecLabel.mintIndex;
+        if (lrecLabel.mintIndex >= 0 && (!aenmKind || lrecLabel.menmKind == *aenmKind) && arecPos.x() >= lrecBox.left() &&
+            arecPos.x() <= lrecBox.right() && arecPos.y() >= lrecBox.top() && arecPos.y() <= lrecBox.bottom())
+            return &lrecLabel;
     }
-    return -1;
+    return nullptr;
+}
+
+bool TChartView::FitToStudy(bool ablnAsZoom)
+{
+    std::vector<double> larrMarks;
+    if (const TCoordinationOverlay* lobjOverlay = mobjHooks.mevtOverlay ? mobjHooks.mevtOverlay() : nullptr)
+        for (const TFaultCurrentMarker& lrecMarker : lobjOverlay->Markers())
+            larrMarks.push_back(lobjOverlay->MarkerValue(lrecMarker).x());
+    const std::optional<TChartFit> lrecFit = FitStudyRange(mobjChart->Scene(), larrMarks, mrecViewBoxA, mrecViewBoxS);
+    if (!lrecFit)
+        return false;
+    if (ablnAsZoom) {
+        mobjChart->ZoomTo(lrecFit->mrecAmperes, lrecFit->mrecSeconds);
+    } else {
+        mobjChart->UndoAllZoom();
+        mobjChart->SetAxisRange(TChartAxisId::Bottom, lrecFit->mrecAmperes);
+        mobjChart->SetAxisRange(TChartAxisId::Left, lrecFit->mrecSeconds);
+    }
+    return true;
+}
+
+void TChartView::SetLegendBox(bool ablnVisible)
+{
+    if (mblnLegendBox == ablnVisible)
+        return;
+    mblnLegendBox = ablnVisible;
+    mobjChart->Scene().NotifyChanged(false);
+}
+
+bool TChartView::ResetLabelPosition(int aintIndex)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    TKVLDataObjectDictionary* lobjComponent =
+        lobjComponents && aintIndex >= 0 && aintIndex < lobjComponents->GetCount()
+            ? lobjComponents->GetValue(aintIndex)->AsDictionary()
+            : nullptr;
+    TKVLDataObjectDictionary* lobjProperties =
+        lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+    const QString lstrKey = QString::fromLatin1(cstrLabelPositionKey);
+    if (lobjProperties == nullptr || !lobjProperties->Exists(lstrKey))
+        return false;
+    lobjProperties->Remove(lstrKey);
+    mobjChart->Scene().NotifyChanged(false);
+    if (mobjHooks.mevtLabelMoved)
+        mobjHooks.mevtLabelMoved(aintIndex);
+    return true;
+}
+
+void TChartView::ChartDragMoved(QPointF arecFrom, QPointF arecTo)
+{
+    if (mintDragIndex < 0) {
+        const TCurveLabel* lrecLabel = LabelAt(arecFrom, TCurveLabelKind::Curve);
+        if (lrecLabel == nullptr)
+            return;
+        mintDragIndex = lrecLabel->mintIndex;
+        mrecDragStart = lrecLabel->mrecLabelRect.topLeft();
+    }
+    mrecDragTopLeft = mrecDragStart + (arecTo - arecFrom);
+    // Only the picture changes while the button is held; the study changes on release.
+    mobjChart->Invalidate();
+}
+
+void TChartView::ChartDragFinished(QPointF arecFrom, QPointF arecTo)
+{
+    ChartDragMoved(arecFrom, arecTo);
+    const int lintIndex = std::exchange(mintDragIndex, -1);
+    TKVLDataObjectArray* lobjComponents = Components();
+    TKVLDataObjectDictionary* lobjComponent =
+        lobjComponents && lintIndex >= 0 && lintIndex < lobjComponents->GetCount()
+            ? lobjComponents->GetValue(lintIndex)->AsDictionary()
+            : nullptr;
+    TKVLDataObjectDictionary* lobjProperties =
+        lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+    if (lobjProperties == nullptr)
+        return;
+    // Kept in amperes and seconds, so that the label stays by its curve at any size and zoom.
+    const QPointF lrecAS = mobjChart->PixelToValue(mrecDragTopLeft);
+    lobjProperties->WriteAsString(QString::fromLatin1(cstrLabelPositionKey),
+                                QStringLiteral("%1,%2").arg(lrecAS.x(), 0, 'g', 7).arg(lrecAS.y(), 0, 'g', 7));
+    mobjChart->Scene().NotifyChanged(false);
+    if (mobjHooks.mevtLabelMoved)
+        mobjHooks.mevtLabelMoved(lintIndex);
 }
 
 void TChartView::ChartAfterDraw(QPainter& aobjPainter, const TChartFrame& aobjFrame)
@@ -394,6 +574,13 @@ void TChartView::ChartAfterDraw(QPainter& aobjPainter, const TChartFrame& aobjFr
     lrecInput.mfntLabel = mobjChart->Scene().LegendFont();
     lrecInput.mrecViewBoxA = mrecViewBoxA;
     lrecInput.mrecViewBoxS = mrecViewBoxS;
+    lrecInput.mobjOverlay = mobjHooks.mevtOverlay ? mobjHooks.mevtOverlay() : nullptr;
+    lrecInput.mblnLegend = mblnLegendBox;
+    lrecInput.mobjUserOptions = &mobjHost.UserOptions();
+    if (aobjFrame.mblnScreen) {
+        lrecInput.mintDragIndex = mintDragIndex;
+        lrecInput.mrecDragTopLeft = mrecDragTopLeft;
+    }
     QString lstrError;
     if (aobjFrame.mblnScreen) {
         lstrError = DrawChartLabels(aobjPainter, aobjFrame, lrecInput, mobjRectAreaMap, marrCurveLabels);
@@ -512,6 +699,21 @@ void TChartView::ChartDblClick(const TChartMouseInfo& arecInfo)
     mobjTimerChartDblClickSeries->start();
 }
 
+QString TChartView::AmperesReadOut(double adblAmperes, int aintItem) const
+{
+    // The axis is on the base voltage; an item below a transformer sees its own amperes.
+    const TTSNVoltageInfo lrecBase = mobjHost.GetVoltageFromIndex(-1);
+    const int lintBase = lrecBase.mintBaseVoltage;
+    QString lstrText = CurrentAtVoltageText(mobjHost.MultiLang(), adblAmperes, lintBase);
+    if (aintItem < 0 || lintBase <= 0)
+        return lstrText;
+    const int lintOwn = mobjHost.GetVoltageFromIndex(aintItem).mintSecondaryVoltage;
+    if (lintOwn > 0 && lintOwn != lintBase)
+        lstrText += QStringLiteral(" = ") +
+                    CurrentAtVoltageText(mobjHost.MultiLang(), adblAmperes * lintBase / lintOwn, lintOwn);
+    return lstrText;
+}
+
 QString TChartView::ItemReadOut(int aintIndex) const
 {
     if (aintIndex < 0)
@@ -532,6 +734,7 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
     }
     Qt::CursorShape lenmCursor = Qt::ArrowCursor;
     int lintItem = -1;
+    QString lstrTip;
     switch (arecHover.mrecHit.menmPart) {
     case TChartPart::Series:
         lenmCursor = Qt::PointingHandCursor;
@@ -541,9 +744,12 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
         lenmCursor = Qt::PointingHandCursor;
         break;
     case TChartPart::PlotArea:
-        lintItem = LabelItemAt(arecHover.mrecPos);
-        if (lintItem != -1) {
-            lenmCursor = Qt::PointingHandCursor;
+        if (const TCurveLabel* lrecLabel = LabelAt(arecHover.mrecPos)) {
+            lintItem = lrecLabel->mintIndex;
+            lenmCursor = lrecLabel->menmKind == TCurveLabelKind::Curve ? Qt::OpenHandCursor : Qt::PointingHandCursor;
+            // A label cut to fit the plot shows its whole text on hover.
+            if (!lrecLabel->mstrFullText.isEmpty())
+                lstrTip = lrecLabel->mstrFullText;
         } else {
             lenmCursor = Qt::CrossCursor;
         }
@@ -553,6 +759,10 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
     }
     if (mobjChart->cursor().shape() != lenmCursor)
         mobjChart->setCursor(lenmCursor);
+    if (mobjChart->toolTip() != lstrTip)
+        mobjChart->setToolTip(lstrTip);
+    if (arecHover.mblnInPlot)
+        SetStatus(mobjLabelPositionAmpere, AmperesReadOut(arecHover.mrecValue.x(), lintItem));
     const TKVLDataObjectArray* lobjComponents = Components();
     mobjReadOutEntry = lobjComponents && lintItem >= 0 && lintItem < lobjComponents->GetCount()
                            ? lobjComponents->GetValue(lintItem)

@@ -18,6 +18,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QAbstractButton;
@@ -30,6 +31,30 @@ class ITSNComponentHost;
 class TKVLDataObject;
 class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
+class TKVLFmxLang;
+class TCoordinationOverlay;
+
+// User options of the chart: the legend box is shown; every study shows the view box's range instead
+// of being fitted to its curves when it opens.
+inline constexpr const char* cstrLegendBoxOption = "ChartLegendBox";
+inline constexpr const char* cstrFixedRangeOption = "ChartFixedRange";
+
+// The range that shows a study: whole decades around the visible points of the scene's shown series
+// and the given fault-current marks (amperes on the axis), held inside the view box. Nothing when
+// nothing is drawn.
+struct TChartFit
+{
+    TChartRange mrecAmperes;
+    TChartRange mrecSeconds;
+};
+std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene, const std::vector<double>& aarrMarkAmperes,
+                                       const TChartRange& arecViewBoxA, const TChartRange& arecViewBoxS);
+
+// The current axis's title: "Current [A]" (translated), with the voltage the amperes are at when the
+// study has a base voltage: "Current [A] at 6600 V".
+QString CurrentAxisTitle(const TKVLFmxLang& aobjLang, int aintBaseVoltage);
+// "%.3fA at 400 V" (translated), or "%.3fA" without a voltage.
+QString CurrentAtVoltageText(const TKVLFmxLang& aobjLang, double adblAmperes, int aintVoltage);
 
 // The shift state of a press as the click rules read it: the buttons down, the modifier keys and the
 // double-click flag of the second press of a double click.
@@ -68,6 +93,11 @@ struct TChartViewHooks
     std::function<void(const QString&)> mevtCopyText;
     // Whether the label pass runs after a paint (once start-up has completed); unset means always.
     std::function<bool()> mevtLabelsReady;
+    // The coordination check on the chart: its fault-current marks get labels and its shadings a
+    // legend row (unset: none).
+    std::function<const TCoordinationOverlay*()> mevtOverlay;
+    // A curve label was dragged to a new place and the item's stored position changed.
+    std::function<void(int)> mevtLabelMoved;
 };
 
 class TChartView : public QObject
@@ -120,6 +150,16 @@ public:
     bool VisibleCurveLabels() const { return mobjChart->VisibleCurveLabels(); }
     // The "Legend" command: curve labels on or off.
     void ToggleCurveLabels();
+    // The legend box (always shown while curve labels are off).
+    bool LegendBox() const { return mblnLegendBox; }
+    void SetLegendBox(bool ablnVisible);
+    // "Fit to Study": the axes show FitStudyRange of the drawn curves and the overlay's marks. As a
+    // command it is a zoom the user can undo; for a study just opened it is where the axes start.
+    // False when nothing is drawn (the axes stay).
+    bool FitToStudy(bool ablnAsZoom);
+    // Forgets a dragged label's place: the item's label is placed automatically again. False when
+    // the item had none.
+    bool ResetLabelPosition(int aintIndex);
     // The selected component's data object text to the clipboard.
     void CopySelectedData();
     // After the diagram changed: the item read-out of the status bar follows its component to its new
@@ -137,6 +177,8 @@ public:
     const std::vector<TCurveLabel>& CurveLabels() const { return marrCurveLabels; }
     // The item of the first label whose box contains the point, -1 for none.
     int LabelItemAt(QPointF arecPos) const;
+    // The first label whose box contains the point (of the kind asked for, any when none), or null.
+    const TCurveLabel* LabelAt(QPointF arecPos, std::optional<TCurveLabelKind> aenmKind = std::nullopt) const;
     // The label pass after every paint of the chart: on the window's picture it records the labels for
     // the mouse; on any other target (an image, a printer page) it only draws.
     void ChartAfterDraw(QPainter& aobjPainter, const TChartFrame& aobjFrame);
@@ -163,6 +205,8 @@ private:
     void OpenMenu();
     void SetStatus(QLabel* aobjLabel, const QString& astrText) const;
     QString ItemReadOut(int aintIndex) const;
+    // The current under the pointer at the base voltage, and at the hovered item's own voltage.
+    QString AmperesReadOut(double adblAmperes, int aintItem) const;
 
     void ChartMouseDown(const TChartMouseInfo& arecInfo);
     void ChartMouseUp(const TChartMouseInfo& arecInfo);
@@ -176,6 +220,8 @@ private:
     void TimerChartClickTitleTimer();
     void TimerChartDblClickSeriesTimer();
     void TimerChartPopupMenuTimer();
+    void ChartDragMoved(QPointF arecFrom, QPointF arecTo);
+    void ChartDragFinished(QPointF arecFrom, QPointF arecTo);
 
     QPointer<TChart> mobjChart;
     ITSNComponentHost& mobjHost;
@@ -184,6 +230,11 @@ private:
     TChartRange mrecViewBoxS{0.01, 10000.0};
     std::vector<TCurveLabel> marrCurveLabels;
     TRectAreaMap mobjRectAreaMap;
+    bool mblnLegendBox = false;
+    // The curve label being dragged (-1 none), where its box started and where it is now.
+    int mintDragIndex = -1;
+    QPointF mrecDragStart;
+    QPointF mrecDragTopLeft;
 
     QPointer<QLabel> mobjLabelPositionAmpere;
     QPointer<QLabel> mobjLabelPositionSecond;

@@ -77,6 +77,51 @@ QColor CoordinationMarginalColor()
     return QColor(0xF0, 0xA0, 0x00, 110);
 }
 
+void PaintCoordinationShading(QPainter& aobjPainter, const QPainterPath& aobjArea, TCoordinationVerdict aenmState)
+{
+    const bool lblnFails = aenmState == TCoordinationVerdict::Fails;
+    QColor lclrColor = lblnFails ? CoordinationFailsColor() : CoordinationMarginalColor();
+    aobjPainter.save();
+    aobjPainter.setPen(Qt::NoPen);
+    QColor lclrPale = lclrColor;
+    lclrPale.setAlpha(45);
+    aobjPainter.fillPath(aobjArea, lclrPale);
+    lclrColor.setAlpha(200);
+    QBrush lobjHatch(lclrColor, lblnFails ? Qt::BDiagPattern : Qt::FDiagPattern);
+    // Hatching follows the page, not the painter's scale, so a printed page shows the same lines.
+    lobjHatch.setTransform(QTransform::fromScale(1.5, 1.5));
+    aobjPainter.fillPath(aobjArea, lobjHatch);
+    aobjPainter.restore();
+}
+
+QString FaultMarkerText(const TKVLFmxLang* aobjLang, const TFaultCurrentMarker& arecMarker)
+{
+    QString lstrFormat = aobjLang ? aobjLang->LabelText(arecMarker.mblnMaximum ? QStringLiteral("Chart.FaultMax")
+                                                                               : QStringLiteral("Chart.FaultMin"))
+                                  : QString();
+    if (lstrFormat.isEmpty())
+        lstrFormat = arecMarker.mblnMaximum ? QStringLiteral("#%d Ik max %s kA at %d V")
+                                            : QStringLiteral("#%d Ik min %s kA at %d V");
+    const QString lstrKA = QString::number(arecMarker.mdblAmperes / 1000.0, 'g', 3);
+    const QVariantList larrArgs{arecMarker.mintItem + 1, lstrKA, arecMarker.mintVoltage};
+    try {
+        return TKVLStringHelper::Format(lstrFormat, larrArgs);
+    } catch (const TKVLError&) {
+        return QStringLiteral("#%1 %2 kA").arg(arecMarker.mintItem + 1).arg(lstrKA);
+    }
+}
+
+bool OverlayShows(const TCoordinationOverlay& aobjOverlay, TCoordinationVerdict aenmState)
+{
+    if (!aobjOverlay.ShadingVisible())
+        return false;
+    for (const TCoordinationPairResult& lobjPair : aobjOverlay.Result().marrPairs)
+        for (const TCoordinationSpan& lrecSpan : lobjPair.marrSpans)
+            if (lrecSpan.menmState == aenmState)
+                return true;
+    return false;
+}
+
 void TCoordinationOverlay::Clear()
 {
     mobjResult = {};
@@ -113,6 +158,14 @@ void TCoordinationOverlay::Refresh(const TKVLDataObjectArray* aarrComponents, in
             lrecMarker.mdblX = larrLimits[i];
             lrecMarker.mclrColor = CurveColorOf(lobjComponent, aobjUserOptions);
             lrecMarker.mblnMaximum = lblnMaximum;
+            lrecMarker.mintItem = i;
+            // The mark is drawn on the base voltage's axis; its label names the item's own amperes.
+            const TKVLDataObjectDictionary* lobjProperties = lobjComponent.GetDictionary(QStringLiteral("Properties"));
+            lrecMarker.mintVoltage = lobjProperties ? int(lobjProperties->ReadAsInteger(QStringLiteral("SecondaryVoltage"), 0)) : 0;
+            const double ldblBase = aobjCoordinates.XYtoAS(QPointF(larrLimits[i], 0.0)).x();
+            lrecMarker.mdblAmperes = aintBaseVoltage > 0 && lrecMarker.mintVoltage > 0
+                                         ? ldblBase * aintBaseVoltage / lrecMarker.mintVoltage
+                                         : ldblBase;
             if (lblnMaximum)
                 lrecMarker.marrCurveEnds =
                     CurveEndsAt(*lobjComponent.GetDictionary(QStringLiteral("Properties")), larrLimits[i]);
@@ -156,6 +209,7 @@ void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjF
                 // Half a grid step either side, so that a single sample still shows.
                 const double ldblHalf = lintCount > 1 ? (lrecSpan.marrX[1] - lrecSpan.marrX[0]) / 2 : 0.2;
                 QPolygonF lobjArea;
+                lobjArea.reserve(qsizetype(2 * lintCount));
                 for (size_t i = 0; i < lintCount; ++i) {
                     const double x = lrecSpan.marrX[i] + (i == 0 ? -ldblHalf : i + 1 == lintCount ? ldblHalf : 0.0);
                     lobjArea << ToPixel(aobjFrame, QPointF(x, lrecSpan.marrDownstreamY[i]));
@@ -164,9 +218,10 @@ void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjF
                     const double x = lrecSpan.marrX[i] + (i == 0 ? -ldblHalf : i + 1 == lintCount ? ldblHalf : 0.0);
                     lobjArea << ToPixel(aobjFrame, QPointF(x, lrecSpan.marrUpstreamY[i]));
                 }
-                aobjPainter.setBrush(lrecSpan.menmState == TCoordinationVerdict::Fails ? CoordinationFailsColor()
-                                                                                       : CoordinationMarginalColor());
-                aobjPainter.drawPolygon(lobjArea);
+                QPainterPath lobjPath;
+                lobjPath.addPolygon(lobjArea);
+                lobjPath.closeSubpath();
+                PaintCoordinationShading(aobjPainter, lobjPath, lrecSpan.menmState);
             }
         }
     }

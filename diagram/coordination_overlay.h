@@ -13,6 +13,7 @@
 
 class QListWidget;
 class QPainter;
+class QPainterPath;
 class TChartFrame;
 class TKVLDataObject;
 class TKVLFmxLang;
@@ -22,6 +23,9 @@ struct TFaultCurrentMarker
 {
     double mdblX = 0.0; // chart units on the base voltage's axis
     QColor mclrColor;
+    int mintItem = -1;           // the component it belongs to
+    double mdblAmperes = 0.0;    // at the component's own voltage
+    int mintVoltage = 0;         // the component's own voltage (0 unknown)
     bool mblnMaximum = true;
     // The lower ends of the component's curves cut at this current (chart units).
     std::vector<QPointF> marrCurveEnds;
@@ -38,6 +42,11 @@ public:
 
     const TCoordinationStudyResult& Result() const { return mobjResult; }
     const std::vector<TFaultCurrentMarker>& Markers() const { return marrMarkers; }
+    // Where a marker stands: its amperes on the base voltage's axis, and 1 s.
+    QPointF MarkerValue(const TFaultCurrentMarker& arecMarker) const
+    {
+        return {mobjCoordinates.XYtoAS(QPointF(arecMarker.mdblX, 0.0)).x(), 1.0};
+    }
     // A fingerprint of what Paint draws and the pane shows: equal after a refresh that changed nothing.
     quint64 Fingerprint() const { return mintFingerprint; }
 
@@ -64,3 +73,11 @@ private:
 // The fill colours of the shading.
 QColor CoordinationFailsColor();
 QColor CoordinationMarginalColor();
+// Paints the shading's look into a path: a pale fill under diagonal hatching (one way for "fails", the
+// other for "marginal"), so that it never reads as a device's plain band. The legend draws its samples
+// with it.
+void PaintCoordinationShading(QPainter& aobjPainter, const QPainterPath& aobjArea, TCoordinationVerdict aenmState);
+// The small label of a fault-current mark: "#3 Ik max 17.6 kA at 400 V" (translated).
+QString FaultMarkerText(const TKVLFmxLang* aobjLang, const TFaultCurrentMarker& arecMarker);
+// Which shadings the last check shows (for the legend).
+bool OverlayShows(const TCoordinationOverlay& aobjOverlay, TCoordinationVerdict aenmState);

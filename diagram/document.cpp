@@ -480,6 +480,7 @@ void TDiagramDocument::LoadStudy(const QString& astrPath, const TKVLDataObject& 
         LoadDocumentComponents(objHost, *objComponents, [this] { return mobjWindow.DiagramItemCount(); });
     if (objComponents->GetCount() > 0)
         objHost.SelectDiagramItem(0);
+    mobjWindow.StudyLoaded();
     if (!arrNotices.isEmpty())
         mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(QStringLiteral("ErrorComponentsNotLoaded")) +
                              QStringLiteral("\r\n\r\n") + arrNotices.join(QLatin1String("\r\n")));

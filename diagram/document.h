@@ -172,6 +172,8 @@ public:
     virtual void ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows) = 0;
     // Shows the diagram properties dialog with the texts; true (and the edited texts) on OK.
     virtual bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) = 0;
+    // A study was opened and its components drawn (the window may fit its chart to them).
+    virtual void StudyLoaded() {}
 };
 
 // The document actions of the main window.

@@ -5,6 +5,7 @@
 #include "chart/rect_area_map.h"
 #include "curves/voltage_levels.h"
 #include "diagram/chart_labels.h"
+#include "diagram/chart_view.h"
 #include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -72,7 +73,16 @@ void TTSNDocumentHost::SetupChart()
     mrecViewBoxA = recAmperes;
     mrecViewBoxS = recSeconds;
     mobjScene.SetAntialiased(true); // smooth curves, as the window draws them
-    mobjScene.SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+    // The coordination check as the window shows it, computed once for the curves drawn now.
+    auto lobjOverlay = std::make_shared<TCoordinationOverlay>();
+    lobjOverlay->Refresh(DocumentComponents(), mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0,
+                         mobjCoordinates, mobjUserOptions);
+    mobjScene.SetBeforeSeriesHook([lobjOverlay](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+        lobjOverlay->Paint(aobjPainter, aobjFrame);
+    });
+    const bool blnLegend =
+        mobjUserOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrLegendBoxOption), false);
+    mobjScene.SetAfterDrawHook([this, lobjOverlay, blnLegend](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
         TChartLabelInput recInput;
         recInput.mobjComponents = DocumentComponents();
         recInput.mobjLang = &mobjLang;
@@ -81,20 +91,27 @@ void TTSNDocumentHost::SetupChart()
         recInput.mfntLabel = mobjScene.LegendFont();
         recInput.mrecViewBoxA = mrecViewBoxA;
         recInput.mrecViewBoxS = mrecViewBoxS;
+        recInput.mobjOverlay = lobjOverlay.get();
+        recInput.mblnLegend = blnLegend;
+        recInput.mobjUserOptions = &mobjUserOptions;
         TRectAreaMap objMap;
         std::vector<TCurveLabel> arrLabels;
         const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
         if (!strError.isEmpty())
             qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
     });
-    // The coordination check as the window shows it, computed once for the curves drawn now.
-    auto lobjOverlay = std::make_shared<TCoordinationOverlay>();
-    lobjOverlay->Refresh(DocumentComponents(), mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0,
-                         mobjCoordinates, mobjUserOptions);
-    mobjScene.SetBeforeSeriesHook([lobjOverlay](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
-        lobjOverlay->Paint(aobjPainter, aobjFrame);
-    });
-    mobjScene.SetAxisTitle(TChartAxisId::Bottom, QStringLiteral("%1 [A]").arg(mobjLang.LabelText("Current")));
+    // A study opens fitted to its curves and marks, as in the window, unless the user keeps one range.
+    if (!mobjUserOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false)) {
+        std::vector<double> arrMarks;
+        for (const TFaultCurrentMarker& recMarker : lobjOverlay->Markers())
+            arrMarks.push_back(lobjOverlay->MarkerValue(recMarker).x());
+        if (const std::optional<TChartFit> recFit = FitStudyRange(mobjScene, arrMarks, recAmperes, recSeconds)) {
+            mobjScene.SetAxisRange(TChartAxisId::Bottom, recFit->mrecAmperes);
+            mobjScene.SetAxisRange(TChartAxisId::Left, recFit->mrecSeconds);
+        }
+    }
+    mobjScene.SetAxisTitle(TChartAxisId::Bottom,
+                           CurrentAxisTitle(mobjLang, mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0));
     mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));
     QString strTitle;
     if (mobjDocument != nullptr) {

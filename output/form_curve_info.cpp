@@ -78,8 +78,17 @@ TFormCurveInfo::TFormCurveInfo(ITSNComponentHost& aobjHost, const TKVLDataObject
         mobjCategory->setText(lobjData->ReadAsString(u"Category"_qs) +
                               (lstrSub.isEmpty() ? QString() : u"."_qs + lstrSub));
     }
-    if (lobjProperties != nullptr)
+    if (lobjProperties != nullptr) {
         mobjCaption->setText(lobjLang.LocaleText(lobjProperties->ReadAsString(u"Caption"_qs)));
+        mintItemVoltage = int(lobjProperties->ReadAsInteger(u"SecondaryVoltage"_qs, 0));
+    }
+    mintBaseVoltage = aobjHost.GetVoltageFromIndex(-1).mintBaseVoltage;
+    if (mintBaseVoltage > 0 && mintItemVoltage > 0 && mintItemVoltage != mintBaseVoltage) {
+        // Room for the column of the item's own amperes.
+        setFixedSize(width() + 140, height());
+        mobjGrid->resize(mobjGrid->width() + 140, mobjGrid->height());
+        mobjClose->move(mobjClose->x() + 140, mobjClose->y());
+    }
     marrCurves = DrawnCurvesOf(aobjComponent);
     TranslateForm(this, lobjLang);
     for (const TCurvePoints& lobjCurve : marrCurves)
@@ -105,6 +114,43 @@ void TFormCurveInfo::SetPoints(const QString& astrPoints)
 {
     marrRows = CurvePointRows(astrPoints);
     FillCurvePointGrid(*mobjGrid, marrRows);
+    ShowVoltageColumns();
+}
+
+void TFormCurveInfo::ShowVoltageColumns()
+{
+    if (mintBaseVoltage <= 0)
+        return;
+    // The stored curves are on the chart's axis, at the base voltage; an item below a transformer
+    // carries its own amperes too, so a 400 A breaker reads 400 A, not 400/6600 of it.
+    const TKVLFmxLang& lobjLang = mobjHost.MultiLang();
+    const QString lstrCurrent = lobjLang.LabelText(u"CSVImport.Header.Current"_qs);
+    auto lfncHeader = [&](int aintVoltage) {
+        QString lstrFormat = lobjLang.LabelText(u"Chart.HeaderAtVoltage"_qs);
+        if (lstrFormat.isEmpty())
+            lstrFormat = u"%s at %d V"_qs;
+        try {
+            return TKVLStringHelper::Format(lstrFormat, {lstrCurrent, aintVoltage});
+        } catch (const TKVLError&) {
+            return lstrCurrent;
+        }
+    };
+    mobjGrid->horizontalHeaderItem(1)->setText(lfncHeader(mintBaseVoltage));
+    if (mintItemVoltage <= 0 || mintItemVoltage == mintBaseVoltage)
+        return;
+    mobjGrid->setColumnCount(4);
+    mobjGrid->setHorizontalHeaderItem(3, new QTableWidgetItem(lfncHeader(mintItemVoltage)));
+    mobjGrid->setColumnWidth(3, mobjGrid->columnWidth(1));
+    const double ldblRatio = double(mintBaseVoltage) / mintItemVoltage;
+    for (int i = 0; i < marrRows.size(); ++i) {
+        bool lblnNumber = false;
+        const double ldblBase = marrRows[i].mstrCurrent.toDouble(&lblnNumber);
+        const int lintDecimals = int(marrRows[i].mstrCurrent.section(u'.', 1).size());
+        auto* lobjCell = new QTableWidgetItem(lblnNumber ? QString::number(ldblBase * ldblRatio, 'f', lintDecimals)
+                                                         : QString());
+        lobjCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        mobjGrid->setItem(i, 3, lobjCell);
+    }
 }
 
 QString TFormCurveInfo::Points() const

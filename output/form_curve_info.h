@@ -46,8 +46,14 @@ public:
     using TFileQuery = std::function<QString(TFormCurveInfo&)>;
     static void SetFileQuery(TFileQuery aevtQuery);
 
+    // The voltages the amperes are at: the grid's (the chart's base voltage) and the item's own; a
+    // column of the item's own amperes is shown where they differ.
+    int BaseVoltage() const { return mintBaseVoltage; }
+    int ItemVoltage() const { return mintItemVoltage; }
+
 private:
     void ComboBoxCurveSelectorChange();
+    void ShowVoltageColumns();
     QString LabelText(const QString& astrKey) const;
 
     ITSNComponentHost& mobjHost;
@@ -60,6 +66,8 @@ private:
     QTableWidget* mobjGrid;
     QPushButton* mobjExport;
     QPushButton* mobjClose;
+    int mintBaseVoltage = 0;
+    int mintItemVoltage = 0;
 
     static TFileQuery mevtFileQuery;
 };

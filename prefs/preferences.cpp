@@ -2,6 +2,7 @@
 
 #include "prefs/coordination_intervals_tab.h"
 
+#include "diagram/chart_view.h"
 #include "dialogs/property_controls.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
@@ -9,6 +10,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_formats.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -110,6 +112,9 @@ void TFormPreferences::BuildControls()
     };
     AddRow(0, "LabelCurrent", "Current", mobjMinA, mobjMaxA, "[A]");
     AddRow(1, "LabelTime", "Time", mobjMinS, mobjMaxS, "[s]");
+    mobjFixedRange = new QCheckBox("Show this range for every study (do not fit a study to its curves)", objScale);
+    mobjFixedRange->setObjectName("CheckBoxFixedRange");
+    objScaleLayout->addWidget(mobjFixedRange, 2, 0, 1, 5);
     objViewLayout->addWidget(objScale);
 
     mobjVoltageGroup = new QGroupBox("Default Voltage", objView);
@@ -238,6 +243,7 @@ void TFormPreferences::PrepareBoxes()
         objBox.mobjBox->setMaxLength(objBox.mintLength);
         objBox.mobjBox->setToolTip(objBox.mobjRange.Hint());
     }
+    mobjFixedRange->setChecked(objOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false));
 
     mobjRangeVoltage.Init("1,1000000,0");
     mobjRangeVoltage.SetEmptyValueEnabled(true);
@@ -452,6 +458,10 @@ bool TFormPreferences::ButtonApplyClick()
     objOptions.FindAndWriteAsString("ViewBox.MaxA", NumberText(dblMaxA));
     objOptions.FindAndWriteAsString("ViewBox.MinS", NumberText(dblMinS));
     objOptions.FindAndWriteAsString("ViewBox.MaxS", NumberText(dblMaxS));
+    // Written once the engineer has chosen, so an untouched options file keeps its contents.
+    const QString strFixed = QString::fromLatin1(cstrFixedRangeOption);
+    if (mobjFixedRange->isChecked() || objOptions.Data()->Exists(strFixed))
+        objOptions.Data()->WriteAsBoolean(strFixed, mobjFixedRange->isChecked());
     const QString strLanguage = mobjLanguage->currentData().toString();
     if (!strLanguage.isEmpty())
         objOptions.WriteAsString("Language", strLanguage);

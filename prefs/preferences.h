@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -68,6 +69,8 @@ public:
     TNumberBox* NumberBoxMaxA() const { return mobjMaxA; }
     TNumberBox* NumberBoxMinS() const { return mobjMinS; }
     TNumberBox* NumberBoxMaxS() const { return mobjMaxS; }
+    // Ticked: every study shows the range above; unticked: a study opens fitted to its curves.
+    QCheckBox* CheckBoxFixedRange() const { return mobjFixedRange; }
     QComboBox* ComboEditDefaultVoltage() const { return mobjVoltage; }
     QComboBox* ComboBoxLanguage() const { return mobjLanguage; }
     TColorButton* ColorButton(int aintRow) const { return marrRows.at(aintRow).mobjButton; }
@@ -107,6 +110,7 @@ private:
     TNumberBox* mobjMaxA = nullptr;
     TNumberBox* mobjMinS = nullptr;
     TNumberBox* mobjMaxS = nullptr;
+    QCheckBox* mobjFixedRange = nullptr;
     TCoordinationIntervalsTab* mobjCoordinationTab = nullptr;
     QComboBox* mobjVoltage = nullptr;
     QComboBox* mobjLanguage = nullptr;

@@ -1,9 +1,12 @@
 #include "diagram_pane_test_support.h"
 
+#include "chart/chart_label_layout.h"
 #include "chart/rect_area_map.h"
 #include "diagram/chart_labels.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 
 using namespace pane_test;
@@ -72,6 +75,46 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    void Send(QEvent::Type aenmType, QPointF arecPos, Qt::MouseButton aenmButton, Qt::MouseButtons asetButtons)
+    {
+        QMouseEvent lobjEvent(aenmType, arecPos, mobjHost.mobjChart.mapToGlobal(arecPos), aenmButton, asetButtons,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(&mobjHost.mobjChart, &lobjEvent);
+    }
+    // A left-button drag in steps, as the mouse gives it.
+    void Drag(QPointF arecFrom, QPointF arecTo)
+    {
+        Send(QEvent::MouseButtonPress, arecFrom, Qt::LeftButton, Qt::LeftButton);
+        for (int k = 1; k <= 4; ++k)
+            Send(QEvent::MouseMove, arecFrom + (arecTo - arecFrom) * (k / 4.0), Qt::NoButton, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, arecTo, Qt::LeftButton, Qt::NoButton);
+        Settle({&mobjView, &mobjHost.mobjPane});
+    }
+
+    // Every series of every other item, in pixels.
+    std::vector<std::vector<QPointF>> OtherCurves(int aintItem)
+    {
+        std::vector<std::vector<QPointF>> larrCurves;
+        for (int i = 0; i < mobjHost.Components().GetCount(); ++i) {
+            if (i == aintItem || mobjHost.GroupOf(i) == nullptr)
+                continue;
+            for (qsizetype s = 0; s < mobjHost.GroupOf(i)->Count(); ++s) {
+                larrCurves.emplace_back();
+                for (const QPointF& lrecValue : mobjHost.GroupOf(i)->Series(s)->Values())
+                    larrCurves.back().push_back(mobjHost.mobjChart.ValueToPixel(lrecValue));
+            }
+        }
+        return larrCurves;
+    }
+    static bool Crosses(const std::vector<QPointF>& aarrLine, const QRectF& arecBox)
+    {
+        for (std::size_t i = 0; i + 1 < aarrLine.size(); ++i)
+            for (int s = 0; s <= 100; ++s)
+                if (arecBox.contains(aarrLine[i] + (aarrLine[i + 1] - aarrLine[i]) * (s / 100.0)))
+                    return true;
+        return false;
+    }
+
     TStoredCurveRegistration mobjRegistration;
     TPaneHost mobjHost;
     TChartView& mobjView = mobjHost.mobjView;
@@ -100,25 +143,33 @@ TEST_F(ChartLabelsTest, FiftyLabelsNeverOverlapAndStayInsideThePlotAfterZoom)
     EXPECT_TRUE(Paint().empty());
 }
 
-TEST_F(ChartLabelsTest, TheSecondOfTwoLabelsOnOneStartMovesOnWithALeader)
+TEST_F(ChartLabelsTest, LabelsOnOneStartSitBesideItThenMoveOnWithALeader)
 {
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("A"), 100.0);
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("B"), 100.0);
+    // Six breakers with one curve: four places beside the common start need no leader.
+    for (int i = 0; i < 6; ++i)
+        mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-%1").arg(i + 1), 100.0);
     const std::vector<TCurveLabel> larrLabels = Paint();
-    ASSERT_EQ(larrLabels.size(), 2u);
-    // Both curves start inside the plot at the max curve's first point: the first label sits beside it.
+    ASSERT_EQ(larrLabels.size(), 6u);
+    EXPECT_TRUE(ApartAndInside(larrLabels));
+    // The curves start inside the plot at the max curve's first point.
     const QPointF lrecStart = mobjHost.mobjChart.ValueToPixel(InverseCurve(110.0, 1.4).front());
-    // (Boxes are kept in 32-bit floats.)
-    EXPECT_NEAR(larrLabels[0].mrecLabelRect.left(), lrecStart.x() + 5.0, 0.01);
-    EXPECT_NEAR(larrLabels[0].mrecLabelRect.top(), lrecStart.y() + 2.0, 0.01);
-    const QRectF& lrecSecond = larrLabels[1].mrecLabelRect;
-    EXPECT_GT(lrecSecond.left(), larrLabels[0].mrecLabelRect.left());
+    int lintBeside = 0;
+    std::optional<QLineF> lrecLeader;
+    for (const TCurveLabel& lrecLabel : larrLabels) {
+        const QLineF lrecLine = LabelLeader(lrecStart, lrecLabel.mrecLabelRect);
+        if (lrecLine.length() <= TLabelLayout::cdblLeaderFree)
+            ++lintBeside;
+        else if (!lrecLeader)
+            lrecLeader = lrecLine;
+    }
+    EXPECT_GE(lintBeside, 2);
+    ASSERT_TRUE(lrecLeader.has_value()) << "six labels cannot all sit beside one point";
+    EXPECT_LT(lrecLeader->length(), 0.25 * Plot().height()) << "leaders stay short";
     // The leader runs from the start point to the moved box in the curve's colour.
     const QImage lobjImage = mobjHost.mobjChart.RenderImage(mobjHost.mobjChart.size());
-    const QPointF lrecEnd = lrecSecond.topLeft() + QPointF(2.0, 1.0);
     int lintInk = 0;
     for (int k = 1; k < 20; ++k) {
-        const QPointF lrecOn = lrecStart + (lrecEnd - lrecStart) * (k / 20.0);
+        const QPointF lrecOn = lrecLeader->pointAt(k / 20.0);
         const QRgb lintPixel = lobjImage.pixel(lrecOn.toPoint());
         lintInk += qBlue(lintPixel) > qRed(lintPixel) + 40 ? 1 : 0; // the MCCB colour is #004080
     }
@@ -139,7 +190,8 @@ TEST_F(ChartLabelsTest, CurvesStartingOffThePlotAreLabelledWhereTheyEnter)
     const std::vector<TCurveLabel> larrLabels = Paint();
     const TCurveLabel* lobjTop = LabelOf(larrLabels, 0);
     ASSERT_NE(lobjTop, nullptr);
-    EXPECT_NEAR(lobjTop->mrecLabelRect.top(), Plot().top() + 2.0, 0.01);
+    // It hangs from the top edge where the curve comes in.
+    EXPECT_LE(lobjTop->mrecLabelRect.top() - Plot().top(), 2.0 + 0.01);
     EXPECT_EQ(LabelOf(larrLabels, 2), nullptr) << "a component whose curves are all hidden has no label";
 
     // A curve that starts left of the plot and never reaches its top enters over the left edge.
@@ -147,7 +199,7 @@ TEST_F(ChartLabelsTest, CurvesStartingOffThePlotAreLabelledWhereTheyEnter)
     mobjHost.mobjChart.SetAxisRange(TChartAxisId::Bottom, {200.0, 1000000.0});
     const TCurveLabel* lobjLeft = LabelOf(Paint(), 1);
     ASSERT_NE(lobjLeft, nullptr);
-    EXPECT_NEAR(lobjLeft->mrecLabelRect.left(), Plot().left() + 5.0, 0.01);
+    EXPECT_LE(lobjLeft->mrecLabelRect.left() - Plot().left(), 5.0 + 0.01);
 }
 
 TEST_F(ChartLabelsTest, TextToolsStayWithLabelsOffAndGrowWhenZoomedIn)
@@ -155,8 +207,10 @@ TEST_F(ChartLabelsTest, TextToolsStayWithLabelsOffAndGrowWhenZoomedIn)
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("A"), 100.0);
     const int lintText = AddText(QStringLiteral("English=`Fault level\\n25 kA`"), {1000.0, 100.0});
     mobjView.ToggleCurveLabels();
+    // No curve label: the text tool, and the legend that names the curve instead.
     const std::vector<TCurveLabel> larrLabels = Paint();
-    ASSERT_EQ(larrLabels.size(), 1u);
+    ASSERT_EQ(larrLabels.size(), 2u);
+    EXPECT_EQ(larrLabels[1].menmKind, TCurveLabelKind::Legend);
     EXPECT_EQ(larrLabels[0].mintIndex, lintText);
     EXPECT_EQ(larrLabels[0].mstrLabel, QStringLiteral("Fault level\n25 kA"));
     const QRectF lrecBox = larrLabels[0].mrecLabelRect;
@@ -209,4 +263,133 @@ TEST_F(ChartLabelsTest, LabelTextsOfDevicesTransformersAndTools)
     ASSERT_EQ(larrLabels.size(), 2u);
     EXPECT_EQ(larrLabels[0].mstrLabel, QStringLiteral("1. KM-100\nFeeder KM-100\nLine one\nLine two"));
     EXPECT_EQ(larrLabels[1].mstrLabel, QStringLiteral("2. Three-Phase 1000kVA 6600V/400V\nFeeder Transformer"));
+}
+
+TEST_F(ChartLabelsTest, LabelsKeepOffOtherCurvesAndABoldSelectionMovesNoLabel)
+{
+    // A radial feeder: ratings a few steps apart, so every natural place of a label meets a curve.
+    for (int i = 0; i < 8; ++i)
+        mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-%1").arg(i + 1), 20.0 * std::pow(2.2, i));
+    const std::vector<TCurveLabel> larrLabels = Paint();
+    ASSERT_EQ(larrLabels.size(), 8u);
+    EXPECT_TRUE(ApartAndInside(larrLabels));
+    for (const TCurveLabel& lrecLabel : larrLabels)
+        for (const std::vector<QPointF>& larrCurve : OtherCurves(lrecLabel.mintIndex))
+            EXPECT_FALSE(Crosses(larrCurve, lrecLabel.mrecLabelRect.adjusted(1, 1, -1, -1)))
+                << "label " << lrecLabel.mintIndex + 1 << " lies on another item's curve";
+
+    // Selecting an item draws its label bold; no box moves for it.
+    mobjHost.mobjPane.SelectItem(3);
+    Settle({&mobjView, &mobjHost.mobjPane});
+    ASSERT_EQ(mobjHost.SelectedIndex(), 3);
+    const std::vector<TCurveLabel> larrSelected = Paint();
+    ASSERT_EQ(larrSelected.size(), larrLabels.size());
+    for (std::size_t i = 0; i < larrLabels.size(); ++i)
+        EXPECT_EQ(larrSelected[i].mrecLabelRect, larrLabels[i].mrecLabelRect) << "label " << i + 1;
+}
+
+TEST_F(ChartLabelsTest, ALongLabelIsWrappedToAShareOfThePlotWithTheWholeTextKept)
+{
+    const QString lstrDescription =
+        QStringLiteral("Outgoing feeder to the cooling water pumps of the north building, cable 4 x 185 mm2 XLPE, "
+                       "length 240 m, protected against overload and short circuit");
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0,
+                       QStringLiteral("\"Description\": \"English=`%1`\"").arg(lstrDescription));
+    mobjHost.mobjChart.resize(700, 450);
+    const std::vector<TCurveLabel> larrLabels = Paint();
+    ASSERT_EQ(larrLabels.size(), 1u);
+    const TCurveLabel& lrecLabel = larrLabels.front();
+    EXPECT_LE(lrecLabel.mrecLabelRect.width(), 0.4 * Plot().width() + 5.0);
+    EXPECT_TRUE(Plot().contains(lrecLabel.mrecLabelRect));
+    EXPECT_TRUE(lrecLabel.mstrLabel.startsWith(QStringLiteral("1. KM-1\n"))) << "the item-number line stays";
+    // Nothing is lost: the whole text is there for the tooltip.
+    EXPECT_TRUE(lrecLabel.mstrFullText.contains(lstrDescription));
+}
+
+TEST_F(ChartLabelsTest, ADraggedLabelStaysWhereItWasDroppedAndTravelsWithTheStudy)
+{
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0);
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-2"), 1000.0);
+    const QString lstrBefore = mobjHost.mobjDocument.ToString();
+    const QRectF lrecBox = LabelOf(Paint(), 0)->mrecLabelRect;
+
+    // Clicking a label selects its item and changes nothing of the study.
+    Drag(lrecBox.center(), lrecBox.center() + QPointF(1.0, 0.0));
+    EXPECT_EQ(mobjHost.SelectedIndex(), 0);
+    EXPECT_EQ(mobjHost.mobjDocument.ToString(), lstrBefore) << "a study without dragged labels saves unchanged";
+    EXPECT_EQ(mobjHost.mintLabelMoved, 0);
+
+    // Dragging it moves the label, not the view: no zoom.
+    const QPointF lrecTravel(180.0, 120.0);
+    Drag(lrecBox.center(), lrecBox.center() + lrecTravel);
+    EXPECT_FALSE(mobjHost.mobjChart.IsZoomed());
+    EXPECT_EQ(mobjHost.mintLabelMoved, 1);
+    const QRectF lrecMoved = LabelOf(Paint(), 0)->mrecLabelRect;
+    EXPECT_NEAR(lrecMoved.left(), lrecBox.left() + lrecTravel.x(), 0.5);
+    EXPECT_NEAR(lrecMoved.top(), lrecBox.top() + lrecTravel.y(), 0.5);
+
+    // The place is stored in amperes and seconds, so it survives saving, reopening and another size.
+    const QString lstrSaved = mobjHost.mobjDocument.ToString();
+    EXPECT_TRUE(lstrSaved.contains(QString::fromLatin1(cstrLabelPositionKey)));
+    const QPointF lrecAS = mobjHost.mobjChart.PixelToValue(lrecMoved.topLeft());
+    TPaneHost lobjReopened;
+    lobjReopened.mobjChart.resize(1200, 800);
+    lobjReopened.mobjChart.show();
+    TKVLDataObject lobjStudy;
+    lobjStudy.Parse(lstrSaved);
+    const TKVLDataObjectArray* larrSaved = lobjStudy.Data()->GetArray(QStringLiteral("Components"));
+    for (int i = 0; i < larrSaved->GetCount(); ++i) {
+        const int lintIndex = lobjReopened.Components().Add(larrSaved->GetValue(i)->Clone());
+        auto* lobjComponent = lobjReopened.Component(lintIndex);
+        TTSNComponentFactory::GetInstanceOfComponent(lobjReopened, *lobjComponent)->Load(*lobjComponent);
+    }
+    lobjReopened.mobjChart.grab();
+    const TCurveLabel* lobjLabel = LabelOf(lobjReopened.mobjView.CurveLabels(), 0);
+    ASSERT_NE(lobjLabel, nullptr);
+    const QPointF lrecExpected = lobjReopened.mobjChart.ValueToPixel(lrecAS);
+    EXPECT_NEAR(lobjLabel->mrecLabelRect.left(), lrecExpected.x(), 0.5);
+    EXPECT_NEAR(lobjLabel->mrecLabelRect.top(), lrecExpected.y(), 0.5);
+
+    // "Automatic Label Position" forgets it.
+    EXPECT_TRUE(mobjView.ResetLabelPosition(0));
+    EXPECT_FALSE(mobjView.ResetLabelPosition(0));
+    EXPECT_EQ(mobjHost.mobjDocument.ToString(), lstrBefore);
+}
+
+TEST_F(ChartLabelsTest, TheLegendListsEveryShownCurveInItsColour)
+{
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0, QStringLiteral("\"CurveColor\": \"#FF0000\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-2"), 1000.0);
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-3"), 3000.0);
+    AddText(QStringLiteral("Note"), {1000.0, 100.0});
+    mobjHost.Component(2)->GetDictionary(QStringLiteral("Properties"))->WriteAsBoolean(QStringLiteral("Visible"), false);
+    mobjHost.mobjUserOptions.Parse(QStringLiteral("{\"DeviceSettings\": {\"MCCB\": {\"CurveColor\": \"#004080\"}}}"));
+    const std::vector<TChartLegendEntry> larrEntries =
+        ChartLegendEntries(mobjHost.Components(), mobjHost.mobjUserOptions, &mobjHost.mobjLang, nullptr);
+    ASSERT_EQ(larrEntries.size(), 2u) << "hidden items and text tools are not listed";
+    EXPECT_EQ(larrEntries[0].mstrText, QStringLiteral("1. KM-1"));
+    EXPECT_EQ(larrEntries[0].mclrColor, QColor(0xFF, 0, 0));
+    EXPECT_EQ(larrEntries[1].mstrText, QStringLiteral("2. KM-2"));
+    EXPECT_EQ(larrEntries[1].mclrColor, QColor(0x00, 0x40, 0x80));
+
+    auto lfncLegend = [](const std::vector<TCurveLabel>& aarrLabels) -> const TCurveLabel* {
+        for (const TCurveLabel& lrecLabel : aarrLabels)
+            if (lrecLabel.menmKind == TCurveLabelKind::Legend)
+                return &lrecLabel;
+        return nullptr;
+    };
+    // The legend is asked for; with curve labels off it is drawn all the same, so that every curve can
+    // still be told apart. It never covers a label.
+    EXPECT_EQ(lfncLegend(Paint()), nullptr);
+    mobjView.ToggleCurveLabels();
+    const TCurveLabel* lobjLegend = lfncLegend(Paint());
+    ASSERT_NE(lobjLegend, nullptr);
+    EXPECT_EQ(lobjLegend->mstrLabel, QStringLiteral("1. KM-1\n2. KM-2"));
+    mobjView.ToggleCurveLabels();
+    mobjView.SetLegendBox(true);
+    const std::vector<TCurveLabel>& larrBoth = Paint();
+    EXPECT_NE(lfncLegend(larrBoth), nullptr);
+    EXPECT_TRUE(ApartAndInside(larrBoth));
+    // Clicking the legend selects nothing of its own.
+    EXPECT_EQ(mobjView.LabelItemAt(lfncLegend(larrBoth)->mrecLabelRect.center()), -1);
 }

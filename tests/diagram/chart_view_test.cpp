@@ -289,7 +289,8 @@ TEST_F(ChartViewTest, HoverShowsThePositionAndTheItemWithoutRepainting)
     Hover(QPointF(std::trunc(lrecPoint.x()), std::trunc(lrecPoint.y())));
     const QPointF lrecValue =
         mobjHost.mobjChart.PixelToValue(QPointF(std::trunc(lrecPoint.x()), std::trunc(lrecPoint.y())));
-    EXPECT_EQ(mobjAmpere.text(), QString::asprintf("%.3fA", lrecValue.x()));
+    // The amperes are those of the axis, at the study's base voltage, and say so.
+    EXPECT_EQ(mobjAmpere.text(), QString::asprintf("%.3fA at 400 V", lrecValue.x()));
     EXPECT_EQ(mobjSecond.text(), QString::asprintf("%.3fs", lrecValue.y()));
 
     Hover(OnCurve(1));

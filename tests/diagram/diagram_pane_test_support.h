@@ -272,6 +272,7 @@ public:
     int mintDocumentChanged = 0;
     int mintDiagramProperties = 0;
     int mintModify = 0;
+    int mintLabelMoved = 0;
 
     TDiagramPane mobjPane;
     TChartView mobjView;
@@ -326,6 +327,9 @@ private:
         lobjHooks.mevtModify = [this] {
             ++mintModify;
             mobjPane.OpenProperties();
+        };
+        lobjHooks.mevtLabelMoved = [this](int) {
+            ++mintLabelMoved;
         };
         lobjHooks.mevtCopyText = [this](const QString& astrText) {
             mstrCopied = astrText;
