@@ -234,9 +234,8 @@ void TFormMain::BuildActions()
         objAction->setEnabled(false);
         mobjActions.insert(objDef.mstrName, objAction);
     }
-    for (const char* strName :
-         {"ActionToolBarShowDiagramPanel", "ActionToolBarShowComponentsPanel", "ActionChartVisibleLegend",
-          "ActionChartLegendBox"})
+    for (const char* strName : {"ActionToolBarShowDiagramPanel", "ActionToolBarShowComponentsPanel",
+                                "ActionChartVisibleLegend", "ActionChartLegendBox"})
         Action(strName)->setCheckable(true);
     Action("ActionChartVisibleLegend")->setChecked(true);
     Action("ActionMainMenuFile_FileNew")->setShortcut(QKeySequence::New);
@@ -296,10 +295,10 @@ void TFormMain::BuildMenus()
     mobjPopupMenuChart =
         MakePopup("PopupMenuChart",
                   {"ActionChartVisibleLegend", "ActionChartLegendBox", "ActionChartFitToStudy",
-                   "ActionChartResetLabelPosition", "", "ActionDiagramItemProperties", "ActionDiagramItemRemove",
-                   "MenuItemChart_ItemPropertyData", "", "ActionAppendTransformer", "ActionAppendCustomCurve",
-                   "", "ActionAppendCrossMark", "ActionAppendCircleMark", "ActionAppendVertLine",
-                   "ActionAppendHorzLine", "ActionAppendLine", "ActionAppendText"});
+                   "ActionChartResetLabelPosition", "", "ActionDiagramItemProperties",
+                   "ActionDiagramItemRemove", "MenuItemChart_ItemPropertyData", "", "ActionAppendTransformer",
+                   "ActionAppendCustomCurve", "", "ActionAppendCrossMark", "ActionAppendCircleMark",
+                   "ActionAppendVertLine", "ActionAppendHorzLine", "ActionAppendLine", "ActionAppendText"});
     mobjPopupMenuDiagram = MakePopup(
         "PopupMenuDiagram",
         {"MenuItemDiagram_ItemPropertyData", "ActionDiagramItemProperties", "", "MenuItemDiagram_Cut",

@@ -145,7 +145,8 @@ void TFormMainStudies::StudyLoaded()
     if (mobjForm.UserOptions().Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false))
         return;
     // The fault-current marks count for the fit: the check runs on the curves just drawn.
-    if (auto* objCoordination = mobjForm.findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly))
+    if (auto* objCoordination =
+            mobjForm.findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly))
         objCoordination->Refresh();
     mobjForm.ChartView().FitToStudy(false);
 }

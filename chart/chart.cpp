@@ -456,7 +456,8 @@ void TChart::mousePressEvent(QMouseEvent* aobjEvent)
     mblnWheelZoomOpen = false;
     mrecDragLast = mrecDragNow = lrecPos;
     menmDrag = TDrag::None;
-    if (lrecInfo.menmButton == Qt::LeftButton && lrecInfo.mblnInPlot && mevtDragClaim && mevtDragClaim(lrecPos))
+    if (lrecInfo.menmButton == Qt::LeftButton && lrecInfo.mblnInPlot && mevtDragClaim &&
+        mevtDragClaim(lrecPos))
         menmDrag = TDrag::Claimed;
     else if (lrecInfo.menmButton == Qt::LeftButton && mblnZoomEnabled && lrecInfo.mblnInPlot)
         menmDrag = TDrag::RubberBand;
@@ -524,7 +525,8 @@ void TChart::mouseReleaseEvent(QMouseEvent* aobjEvent)
             lrecInfo.mblnZoomed = true;
     } else if (menmDrag == TDrag::Claimed && aobjEvent->button() == Qt::LeftButton) {
         menmDrag = TDrag::None;
-        if (std::abs(lrecInfo.mrecMove.x()) >= cdblClickSlop || std::abs(lrecInfo.mrecMove.y()) >= cdblClickSlop)
+        if (std::abs(lrecInfo.mrecMove.x()) >= cdblClickSlop ||
+            std::abs(lrecInfo.mrecMove.y()) >= cdblClickSlop)
             emit DragFinished(mrecPress.mrecPos, aobjEvent->position());
     }
     menmDrag = TDrag::None;

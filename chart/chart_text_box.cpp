@@ -95,7 +95,8 @@ QStringList FitChartTextLines(const QFont& afntFont, const QStringList& aarrLine
         }
         QString lstrCurrent;
         for (const QString& lstrWord : lstrLine.split(QLatin1Char(' '))) {
-            const QString lstrTried = lstrCurrent.isEmpty() ? lstrWord : lstrCurrent + QLatin1Char(' ') + lstrWord;
+            const QString lstrTried =
+                lstrCurrent.isEmpty() ? lstrWord : lstrCurrent + QLatin1Char(' ') + lstrWord;
             if (lobjMetrics.horizontalAdvance(lstrTried) <= ldblWidth || lstrCurrent.isEmpty()) {
                 lstrCurrent = lstrTried;
                 continue;
@@ -205,7 +206,8 @@ TPlacedLabel PlaceLabel(TRectAreaMap& aobjMap, const QRectF& arecBox)
     lrecPlaced.mrecBox = MoveBoxInside(arecBox, aobjMap.AreaRectF().ToRectF());
     const auto lobjItem = aobjMap.CreateAreaMapItem(TAreaRectF::FromRectF(lrecPlaced.mrecBox));
     std::unique_ptr<TRectAreaMapItem> lobjFound;
-    lrecPlaced.mblnFound = aobjMap.FindMap(*lobjItem, lobjFound, true) || FindAnywhere(aobjMap, *lobjItem, lobjFound);
+    lrecPlaced.mblnFound =
+        aobjMap.FindMap(*lobjItem, lobjFound, true) || FindAnywhere(aobjMap, *lobjItem, lobjFound);
     if (lrecPlaced.mblnFound) {
         lrecPlaced.mrecBox = lobjFound->ItemRectF().ToRectF();
         lrecPlaced.mblnMoved = !(lobjFound->MapRect() == lobjItem->MapRect());

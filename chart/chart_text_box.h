@@ -23,10 +23,10 @@ struct TChartTextBoxStyle
     QColor mclrFont = Qt::black;
     QPen mobjFrame = QPen(Qt::NoPen); // Qt::NoPen draws no frame
     QColor mclrBack = Qt::transparent;
-    Qt::Alignment menmHorz = Qt::AlignLeft;  // AlignLeft, AlignHCenter or AlignRight
-    Qt::Alignment menmVert = Qt::AlignTop;   // AlignTop, AlignVCenter or AlignBottom
-    QMarginsF mrecPadding;                   // inner margins between the box and the text block
-    double mdblLineSpacing = 0.0;            // added before every line after the second
+    Qt::Alignment menmHorz = Qt::AlignLeft; // AlignLeft, AlignHCenter or AlignRight
+    Qt::Alignment menmVert = Qt::AlignTop;  // AlignTop, AlignVCenter or AlignBottom
+    QMarginsF mrecPadding;                  // inner margins between the box and the text block
+    double mdblLineSpacing = 0.0;           // added before every line after the second
 };
 
 // The text block of the lines in the font: the widest line by the sum of the line heights (plus the

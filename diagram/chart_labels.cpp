@@ -130,13 +130,17 @@ private:
                 const QString& astrFullText = QString())
     {
         const QString lstrText = aarrLines.join(QLatin1Char('\n'));
-        marrLabels.push_back({aintIndex, lstrText, arecBox, aenmKind, astrFullText == lstrText ? QString() : astrFullText});
+        marrLabels.push_back(
+            {aintIndex, lstrText, arecBox, aenmKind, astrFullText == lstrText ? QString() : astrFullText});
         // The grid stays in step with what is drawn, for callers that place more on it.
         OccupyLabel(mobjMap, arecBox);
     }
 
     // The widest a label may grow: a share of the plot, never all of it.
-    double MaxLabelWidth() const { return std::max(std::min(mrecArea.width(), 120.0), mrecArea.width() * 0.4); }
+    double MaxLabelWidth() const
+    {
+        return std::max(std::min(mrecArea.width(), 120.0), mrecArea.width() * 0.4);
+    }
     double MaxLabelHeight() const { return std::max(mrecArea.height() * 0.4, 1.0); }
 
     // ---- the curves the labels keep clear of ----
@@ -146,13 +150,15 @@ private:
     {
         for (int i = 0; i < aarrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* lobjComponent = aarrComponents.GetValue(i)->AsDictionary();
-            const TKVLDataObjectDictionary* lobjProperties = lobjComponent ? Section(*lobjComponent, "Properties") : nullptr;
+            const TKVLDataObjectDictionary* lobjProperties =
+                lobjComponent ? Section(*lobjComponent, "Properties") : nullptr;
             const TKVLDataObjectItem* lobjCurvesItem =
                 lobjProperties ? lobjProperties->GetValue(QStringLiteral("Curves")) : nullptr;
-            const TKVLDataObjectDictionary* lobjCurves = lobjCurvesItem ? lobjCurvesItem->AsDictionary() : nullptr;
+            const TKVLDataObjectDictionary* lobjCurves =
+                lobjCurvesItem ? lobjCurvesItem->AsDictionary() : nullptr;
             for (int k = 0; lobjCurves && k < lobjCurves->GetCount(); ++k) {
-                const auto* lobjGroup =
-                    static_cast<const TChartSeriesGroup*>(lobjCurves->GetValueFromIndex(k)->ObjectReference());
+                const auto* lobjGroup = static_cast<const TChartSeriesGroup*>(
+                    lobjCurves->GetValueFromIndex(k)->ObjectReference());
                 if (lobjGroup == nullptr || !lobjGroup->Visible())
                     continue;
                 for (qsizetype s = 0; s < lobjGroup->Count(); ++s) {
@@ -171,7 +177,8 @@ private:
             return;
         for (const TFaultCurrentMarker& lrecMarker : mrecInput.mobjOverlay->Markers()) {
             const double ldblX = MarkerPixelX(lrecMarker);
-            mobjLayout.AddCurve(lrecMarker.mintItem, {QPointF(ldblX, mrecArea.top()), QPointF(ldblX, mrecArea.bottom())});
+            mobjLayout.AddCurve(lrecMarker.mintItem,
+                                {QPointF(ldblX, mrecArea.top()), QPointF(ldblX, mrecArea.bottom())});
         }
     }
 
@@ -200,14 +207,18 @@ private:
 
         // Texts are sized for the whole view box and grow as the chart zooms in.
         TChartTextBoxStyle lrecStyle;
-        lrecStyle.mclrFont = QColor::fromRgba(TKVLColorHelper::FromWebColor(p.ReadAsString(QStringLiteral("FontColor"))));
+        lrecStyle.mclrFont =
+            QColor::fromRgba(TKVLColorHelper::FromWebColor(p.ReadAsString(QStringLiteral("FontColor"))));
         const double ldblSize = p.ReadAsFloat(QStringLiteral("FontSize"), 11.0) / mdblZoom;
         lrecStyle.mfntFont = mrecInput.mfntLabel;
-        lrecStyle.mfntFont.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(ldblSize, 4000.0)))));
+        lrecStyle.mfntFont.setPixelSize(
+            std::max(1, static_cast<int>(std::lround(std::min(ldblSize, 4000.0)))));
         lrecStyle.mfntFont.setBold(false);
         ApplyFontStyles(lrecStyle.mfntFont, TextToFontStyles(p.ReadAsString(QStringLiteral("FontStyle"))));
-        const THorzAlign lenmHorz = TextToHorzAlign(p.ReadAsString(QStringLiteral("HorzAlign"), QStringLiteral("Left")));
-        const TVertAlign lenmVert = TextToVertAlign(p.ReadAsString(QStringLiteral("VertAlign"), QStringLiteral("Top")));
+        const THorzAlign lenmHorz =
+            TextToHorzAlign(p.ReadAsString(QStringLiteral("HorzAlign"), QStringLiteral("Left")));
+        const TVertAlign lenmVert =
+            TextToVertAlign(p.ReadAsString(QStringLiteral("VertAlign"), QStringLiteral("Top")));
         const Qt::Alignment lenmAlign = ToQtAlignment(lenmHorz, lenmVert);
         lrecStyle.menmHorz = lenmAlign & Qt::AlignHorizontal_Mask;
         lrecStyle.menmVert = lenmAlign & Qt::AlignVertical_Mask;
@@ -217,7 +228,8 @@ private:
                 LineWidthToPixels(p.ReadAsString(QStringLiteral("FrameWidth"))) / mdblZoom,
                 LineTypeToPenStyle(p.ReadAsString(QStringLiteral("FrameType"), QStringLiteral("Solid"))));
         }
-        lrecStyle.mclrBack = QColor::fromRgba(TKVLColorHelper::FromWebColor(p.ReadAsString(QStringLiteral("BackColor"))));
+        lrecStyle.mclrBack =
+            QColor::fromRgba(TKVLColorHelper::FromWebColor(p.ReadAsString(QStringLiteral("BackColor"))));
         if (p.ReadAsBoolean(QStringLiteral("Transparent"), true))
             lrecStyle.mclrBack.setAlpha(0);
         const QFontMetricsF lobjMetrics(lrecStyle.mfntFont);
@@ -244,8 +256,8 @@ private:
 
     void DrawLegend(const TKVLDataObjectArray& aarrComponents)
     {
-        const std::vector<TChartLegendEntry> larrEntries =
-            ChartLegendEntries(aarrComponents, *mrecInput.mobjUserOptions, mrecInput.mobjLang, mrecInput.mobjOverlay);
+        const std::vector<TChartLegendEntry> larrEntries = ChartLegendEntries(
+            aarrComponents, *mrecInput.mobjUserOptions, mrecInput.mobjLang, mrecInput.mobjOverlay);
         if (larrEntries.empty())
             return;
         const QSizeF lrecSize = ChartLegendSize(mrecInput.mfntLabel, larrEntries, MaxLabelWidth());
@@ -303,10 +315,7 @@ private:
         return lrecFirst;
     }
 
-    bool SegmentMeetsArea(QPointF arecA, QPointF arecB) const
-    {
-        return ClipSegment(arecA, arecB, mrecArea);
-    }
+    bool SegmentMeetsArea(QPointF arecA, QPointF arecB) const { return ClipSegment(arecA, arecB, mrecArea); }
 
     // The anchor of the first curve part whose group shows: its last series' candidate.
     std::optional<TAnchor> CurveAnchor(const TKVLDataObjectDictionary& aobjComponent) const
@@ -314,11 +323,13 @@ private:
         const TKVLDataObjectDictionary* lobjProperties = Section(aobjComponent, "Properties");
         const TKVLDataObjectItem* lobjCurvesItem =
             lobjProperties ? lobjProperties->GetValue(QStringLiteral("Curves")) : nullptr;
-        const TKVLDataObjectDictionary* lobjCurves = lobjCurvesItem ? lobjCurvesItem->AsDictionary() : nullptr;
+        const TKVLDataObjectDictionary* lobjCurves =
+            lobjCurvesItem ? lobjCurvesItem->AsDictionary() : nullptr;
         if (lobjCurves == nullptr)
             return std::nullopt;
         for (int k = 0; k < lobjCurves->GetCount(); ++k) {
-            const auto* lobjGroup = static_cast<const TChartSeriesGroup*>(lobjCurves->GetValueFromIndex(k)->ObjectReference());
+            const auto* lobjGroup =
+                static_cast<const TChartSeriesGroup*>(lobjCurves->GetValueFromIndex(k)->ObjectReference());
             if (lobjGroup == nullptr || lobjGroup->Count() == 0 || !lobjGroup->Visible())
                 continue;
             TAnchor lrecAnchor;
@@ -345,8 +356,8 @@ private:
         const TKVLDataObjectDictionary* lobjProperties = Section(aobjComponent, "Properties");
         if (lobjProperties == nullptr || !lobjProperties->Exists(QString::fromLatin1(cstrLabelPositionKey)))
             return std::nullopt;
-        const TPointFArray larrPosition =
-            TKVLPointFHelper::XYArrayFromString(lobjProperties->ReadAsString(QString::fromLatin1(cstrLabelPositionKey)));
+        const TPointFArray larrPosition = TKVLPointFHelper::XYArrayFromString(
+            lobjProperties->ReadAsString(QString::fromLatin1(cstrLabelPositionKey)));
         if (larrPosition.isEmpty() || !(larrPosition.front().x() > 0.0) || !(larrPosition.front().y() > 0.0))
             return std::nullopt;
         return mobjFrame.ValueToPixel(larrPosition.front());
@@ -362,9 +373,11 @@ private:
         lrecStyle.mfntFont = mrecInput.mfntLabel;
         // Every box is measured bold, so that selecting an item never moves the other labels.
         lrecStyle.mfntFont.setBold(true);
-        const QStringList larrLines = FitChartTextLines(lrecStyle.mfntFont, larrAll, MaxLabelWidth(), MaxLabelHeight());
+        const QStringList larrLines =
+            FitChartTextLines(lrecStyle.mfntFont, larrAll, MaxLabelWidth(), MaxLabelHeight());
         const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
-        const QSizeF lrecSize(crecLabelPadding.left() + std::min(lrecBlock.width(), MaxLabelWidth()) + crecLabelPadding.right(),
+        const QSizeF lrecSize(crecLabelPadding.left() + std::min(lrecBlock.width(), MaxLabelWidth()) +
+                                  crecLabelPadding.right(),
                               crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());
         TLabelRequest lrecRequest;
         lrecRequest.mrecAnchor = lrecAnchor->mrecPos;
@@ -378,7 +391,8 @@ private:
         lrecStyle.mclrBack = cclrLabelBack;
         lrecStyle.mobjFrame = QPen(lrecAnchor->mclrColor, lblnSelected ? 1.5 : 0.8);
         lrecStyle.mrecPadding = crecLabelPadding;
-        Record(aintIndex, larrLines, lrecPlaced.mrecBox, TCurveLabelKind::Curve, larrAll.join(QLatin1Char('\n')));
+        Record(aintIndex, larrLines, lrecPlaced.mrecBox, TCurveLabelKind::Curve,
+               larrAll.join(QLatin1Char('\n')));
         if (lrecPlaced.mblnLeader)
             DrawLeader(lrecPlaced.mrecLeader, lrecAnchor->mclrColor);
         DrawChartTextBox(mobjPainter, lrecPlaced.mrecBox, lrecStyle, larrLines);
@@ -415,9 +429,11 @@ private:
             const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
             TLabelRequest lrecRequest;
             // The maximum's label at the top of its line, the minimum's at the bottom.
-            lrecRequest.mrecAnchor = QPointF(ldblX, lrecMarker.mblnMaximum ? mrecArea.top() : mrecArea.bottom());
-            lrecRequest.mrecSize = QSizeF(crecLabelPadding.left() + lrecBlock.width() + crecLabelPadding.right(),
-                                          crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());
+            lrecRequest.mrecAnchor =
+                QPointF(ldblX, lrecMarker.mblnMaximum ? mrecArea.top() : mrecArea.bottom());
+            lrecRequest.mrecSize =
+                QSizeF(crecLabelPadding.left() + lrecBlock.width() + crecLabelPadding.right(),
+                       crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());
             lrecRequest.mintOwner = lrecMarker.mintItem;
             const TLabelPlacement lrecPlaced = mobjLayout.Place(lrecRequest);
             lrecStyle.mclrFont = lrecMarker.mclrColor.darker(130);
@@ -444,7 +460,8 @@ private:
 namespace {
 
 // The helpers of the label texts, shared with the drawing outputs through CurveLabelLines.
-const TKVLDataObjectDictionary* LabelSection(const TKVLDataObjectDictionary& aobjComponent, const char* astrKey)
+const TKVLDataObjectDictionary* LabelSection(const TKVLDataObjectDictionary& aobjComponent,
+                                             const char* astrKey)
 {
     const TKVLDataObjectItem* lobjItem = aobjComponent.GetValue(QString::fromLatin1(astrKey));
     return lobjItem ? lobjItem->AsDictionary() : nullptr;
@@ -456,7 +473,7 @@ QString LocalisedLabelText(const TKVLFmxLang* aobjLang, const QString& astrText)
 }
 
 QString TransformerLabelLine(const QString& astrNumber, const TKVLDataObjectDictionary& aobjData,
-                         const TKVLDataObjectDictionary& aobjProperties, const TKVLFmxLang* aobjLang)
+                             const TKVLDataObjectDictionary& aobjProperties, const TKVLFmxLang* aobjLang)
 {
     const QString lstrVoltages = QStringLiteral("%1V/%2V")
                                      .arg(aobjProperties.ReadAsInteger(QStringLiteral("PrimaryVoltage")))
@@ -465,22 +482,23 @@ QString TransformerLabelLine(const QString& astrNumber, const TKVLDataObjectDict
     const QString lstrCapacity = aobjProperties.ReadAsString(QStringLiteral("TransformerCapacity"));
     if (!lstrPhases.isEmpty() && !lstrCapacity.isEmpty()) {
         const QString lstrPhaseName =
-            aobjLang
-                ? aobjLang->LabelText(QStringLiteral("Report\\Label\\NumberOfPhases\\") + lstrPhases,
-                                                QStringLiteral("\\"))
-                : lstrPhases;
+            aobjLang ? aobjLang->LabelText(QStringLiteral("Report\\Label\\NumberOfPhases\\") + lstrPhases,
+                                           QStringLiteral("\\"))
+                     : lstrPhases;
         return QStringLiteral("%1. %2 %3kVA %4")
             .arg(astrNumber, lstrPhaseName,
                  QString::number(aobjProperties.ReadAsFloat(QStringLiteral("TransformerCapacity")), 'g', 15),
                  lstrVoltages);
     }
     return QStringLiteral("%1. %2 %3")
-        .arg(astrNumber, LocalisedLabelText(aobjLang, aobjData.ReadAsString(QStringLiteral("ModelName"))), lstrVoltages);
+        .arg(astrNumber, LocalisedLabelText(aobjLang, aobjData.ReadAsString(QStringLiteral("ModelName"))),
+             lstrVoltages);
 }
 
 } // namespace
 
-QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang* aobjLang)
+QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent,
+                            const TKVLFmxLang* aobjLang)
 {
     static const TKVLDataObjectDictionary cobjEmpty;
     const TKVLDataObjectDictionary* lobjData = LabelSection(aobjComponent, "Data");
@@ -491,7 +509,8 @@ QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjC
     const QString lstrNumber = QString::number(aintIndex + 1);
     QStringList larrLines;
     if (lstrCategory == u"TOOLS") {
-        larrLines << QStringLiteral("%1. %2").arg(lstrNumber, LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Caption"))));
+        larrLines << QStringLiteral("%1. %2").arg(
+            lstrNumber, LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Caption"))));
     } else {
         if (lstrCategory == u"T") {
             larrLines << TransformerLabelLine(lstrNumber, d, p, aobjLang);
@@ -505,7 +524,8 @@ QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjC
         if (!lstrCaption.isEmpty())
             larrLines << lstrCaption.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     }
-    const QString lstrDescription = LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Description")));
+    const QString lstrDescription =
+        LocalisedLabelText(aobjLang, p.ReadAsString(QStringLiteral("Description")));
     if (!lstrDescription.isEmpty())
         larrLines << lstrDescription.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     return larrLines;
@@ -515,15 +535,17 @@ double ChartZoomFactor(const TChartFrame& aobjFrame, const TChartRange& arecView
                        const TChartRange& arecViewBoxS)
 {
     const TChartRange& lrecLeft = aobjFrame.LeftRange();
-    if (!(arecViewBoxA.mdblMax - arecViewBoxA.mdblMin > 0.0) || !arecViewBoxS.IsValid() || !lrecLeft.IsValid())
+    if (!(arecViewBoxA.mdblMax - arecViewBoxA.mdblMin > 0.0) || !arecViewBoxS.IsValid() ||
+        !lrecLeft.IsValid())
         return 1.0;
     const double ldblFactor = (std::log10(lrecLeft.mdblMax) - std::log10(lrecLeft.mdblMin)) /
                               (std::log10(arecViewBoxS.mdblMax) - std::log10(arecViewBoxS.mdblMin));
     return std::isfinite(ldblFactor) && ldblFactor > 0.0 ? ldblFactor : 1.0;
 }
 
-QString DrawChartLabels(QPainter& aobjPainter, const TChartFrame& aobjFrame, const TChartLabelInput& arecInput,
-                        TRectAreaMap& aobjMap, std::vector<TCurveLabel>& aarrLabels)
+QString DrawChartLabels(QPainter& aobjPainter, const TChartFrame& aobjFrame,
+                        const TChartLabelInput& arecInput, TRectAreaMap& aobjMap,
+                        std::vector<TCurveLabel>& aarrLabels)
 {
     try {
         TLabelPass(aobjPainter, aobjFrame, arecInput, aobjMap, aarrLabels).Run();

@@ -103,12 +103,14 @@ double ChartZoomFactor(const TChartFrame& aobjFrame, const TChartRange& arecView
 // The lines of an item's curve label: number and title (the transformer's form for category "T"; the
 // caption for tools), then the caption's and the description's lines. Texts are localised with the
 // language when one is given.
-QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang* aobjLang);
+QStringList CurveLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent,
+                            const TKVLFmxLang* aobjLang);
 
 // Runs the pass on the painter the chart was drawn with: resets the grid to the plot, empties the list
 // and fills it in drawing order (text tools first). The painter is clipped to the plot meanwhile and
 // left as it was. A text tool with an unknown alignment or font style stops the pass there; what was
 // drawn before stays drawn and listed. Returns the message of the error that stopped it, empty when
 // none did.
-QString DrawChartLabels(QPainter& aobjPainter, const TChartFrame& aobjFrame, const TChartLabelInput& arecInput,
-                     TRectAreaMap& aobjMap, std::vector<TCurveLabel>& aarrLabels);
+QString DrawChartLabels(QPainter& aobjPainter, const TChartFrame& aobjFrame,
+                        const TChartLabelInput& arecInput, TRectAreaMap& aobjMap,
+                        std::vector<TCurveLabel>& aarrLabels);

@@ -70,7 +70,8 @@ std::vector<TChartLegendEntry> ChartLegendEntries(const TKVLDataObjectArray& aar
         const TKVLDataObjectDictionary* lobjProperties =
             lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
         if (lobjData == nullptr || lobjProperties == nullptr ||
-            !lobjProperties->ReadAsBoolean(QStringLiteral("Visible"), true) || !HasDrawnCurve(*lobjProperties))
+            !lobjProperties->ReadAsBoolean(QStringLiteral("Visible"), true) ||
+            !HasDrawnCurve(*lobjProperties))
             continue;
         if (lobjData->ReadAsString(QStringLiteral("Category")) == u"TOOLS" &&
             lobjData->ReadAsString(QStringLiteral("SubCategory")) == u"Text")
@@ -145,7 +146,8 @@ void DrawChartLegend(QPainter& aobjPainter, const QRectF& arecBox, const QFont& 
                                          : TCoordinationVerdict::Marginal);
         }
         aobjPainter.setPen(Qt::black);
-        aobjPainter.drawText(QRectF(ldblTextLeft, y, ldblTextWidth, ldblRow), Qt::AlignLeft | Qt::AlignVCenter,
+        aobjPainter.drawText(QRectF(ldblTextLeft, y, ldblTextWidth, ldblRow),
+                             Qt::AlignLeft | Qt::AlignVCenter,
                              lobjMetrics.elidedText(lrecEntry.mstrText, Qt::ElideRight, ldblTextWidth));
         y += ldblRow;
     }

@@ -6,8 +6,8 @@
 #include "curves/unit_common.h"
 #include "foundation/data_object.h"
 #include "foundation/errors.h"
-#include "foundation/string_helper.h"
 #include "foundation/lang.h"
+#include "foundation/string_helper.h"
 #include "foundation/text_formats.h"
 
 #include <QAbstractButton>
@@ -17,8 +17,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QSignalBlocker>
-#include <QToolTip>
 #include <QTimer>
+#include <QToolTip>
 
 #include <cmath>
 #include <limits>
@@ -67,7 +67,8 @@ QString FormatLabel(const TKVLFmxLang& aobjLang, const QString& astrKey, const Q
 
 } // namespace
 
-std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene, const std::vector<double>& aarrMarkAmperes,
+std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene,
+                                       const std::vector<double>& aarrMarkAmperes,
                                        const TChartRange& arecViewBoxA, const TChartRange& arecViewBoxS)
 {
     double ldblMinA = std::numeric_limits<double>::infinity(), ldblMaxA = -ldblMinA;
@@ -112,7 +113,8 @@ std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene, const std::
                               std::min(std::pow(10.0, ldblHigh), arecBox.mdblMax)};
         return lrecRange.IsValid() ? lrecRange : arecBox;
     };
-    return TChartFit{lfncDecades(ldblMinA, ldblMaxA, arecViewBoxA), lfncDecades(ldblMinS, ldblMaxS, arecViewBoxS)};
+    return TChartFit{lfncDecades(ldblMinA, ldblMaxA, arecViewBoxA),
+                     lfncDecades(ldblMinS, ldblMaxS, arecViewBoxS)};
 }
 
 QString CurrentAxisTitle(const TKVLFmxLang& aobjLang, int aintBaseVoltage)
@@ -167,8 +169,9 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
         }
         UpdateBandFills();
     });
-    aobjChart.Scene().SetAfterDrawHook(
-        [this](QPainter& aobjPainter, const TChartFrame& aobjFrame) { ChartAfterDraw(aobjPainter, aobjFrame); });
+    aobjChart.Scene().SetAfterDrawHook([this](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+        ChartAfterDraw(aobjPainter, aobjFrame);
+    });
     connect(&aobjChart, &TChart::MousePressed, this, &TChartView::ChartMouseDown);
     connect(&aobjChart, &TChart::MouseReleased, this, &TChartView::ChartMouseUp);
     // The chart reports clicks of every button; the right button's click comes from the release timer.
@@ -182,7 +185,8 @@ TChartView::TChartView(TChart& aobjChart, ITSNComponentHost& aobjHost, TChartVie
     connect(&aobjChart, &TChart::Zoomed, this, &TChartView::ChartZoom);
     connect(&aobjChart, &TChart::ZoomUndone, this, &TChartView::ChartUndoZoom);
     // Curve labels are dragged, not zoomed across.
-    aobjChart.SetDragClaim([this](QPointF arecPos) { return LabelAt(arecPos, TCurveLabelKind::Curve) != nullptr; });
+    aobjChart.SetDragClaim(
+        [this](QPointF arecPos) { return LabelAt(arecPos, TCurveLabelKind::Curve) != nullptr; });
     connect(&aobjChart, &TChart::DragMoved, this, &TChartView::ChartDragMoved);
     connect(&aobjChart, &TChart::DragFinished, this, &TChartView::ChartDragFinished);
     connect(&aobjChart, &TChart::SeparateCurveChanged, this, [this](bool ablnSeparate) {
@@ -473,8 +477,9 @@ const TCurveLabel* TChartView::LabelAt(QPointF arecPos, std::optional<TCurveLabe
 {
     for (const TCurveLabel& lrecLabel : marrCurveLabels) {
         const QRectF& lrecBox = lrecLabel.mrecLabelRect;
-        if (lrecLabel.mintIndex >= 0 && (!aenmKind || lrecLabel.menmKind == *aenmKind) && arecPos.x() >= lrecBox.left() &&
-            arecPos.x() <= lrecBox.right() && arecPos.y() >= lrecBox.top() && arecPos.y() <= lrecBox.bottom())
+        if (lrecLabel.mintIndex >= 0 && (!aenmKind || lrecLabel.menmKind == *aenmKind) &&
+            arecPos.x() >= lrecBox.left() && arecPos.x() <= lrecBox.right() && arecPos.y() >= lrecBox.top() &&
+            arecPos.y() <= lrecBox.bottom())
             return &lrecLabel;
     }
     return nullptr;
@@ -486,7 +491,8 @@ bool TChartView::FitToStudy(bool ablnAsZoom)
     if (const TCoordinationOverlay* lobjOverlay = mobjHooks.mevtOverlay ? mobjHooks.mevtOverlay() : nullptr)
         for (const TFaultCurrentMarker& lrecMarker : lobjOverlay->Markers())
             larrMarks.push_back(lobjOverlay->MarkerValue(lrecMarker).x());
-    const std::optional<TChartFit> lrecFit = FitStudyRange(mobjChart->Scene(), larrMarks, mrecViewBoxA, mrecViewBoxS);
+    const std::optional<TChartFit> lrecFit =
+        FitStudyRange(mobjChart->Scene(), larrMarks, mrecViewBoxA, mrecViewBoxS);
     if (!lrecFit)
         return false;
     if (ablnAsZoom) {
@@ -555,8 +561,9 @@ void TChartView::ChartDragFinished(QPointF arecFrom, QPointF arecTo)
         return;
     // Kept in amperes and seconds, so that the label stays by its curve at any size and zoom.
     const QPointF lrecAS = mobjChart->PixelToValue(mrecDragTopLeft);
-    lobjProperties->WriteAsString(QString::fromLatin1(cstrLabelPositionKey),
-                                QStringLiteral("%1,%2").arg(lrecAS.x(), 0, 'g', 7).arg(lrecAS.y(), 0, 'g', 7));
+    lobjProperties->WriteAsString(
+        QString::fromLatin1(cstrLabelPositionKey),
+        QStringLiteral("%1,%2").arg(lrecAS.x(), 0, 'g', 7).arg(lrecAS.y(), 0, 'g', 7));
     mobjChart->Scene().NotifyChanged(false);
     if (mobjHooks.mevtLabelMoved)
         mobjHooks.mevtLabelMoved(lintIndex);
@@ -746,7 +753,8 @@ void TChartView::ChartMouseMove(const TChartHover& arecHover)
     case TChartPart::PlotArea:
         if (const TCurveLabel* lrecLabel = LabelAt(arecHover.mrecPos)) {
             lintItem = lrecLabel->mintIndex;
-            lenmCursor = lrecLabel->menmKind == TCurveLabelKind::Curve ? Qt::OpenHandCursor : Qt::PointingHandCursor;
+            lenmCursor =
+                lrecLabel->menmKind == TCurveLabelKind::Curve ? Qt::OpenHandCursor : Qt::PointingHandCursor;
             // A label cut to fit the plot shows its whole text on hover.
             if (!lrecLabel->mstrFullText.isEmpty())
                 lstrTip = lrecLabel->mstrFullText;

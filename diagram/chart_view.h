@@ -47,7 +47,8 @@ struct TChartFit
     TChartRange mrecAmperes;
     TChartRange mrecSeconds;
 };
-std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene, const std::vector<double>& aarrMarkAmperes,
+std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene,
+                                       const std::vector<double>& aarrMarkAmperes,
                                        const TChartRange& arecViewBoxA, const TChartRange& arecViewBoxS);
 
 // The current axis's title: "Current [A]" (translated), with the voltage the amperes are at when the

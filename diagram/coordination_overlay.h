@@ -23,9 +23,9 @@ struct TFaultCurrentMarker
 {
     double mdblX = 0.0; // chart units on the base voltage's axis
     QColor mclrColor;
-    int mintItem = -1;           // the component it belongs to
-    double mdblAmperes = 0.0;    // at the component's own voltage
-    int mintVoltage = 0;         // the component's own voltage (0 unknown)
+    int mintItem = -1;        // the component it belongs to
+    double mdblAmperes = 0.0; // at the component's own voltage
+    int mintVoltage = 0;      // the component's own voltage (0 unknown)
     bool mblnMaximum = true;
     // The lower ends of the component's curves cut at this current (chart units).
     std::vector<QPointF> marrCurveEnds;
@@ -76,7 +76,8 @@ QColor CoordinationMarginalColor();
 // Paints the shading's look into a path: a pale fill under diagonal hatching (one way for "fails", the
 // other for "marginal"), so that it never reads as a device's plain band. The legend draws its samples
 // with it.
-void PaintCoordinationShading(QPainter& aobjPainter, const QPainterPath& aobjArea, TCoordinationVerdict aenmState);
+void PaintCoordinationShading(QPainter& aobjPainter, const QPainterPath& aobjArea,
+                              TCoordinationVerdict aenmState);
 // The small label of a fault-current mark: "#3 Ik max 17.6 kA at 400 V" (translated).
 QString FaultMarkerText(const TKVLFmxLang* aobjLang, const TFaultCurrentMarker& arecMarker);
 // Which shadings the last check shows (for the legend).

@@ -82,36 +82,39 @@ void TTSNDocumentHost::SetupChart()
     });
     const bool blnLegend =
         mobjUserOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrLegendBoxOption), false);
-    mobjScene.SetAfterDrawHook([this, lobjOverlay, blnLegend](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
-        TChartLabelInput recInput;
-        recInput.mobjComponents = DocumentComponents();
-        recInput.mobjLang = &mobjLang;
-        recInput.mintSelected = mintSelectedIndex;
-        recInput.mblnCurveLabels = mblnVisibleCurveLabels;
-        recInput.mfntLabel = mobjScene.LegendFont();
-        recInput.mrecViewBoxA = mrecViewBoxA;
-        recInput.mrecViewBoxS = mrecViewBoxS;
-        recInput.mobjOverlay = lobjOverlay.get();
-        recInput.mblnLegend = blnLegend;
-        recInput.mobjUserOptions = &mobjUserOptions;
-        TRectAreaMap objMap;
-        std::vector<TCurveLabel> arrLabels;
-        const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
-        if (!strError.isEmpty())
-            qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
-    });
+    mobjScene.SetAfterDrawHook(
+        [this, lobjOverlay, blnLegend](QPainter& aobjPainter, const TChartFrame& aobjFrame) {
+            TChartLabelInput recInput;
+            recInput.mobjComponents = DocumentComponents();
+            recInput.mobjLang = &mobjLang;
+            recInput.mintSelected = mintSelectedIndex;
+            recInput.mblnCurveLabels = mblnVisibleCurveLabels;
+            recInput.mfntLabel = mobjScene.LegendFont();
+            recInput.mrecViewBoxA = mrecViewBoxA;
+            recInput.mrecViewBoxS = mrecViewBoxS;
+            recInput.mobjOverlay = lobjOverlay.get();
+            recInput.mblnLegend = blnLegend;
+            recInput.mobjUserOptions = &mobjUserOptions;
+            TRectAreaMap objMap;
+            std::vector<TCurveLabel> arrLabels;
+            const QString strError = DrawChartLabels(aobjPainter, aobjFrame, recInput, objMap, arrLabels);
+            if (!strError.isEmpty())
+                qWarning("Chart labels stopped: %s", qUtf8Printable(strError));
+        });
     // A study opens fitted to its curves and marks, as in the window, unless the user keeps one range.
     if (!mobjUserOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false)) {
         std::vector<double> arrMarks;
         for (const TFaultCurrentMarker& recMarker : lobjOverlay->Markers())
             arrMarks.push_back(lobjOverlay->MarkerValue(recMarker).x());
-        if (const std::optional<TChartFit> recFit = FitStudyRange(mobjScene, arrMarks, recAmperes, recSeconds)) {
+        if (const std::optional<TChartFit> recFit =
+                FitStudyRange(mobjScene, arrMarks, recAmperes, recSeconds)) {
             mobjScene.SetAxisRange(TChartAxisId::Bottom, recFit->mrecAmperes);
             mobjScene.SetAxisRange(TChartAxisId::Left, recFit->mrecSeconds);
         }
     }
-    mobjScene.SetAxisTitle(TChartAxisId::Bottom,
-                           CurrentAxisTitle(mobjLang, mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0));
+    mobjScene.SetAxisTitle(
+        TChartAxisId::Bottom,
+        CurrentAxisTitle(mobjLang, mobjDocument ? DocumentBaseVoltage(mobjDocument->Data()) : 0));
     mobjScene.SetAxisTitle(TChartAxisId::Left, QStringLiteral("%1 [s]").arg(mobjLang.LabelText("Time")));
     QString strTitle;
     if (mobjDocument != nullptr) {

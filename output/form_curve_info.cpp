@@ -146,8 +146,8 @@ void TFormCurveInfo::ShowVoltageColumns()
         bool lblnNumber = false;
         const double ldblBase = marrRows[i].mstrCurrent.toDouble(&lblnNumber);
         const int lintDecimals = int(marrRows[i].mstrCurrent.section(u'.', 1).size());
-        auto* lobjCell = new QTableWidgetItem(lblnNumber ? QString::number(ldblBase * ldblRatio, 'f', lintDecimals)
-                                                         : QString());
+        auto* lobjCell = new QTableWidgetItem(
+            lblnNumber ? QString::number(ldblBase * ldblRatio, 'f', lintDecimals) : QString());
         lobjCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         mobjGrid->setItem(i, 3, lobjCell);
     }

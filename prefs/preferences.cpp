@@ -112,7 +112,8 @@ void TFormPreferences::BuildControls()
     };
     AddRow(0, "LabelCurrent", "Current", mobjMinA, mobjMaxA, "[A]");
     AddRow(1, "LabelTime", "Time", mobjMinS, mobjMaxS, "[s]");
-    mobjFixedRange = new QCheckBox("Show this range for every study (do not fit a study to its curves)", objScale);
+    mobjFixedRange =
+        new QCheckBox("Show this range for every study (do not fit a study to its curves)", objScale);
     mobjFixedRange->setObjectName("CheckBoxFixedRange");
     objScaleLayout->addWidget(mobjFixedRange, 2, 0, 1, 5);
     objViewLayout->addWidget(objScale);
@@ -243,7 +244,8 @@ void TFormPreferences::PrepareBoxes()
         objBox.mobjBox->setMaxLength(objBox.mintLength);
         objBox.mobjBox->setToolTip(objBox.mobjRange.Hint());
     }
-    mobjFixedRange->setChecked(objOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false));
+    mobjFixedRange->setChecked(
+        objOptions.Data()->ReadAsBoolean(QString::fromLatin1(cstrFixedRangeOption), false));
 
     mobjRangeVoltage.Init("1,1000000,0");
     mobjRangeVoltage.SetEmptyValueEnabled(true);

@@ -31,15 +31,17 @@ protected:
     QRectF Plot() const { return mobjHost.mobjChart.Frame().PlotRect(); }
 
     // A framed text tool at amperes and seconds.
-    int AddText(const QString& astrText, QPointF arecAS, const QString& astrHorzAlign = QStringLiteral("Left"))
+    int AddText(const QString& astrText, QPointF arecAS,
+                const QString& astrHorzAlign = QStringLiteral("Left"))
     {
         const QString lstrJson =
-            QStringLiteral("{\"Data\": {\"Category\": \"TOOLS\", \"SubCategory\": \"Text\", \"ModelNo\": \"Text\"}, "
-                           "\"Properties\": {\"Caption\": \"\", \"Visible\": true, \"Text\": \"%1\", "
-                           "\"Position\": \"%2,%3\", \"FontColor\": \"#FF000000\", \"FontSize\": 12, "
-                           "\"FontStyle\": \"\", \"HorzAlign\": \"%4\", \"VertAlign\": \"Top\", "
-                           "\"FrameColor\": \"#FF000000\", \"FrameType\": \"Solid\", \"FrameWidth\": \"Thin\", "
-                           "\"FrameVisible\": true, \"BackColor\": \"#FFFFFFFF\", \"Transparent\": false}}")
+            QStringLiteral(
+                "{\"Data\": {\"Category\": \"TOOLS\", \"SubCategory\": \"Text\", \"ModelNo\": \"Text\"}, "
+                "\"Properties\": {\"Caption\": \"\", \"Visible\": true, \"Text\": \"%1\", "
+                "\"Position\": \"%2,%3\", \"FontColor\": \"#FF000000\", \"FontSize\": 12, "
+                "\"FontStyle\": \"\", \"HorzAlign\": \"%4\", \"VertAlign\": \"Top\", "
+                "\"FrameColor\": \"#FF000000\", \"FrameType\": \"Solid\", \"FrameWidth\": \"Thin\", "
+                "\"FrameVisible\": true, \"BackColor\": \"#FFFFFFFF\", \"Transparent\": false}}")
                 .arg(astrText)
                 .arg(arecAS.x(), 0, 'f', 6)
                 .arg(arecAS.y(), 0, 'f', 6)
@@ -64,7 +66,8 @@ protected:
         for (std::size_t i = 0; i < aarrLabels.size(); ++i) {
             const QRectF& lrecBox = aarrLabels[i].mrecLabelRect;
             if (!lrecPlot.contains(lrecBox))
-                return ::testing::AssertionFailure() << "label " << aarrLabels[i].mintIndex << " leaves the plot";
+                return ::testing::AssertionFailure()
+                       << "label " << aarrLabels[i].mintIndex << " leaves the plot";
             for (std::size_t k = i + 1; k < aarrLabels.size(); ++k) {
                 const QRectF lrecCommon = lrecBox.intersected(aarrLabels[k].mrecLabelRect);
                 if (lrecCommon.width() > 1e-3 && lrecCommon.height() > 1e-3)
@@ -75,10 +78,11 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
-    void Send(QEvent::Type aenmType, QPointF arecPos, Qt::MouseButton aenmButton, Qt::MouseButtons asetButtons)
+    void Send(QEvent::Type aenmType, QPointF arecPos, Qt::MouseButton aenmButton,
+              Qt::MouseButtons asetButtons)
     {
-        QMouseEvent lobjEvent(aenmType, arecPos, mobjHost.mobjChart.mapToGlobal(arecPos), aenmButton, asetButtons,
-                              Qt::NoModifier);
+        QMouseEvent lobjEvent(aenmType, arecPos, mobjHost.mobjChart.mapToGlobal(arecPos), aenmButton,
+                              asetButtons, Qt::NoModifier);
         QCoreApplication::sendEvent(&mobjHost.mobjChart, &lobjEvent);
     }
     // A left-button drag in steps, as the mouse gives it.
@@ -219,8 +223,8 @@ TEST_F(ChartLabelsTest, TextToolsStayWithLabelsOffAndGrowWhenZoomedIn)
 
     // One decade less on the six-decade time axis: the text is six fifths as large.
     mobjHost.mobjChart.ZoomTo({0.01, 100000.0}, {0.01, 1000.0});
-    EXPECT_NEAR(ChartZoomFactor(mobjHost.mobjChart.Frame(), mobjView.ViewBoxA(), mobjView.ViewBoxS()), 5.0 / 6.0,
-                1e-9);
+    EXPECT_NEAR(ChartZoomFactor(mobjHost.mobjChart.Frame(), mobjView.ViewBoxA(), mobjView.ViewBoxS()),
+                5.0 / 6.0, 1e-9);
     const QRectF lrecZoomed = Paint().at(0).mrecLabelRect;
     EXPECT_NEAR(lrecZoomed.height() / lrecBox.height(), 6.0 / 5.0, 0.12);
 }
@@ -245,7 +249,8 @@ TEST_F(ChartLabelsTest, AlignmentPlacesTheBoxAndAnUnknownOneStopsThePass)
     std::vector<TCurveLabel> larrLabels;
     const QString lstrError =
         DrawChartLabels(lobjPainter, mobjHost.mobjChart.Frame(), lrecInput, lobjMap, larrLabels);
-    EXPECT_TRUE(lstrError.contains(QStringLiteral("Undefined Horizontal Text Align"))) << lstrError.toStdString();
+    EXPECT_TRUE(lstrError.contains(QStringLiteral("Undefined Horizontal Text Align")))
+        << lstrError.toStdString();
     ASSERT_EQ(larrLabels.size(), 2u) << "the pass stops at the bad text tool";
     EXPECT_NEAR(larrLabels[0].mrecLabelRect.right(), lrecAnchor.x(), 1e-6);
     EXPECT_NEAR(larrLabels[1].mrecLabelRect.center().x(), lrecAnchor.x(), 1e-6);
@@ -262,14 +267,16 @@ TEST_F(ChartLabelsTest, LabelTextsOfDevicesTransformersAndTools)
     const std::vector<TCurveLabel> larrLabels = Paint();
     ASSERT_EQ(larrLabels.size(), 2u);
     EXPECT_EQ(larrLabels[0].mstrLabel, QStringLiteral("1. KM-100\nFeeder KM-100\nLine one\nLine two"));
-    EXPECT_EQ(larrLabels[1].mstrLabel, QStringLiteral("2. Three-Phase 1000kVA 6600V/400V\nFeeder Transformer"));
+    EXPECT_EQ(larrLabels[1].mstrLabel,
+              QStringLiteral("2. Three-Phase 1000kVA 6600V/400V\nFeeder Transformer"));
 }
 
 TEST_F(ChartLabelsTest, LabelsKeepOffOtherCurvesAndABoldSelectionMovesNoLabel)
 {
     // A radial feeder: ratings a few steps apart, so every natural place of a label meets a curve.
     for (int i = 0; i < 8; ++i)
-        mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-%1").arg(i + 1), 20.0 * std::pow(2.2, i));
+        mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-%1").arg(i + 1),
+                           20.0 * std::pow(2.2, i));
     const std::vector<TCurveLabel> larrLabels = Paint();
     ASSERT_EQ(larrLabels.size(), 8u);
     EXPECT_TRUE(ApartAndInside(larrLabels));
@@ -290,9 +297,9 @@ TEST_F(ChartLabelsTest, LabelsKeepOffOtherCurvesAndABoldSelectionMovesNoLabel)
 
 TEST_F(ChartLabelsTest, ALongLabelIsWrappedToAShareOfThePlotWithTheWholeTextKept)
 {
-    const QString lstrDescription =
-        QStringLiteral("Outgoing feeder to the cooling water pumps of the north building, cable 4 x 185 mm2 XLPE, "
-                       "length 240 m, protected against overload and short circuit");
+    const QString lstrDescription = QStringLiteral(
+        "Outgoing feeder to the cooling water pumps of the north building, cable 4 x 185 mm2 XLPE, "
+        "length 240 m, protected against overload and short circuit");
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0,
                        QStringLiteral("\"Description\": \"English=`%1`\"").arg(lstrDescription));
     mobjHost.mobjChart.resize(700, 450);
@@ -316,7 +323,8 @@ TEST_F(ChartLabelsTest, ADraggedLabelStaysWhereItWasDroppedAndTravelsWithTheStud
     // Clicking a label selects its item and changes nothing of the study.
     Drag(lrecBox.center(), lrecBox.center() + QPointF(1.0, 0.0));
     EXPECT_EQ(mobjHost.SelectedIndex(), 0);
-    EXPECT_EQ(mobjHost.mobjDocument.ToString(), lstrBefore) << "a study without dragged labels saves unchanged";
+    EXPECT_EQ(mobjHost.mobjDocument.ToString(), lstrBefore)
+        << "a study without dragged labels saves unchanged";
     EXPECT_EQ(mobjHost.mintLabelMoved, 0);
 
     // Dragging it moves the label, not the view: no zoom.
@@ -358,12 +366,16 @@ TEST_F(ChartLabelsTest, ADraggedLabelStaysWhereItWasDroppedAndTravelsWithTheStud
 
 TEST_F(ChartLabelsTest, TheLegendListsEveryShownCurveInItsColour)
 {
-    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0, QStringLiteral("\"CurveColor\": \"#FF0000\""));
+    mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-1"), 100.0,
+                       QStringLiteral("\"CurveColor\": \"#FF0000\""));
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-2"), 1000.0);
     mobjHost.AddDevice(QStringLiteral("MCCB"), QStringLiteral("KM-3"), 3000.0);
     AddText(QStringLiteral("Note"), {1000.0, 100.0});
-    mobjHost.Component(2)->GetDictionary(QStringLiteral("Properties"))->WriteAsBoolean(QStringLiteral("Visible"), false);
-    mobjHost.mobjUserOptions.Parse(QStringLiteral("{\"DeviceSettings\": {\"MCCB\": {\"CurveColor\": \"#004080\"}}}"));
+    mobjHost.Component(2)
+        ->GetDictionary(QStringLiteral("Properties"))
+        ->WriteAsBoolean(QStringLiteral("Visible"), false);
+    mobjHost.mobjUserOptions.Parse(
+        QStringLiteral("{\"DeviceSettings\": {\"MCCB\": {\"CurveColor\": \"#004080\"}}}"));
     const std::vector<TChartLegendEntry> larrEntries =
         ChartLegendEntries(mobjHost.Components(), mobjHost.mobjUserOptions, &mobjHost.mobjLang, nullptr);
     ASSERT_EQ(larrEntries.size(), 2u) << "hidden items and text tools are not listed";

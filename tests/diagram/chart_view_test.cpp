@@ -447,3 +447,63 @@ TEST_F(ChartViewTest, RedrawSkipsComponentsWithoutAClassAndLegendToggles)
     mobjView.CopySelectedData();
     EXPECT_EQ(mobjHost.mstrCopied, mobjHost.Component(1)->ToString());
 }
+
+TEST(ChartFitTest, FitToStudyTakesWholeDecadesAroundTheShownCurvesAndMarks)
+{
+    TChartScene lobjScene; // units are log10 of amperes and seconds
+    auto lfncCurve = [&](std::initializer_list<QPointF> aarrValues, bool ablnVisible = true) {
+        TChartSeriesGroup* lobjGroup = lobjScene.AddGroup();
+        lobjGroup->AddSeries()->SetValues(QList<QPointF>(aarrValues));
+        lobjGroup->SetVisible(ablnVisible);
+    };
+    const TChartRange lrecViewA{0.001, 1000000.0};
+    const TChartRange lrecViewS{0.01, 10000.0};
+    EXPECT_FALSE(FitStudyRange(lobjScene, {}, lrecViewA, lrecViewS).has_value())
+        << "nothing drawn, nothing to fit";
+
+    lfncCurve({{35.0, 2000.0}, {120.0, 40.0}, {800.0, 0.02}});
+    lfncCurve({{0.002, 5000.0}, {0.003, 0.5}}, false); // hidden: left out
+    lfncCurve({{5e7, 1.0}, {6e7, 2.0}});               // outside the view box: left out
+    struct TCase
+    {
+        std::vector<double> marrMarks;
+        TChartRange mrecAmperes;
+    };
+    const TCase carrCases[] = {
+        {{}, {10.0, 1000.0}},
+        {{17600.0}, {10.0, 100000.0}}, // a fault-current mark widens the current range
+        {{1e9}, {10.0, 1000.0}},       // one beyond the view box does not
+    };
+    for (const TCase& lrecCase : carrCases) {
+        const std::optional<TChartFit> lrecFit =
+            FitStudyRange(lobjScene, lrecCase.marrMarks, lrecViewA, lrecViewS);
+        ASSERT_TRUE(lrecFit.has_value());
+        EXPECT_DOUBLE_EQ(lrecFit->mrecAmperes.mdblMin, lrecCase.mrecAmperes.mdblMin);
+        EXPECT_DOUBLE_EQ(lrecFit->mrecAmperes.mdblMax, lrecCase.mrecAmperes.mdblMax);
+        EXPECT_DOUBLE_EQ(lrecFit->mrecSeconds.mdblMin, 0.01);
+        EXPECT_DOUBLE_EQ(lrecFit->mrecSeconds.mdblMax, 10000.0);
+    }
+    // A curve on one decade's edge still gets a whole decade; the view box bounds the fit.
+    TChartScene lobjEdge;
+    lobjEdge.AddGroup()->AddSeries()->SetValues({{100.0, 1.0}, {100.0, 1.0}});
+    const std::optional<TChartFit> lrecEdge = FitStudyRange(lobjEdge, {}, {50.0, 1000.0}, lrecViewS);
+    ASSERT_TRUE(lrecEdge.has_value());
+    EXPECT_DOUBLE_EQ(lrecEdge->mrecAmperes.mdblMin, 100.0);
+    EXPECT_DOUBLE_EQ(lrecEdge->mrecAmperes.mdblMax, 1000.0);
+    EXPECT_DOUBLE_EQ(lrecEdge->mrecSeconds.mdblMin, 1.0);
+    EXPECT_DOUBLE_EQ(lrecEdge->mrecSeconds.mdblMax, 10.0);
+}
+
+TEST(ChartAxisTextTest, TheCurrentAxisAndReadOutNameTheVoltage)
+{
+    TKVLFmxLang lobjLang;
+    lobjLang.SetFolder(QStringLiteral(TSN_SOURCE_DIR "/resources/Languages"));
+    lobjLang.SetDefaultLanguage(QStringLiteral("English"));
+    lobjLang.SetLanguage(QStringLiteral("English"));
+    EXPECT_EQ(CurrentAxisTitle(lobjLang, 6600), QStringLiteral("Current [A] at 6600 V"));
+    EXPECT_EQ(CurrentAxisTitle(lobjLang, 0), QStringLiteral("Current [A]"))
+        << "no base voltage, nothing to say";
+    EXPECT_EQ(CurrentAtVoltageText(lobjLang, 26.674, 6600), QStringLiteral("26.674A at 6600 V"));
+    lobjLang.SetLanguage(QStringLiteral("Japanese"));
+    EXPECT_EQ(CurrentAxisTitle(lobjLang, 6600), QStringLiteral("電流 [A]（6600 V 換算）"));
+}

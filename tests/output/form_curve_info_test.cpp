@@ -84,3 +84,25 @@ TEST_F(CurveInfoTest, HiddenCurvesAreNotListed)
     EXPECT_EQ(lobjForm.StringGridPoints()->rowCount(), 0);
     EXPECT_TRUE(lobjForm.Points().isEmpty());
 }
+
+TEST_F(CurveInfoTest, AnItemBelowATransformerShowsItsOwnAmperesBesideTheBaseOnes)
+{
+    // The study is drawn on 6600 V; the item sees 400 V: its 400 A stand at 400/6600 of that on the axis.
+    TKVLDataObjectDictionary& lobjCurve = Curve(u"24.242,100 242.42,0.1"_qs);
+    lobjCurve.GetDictionary(u"Properties"_qs)->WriteAsInteger(u"SecondaryVoltage"_qs, 400);
+    TFormCurveInfo lobjForm(mobjHost, lobjCurve);
+    const QTableWidget& lobjGrid = *lobjForm.StringGridPoints();
+    ASSERT_EQ(lobjGrid.columnCount(), 4);
+    EXPECT_EQ(lobjGrid.horizontalHeaderItem(1)->text(), u"Current [A] at 6600 V");
+    EXPECT_EQ(lobjGrid.horizontalHeaderItem(3)->text(), u"Current [A] at 400 V");
+    EXPECT_NEAR(lobjGrid.item(0, 3)->text().toDouble(), 400.0, 0.5);
+    EXPECT_NEAR(lobjGrid.item(1, 3)->text().toDouble(), 4000.0, 5.0);
+    // The points themselves stay those of the chart's axis.
+    EXPECT_NEAR(lobjGrid.item(0, 1)->text().toDouble(), 24.242, 0.05);
+
+    // At the base voltage there is nothing to add.
+    lobjCurve.GetDictionary(u"Properties"_qs)->WriteAsInteger(u"SecondaryVoltage"_qs, 6600);
+    TFormCurveInfo lobjSame(mobjHost, lobjCurve);
+    EXPECT_EQ(lobjSame.StringGridPoints()->columnCount(), 3);
+    EXPECT_EQ(lobjSame.StringGridPoints()->horizontalHeaderItem(1)->text(), u"Current [A] at 6600 V");
+}
