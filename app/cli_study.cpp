@@ -173,6 +173,8 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TTSNDocumentHost& objHost = objEnvironment.Host();
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+        // Before the chart is set up: the overlay and the labels read every item's visibility too.
+        LeaveOutUnreadableItems(objEnvironment, objDocument, false, aobjStreams.mobjErr);
         objHost.SetupChart();
         if (!strPng.isEmpty())
             WriteChartPng(objHost.ChartScene(), recSize, strPng, arrInputs);

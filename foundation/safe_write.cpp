@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -53,16 +55,27 @@ QString FinalPath(const QString& astrPath)
     return QDir::cleanPath(lobjInfo.absoluteFilePath());
 }
 
+// The device's error text, or the system's when the device has none better ("File too large" under a
+// file-size limit, "No space left on device"). Called right after the failing call, while errno holds.
+QString Reason(const QFileDevice& aobjFile)
+{
+    const int intErrno = errno;
+    const QString strReason = aobjFile.errorString();
+    if (intErrno != 0 && (strReason.isEmpty() || strReason == QLatin1String("Unknown error")))
+        return QString::fromLocal8Bit(std::strerror(intErrno));
+    return strReason;
+}
+
 void WriteDirectly(const QString& astrPath, const QByteArray& abytData)
 {
     QFile lobjFile(astrPath);
     if (!lobjFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        Fail(astrPath, lobjFile.errorString());
+        Fail(astrPath, Reason(lobjFile));
     if (lobjFile.write(abytData) != abytData.size())
-        Fail(astrPath, lobjFile.errorString());
+        Fail(astrPath, Reason(lobjFile));
     lobjFile.close();
     if (lobjFile.error() != QFileDevice::NoError)
-        Fail(astrPath, lobjFile.errorString());
+        Fail(astrPath, Reason(lobjFile));
 }
 
 } // namespace
@@ -149,7 +162,7 @@ void TSafeFileSet::Commit()
         if (!lobjFile->open(QIODevice::WriteOnly) ||
             lobjFile->write(lrecEntry.mbytData) != lrecEntry.mbytData.size() || !lobjFile->flush() ||
             lobjFile->error() != QFileDevice::NoError)
-            Fail(lrecEntry.mstrPath, lobjFile->errorString());
+            Fail(lrecEntry.mstrPath, Reason(*lobjFile));
         larrFiles[size_t(i)] = std::move(lobjFile);
     }
 
@@ -163,7 +176,7 @@ void TSafeFileSet::Commit()
             if (lobjFile == nullptr)
                 WriteDirectly(lrecEntry.mstrPath, lrecEntry.mbytData);
             else if (!lobjFile->commit())
-                Fail(lrecEntry.mstrPath, lobjFile->errorString());
+                Fail(lrecEntry.mstrPath, Reason(*lobjFile));
         } catch (const TKVLError&) {
             for (const QString& lstrPlaced : larrPlacedNew)
                 QFile::remove(lstrPlaced);

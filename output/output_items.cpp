@@ -39,15 +39,20 @@ QString ItemFault(ITSNComponentHost& aobjHost, const TKVLDataObjectDictionary& a
                     ItemPosition(*objProperties);
             }
         }
-        if (ablnReportRows) {
-            if (TTSNComponentClassPtr objClass =
-                    TTSNComponentFactory::GetInstanceOfComponent(aobjHost, aobjComponent)) {
-                TTSNReportRow objRow;
-                objClass->Print(aobjComponent, objRow);
-            }
+    } catch (const TKVLError& objError) {
+        return objError.Message().trimmed().isEmpty() ? QStringLiteral("a setting cannot be read")
+                                                      : objError.Message();
+    }
+    if (!ablnReportRows)
+        return {};
+    try {
+        if (TTSNComponentClassPtr objClass =
+                TTSNComponentFactory::GetInstanceOfComponent(aobjHost, aobjComponent)) {
+            TTSNReportRow objRow;
+            objClass->Print(aobjComponent, objRow);
         }
     } catch (const TKVLError& objError) {
-        return objError.Message().isEmpty() ? QStringLiteral("a setting cannot be read") : objError.Message();
+        return QStringLiteral("its settings cannot be printed (%1)").arg(objError.Message());
     }
     return {};
 }

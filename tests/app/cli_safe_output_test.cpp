@@ -53,9 +53,10 @@ QStringList Entries(const QString& astrFolder)
 
 } // namespace
 
-// Under a file-size limit ("ulimit -f", as a full disk) the report is not written: the command says
-// so and exits 1, and the report written before stays whole. Run as a program, with the limit on it
-// alone and the signal the limit sends at its default (a shell's "ulimit -f").
+// Under a file-size limit ("ulimit -f", as a full disk) the output is not written: the command says
+// so and exits 1, and the file written before stays whole. Run as a program with the limit on it
+// alone, the limit's signal either at its default (the process would be stopped) or ignored (the
+// write fails, which once went unnoticed: "4 pages", exit 0 and a truncated PDF in place of the old).
 TEST(CliSafeOutput, AWriteErrorIsReportedAndKeepsThePreviousFile)
 {
     if (!QFileInfo(cstrProgram).isExecutable())
@@ -69,27 +70,31 @@ TEST(CliSafeOutput, AWriteErrorIsReportedAndKeepsThePreviousFile)
         {u"render"_qs, cstrExampleStudy, u"--png"_qs, lstrPng},
         {u"points"_qs, cstrExampleStudy, u"--study-csv"_qs, lstrCsv},
     };
-    for (const QStringList& larrCommand : larrCommands) {
-        SCOPED_TRACE(larrCommand.first().toStdString());
-        const QString lstrOutput = larrCommand.last();
-        {
-            QFile lobjOld(lstrOutput);
-            ASSERT_TRUE(lobjOld.open(QIODevice::WriteOnly));
-            lobjOld.write("the previous output");
+    for (const bool lblnIgnored : {false, true}) {
+        for (const QStringList& larrCommand : larrCommands) {
+            SCOPED_TRACE(larrCommand.first().toStdString() + (lblnIgnored ? ", signal ignored" : ""));
+            const QString lstrOutput = larrCommand.last();
+            {
+                QFile lobjOld(lstrOutput);
+                ASSERT_TRUE(lobjOld.open(QIODevice::WriteOnly));
+                lobjOld.write("the previous output");
+            }
+            QProcess lobjProcess;
+            lobjProcess.setChildProcessModifier([lblnIgnored] {
+                std::signal(SIGXFSZ, lblnIgnored ? SIG_IGN : SIG_DFL);
+                const rlimit lrecLimit{8192, 8192};
+                setrlimit(RLIMIT_FSIZE, &lrecLimit);
+            });
+            lobjProcess.start(cstrProgram, larrCommand);
+            ASSERT_TRUE(lobjProcess.waitForFinished(120000));
+            const QString lstrErr = QString::fromUtf8(lobjProcess.readAllStandardError());
+            ASSERT_EQ(lobjProcess.exitStatus(), QProcess::NormalExit) << "stopped by the file-size limit";
+            EXPECT_EQ(lobjProcess.exitCode(), cintCliFailed)
+                << lobjProcess.readAllStandardOutput().toStdString();
+            EXPECT_TRUE(lstrErr.contains(QFileInfo(lstrOutput).fileName() + u"\" could not be written"_qs))
+                << lstrErr.toStdString();
+            EXPECT_EQ(ReadAll(lstrOutput), "the previous output");
         }
-        QProcess lobjProcess;
-        lobjProcess.setChildProcessModifier([] {
-            std::signal(SIGXFSZ, SIG_DFL);
-            const rlimit lrecLimit{8192, 8192};
-            setrlimit(RLIMIT_FSIZE, &lrecLimit);
-        });
-        lobjProcess.start(cstrProgram, larrCommand);
-        ASSERT_TRUE(lobjProcess.waitForFinished(120000));
-        const QString lstrErr = QString::fromUtf8(lobjProcess.readAllStandardError());
-        ASSERT_EQ(lobjProcess.exitStatus(), QProcess::NormalExit) << "stopped by the file-size limit";
-        EXPECT_EQ(lobjProcess.exitCode(), cintCliFailed) << lobjProcess.readAllStandardOutput().toStdString();
-        EXPECT_TRUE(lstrErr.contains(QFileInfo(lstrOutput).fileName())) << lstrErr.toStdString();
-        EXPECT_EQ(ReadAll(lstrOutput), "the previous output");
     }
     EXPECT_EQ(Entries(lobjDir.path()), (QStringList{u"feeder.csv"_qs, u"feeder.pdf"_qs, u"feeder.png"_qs}));
 }
@@ -187,7 +192,7 @@ TEST(CliSafeOutput, UnreadableItemsAreLeftOutAndNamedOnce)
         lobjFile.write(lstrText.toUtf8());
     }
     const QString lstrStudy = lobjDir.filePath(u"bad.tsnd"_qs);
-    const TRun lrecPack = Run({u"pack"_qs, u"--draw"_qs, lstrTextFile, lstrStudy});
+    const TRun lrecPack = Run({u"pack"_qs, u"--catalogue"_qs, u"--draw"_qs, lstrTextFile, lstrStudy});
     ASSERT_EQ(lrecPack.mintCode, cintCliOk) << lrecPack.mstrErr.toStdString();
 
     const struct
@@ -198,7 +203,7 @@ TEST(CliSafeOutput, UnreadableItemsAreLeftOutAndNamedOnce)
         {{u"report"_qs, lstrStudy, u"--pdf"_qs, lobjDir.filePath(u"r.pdf"_qs)}, "2. 3. 6."},
         {{u"export"_qs, lstrStudy, u"--dxf"_qs, lobjDir.filePath(u"e.dxf"_qs)}, "2. 6."},
         {{u"export"_qs, lstrStudy, u"--cad-png"_qs, lobjDir.filePath(u"c.png"_qs)}, "2. 6."},
-        {{u"render"_qs, lstrStudy, u"--png"_qs, lobjDir.filePath(u"p.png"_qs)}, ""},
+        {{u"render"_qs, lstrStudy, u"--png"_qs, lobjDir.filePath(u"p.png"_qs)}, "2. 6."},
     };
     for (const auto& c : larrCases) {
         SCOPED_TRACE(c.marrArgs.join(u' ').toStdString());
