@@ -70,7 +70,8 @@ int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // manufacturer and model number alone); --draw lets every component's class compute its curves, as
 // opening the study in the program would.
 int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams);
-// render STUDY.tsnd --png OUT.png [--size WxH]: draws the study's chart into a PNG picture.
+// render STUDY.tsnd [--png OUT.png] [--svg OUT.svg] [--size WxH]: draws the study's chart into a PNG
+// picture and/or an SVG drawing.
 int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 // report STUDY.tsnd --pdf OUT.pdf [--scale KEY] [--lang NAME]: writes the study's report as a PDF.
 int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams);

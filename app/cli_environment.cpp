@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "foundation/text_file.h"
 #include "library/component_database.h"
+#include "output/output_items.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -44,6 +45,18 @@ TStudyEnvironment::TStudyEnvironment(const QString& astrLanguage)
 }
 
 TStudyEnvironment::~TStudyEnvironment() = default;
+
+void LeaveOutUnreadableItems(TStudyEnvironment& aobjEnvironment, TKVLDataObject& aobjDocument, bool ablnReportRows,
+                             QTextStream& aobjErr)
+{
+    TKVLDataObjectArray* objComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
+    if (objComponents == nullptr)
+        return;
+    const QString strNotice = UnreadableItemsNotice(HideUnreadableItems(
+        aobjEnvironment.Host(), *objComponents, &aobjEnvironment.UserOptions(), ablnReportRows));
+    if (!strNotice.isEmpty())
+        aobjErr << "warning: " << CliOneLine(strNotice) << "\n";
+}
 
 void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr)
 {

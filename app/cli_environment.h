@@ -39,3 +39,8 @@ private:
 
 // Prints the notices of components that could not be drawn as warnings, one line each.
 void PrintNotices(const QStringList& aarrNotices, QTextStream& aobjErr);
+
+// Hides the items of the loaded study that an output could not read (HideUnreadableItems) and prints
+// them as one warning line.
+void LeaveOutUnreadableItems(TStudyEnvironment& aobjEnvironment, TKVLDataObject& aobjDocument, bool ablnReportRows,
+                             QTextStream& aobjErr);

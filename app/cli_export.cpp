@@ -7,6 +7,7 @@
 #include "diagram/document_host.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "foundation/safe_write.h"
 #include "foundation/text_file.h"
 #include "output/cad_export.h"
 #include "output/cad_picture.h"
@@ -14,7 +15,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -67,7 +67,7 @@ ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QStri
 
 // The CAD picture of the study on a print scale, in colour, as a PNG file.
 void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& aobjDocument, const QString& astrKey,
-                     const QString& astrPng)
+                     const QString& astrPng, const QStringList& aarrInputs)
 {
     const QString strFolder = ScaleFolder(aobjEnvironment);
     TKVLDataObject objList;
@@ -84,10 +84,7 @@ void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& a
     objSource.mobjCoordinates = &aobjEnvironment.Host().Coordinates();
     objSource.mobjUserOptions = &aobjEnvironment.UserOptions();
     objSource.mobjLang = &aobjEnvironment.Lang();
-    const QImage objImage = CreateBitmapForPrintCAD(objScale, objSource, true, true);
-    QSaveFile objFile(astrPng);
-    if (!objFile.open(QIODevice::WriteOnly) || !objImage.save(&objFile, "PNG") || !objFile.commit())
-        throw TKVLError(QStringLiteral("Cannot write \"%1\": %2").arg(astrPng, objFile.errorString()));
+    WriteImageSafely(astrPng, CreateBitmapForPrintCAD(objScale, objSource, true, true), "PNG", aarrInputs);
 }
 
 } // namespace
@@ -132,13 +129,18 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         return cintCliUsage;
     }
     try {
+        // Refused before any work: an output never replaces the study it is made from.
+        const QStringList arrInputs{strStudy};
+        for (const QString& strOutput : {strDxf, strPng})
+            RefuseInputAsOutput(strOutput, arrInputs);
         TStudyEnvironment objEnvironment;
         TTSNDocumentHost& objHost = objEnvironment.Host();
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+        LeaveOutUnreadableItems(objEnvironment, objDocument, false, aobjStreams.mobjErr);
 
         if (!strPng.isEmpty()) {
-            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strPng);
+            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strPng, arrInputs);
             aobjStreams.mobjOut << "Wrote " << strPng << ".\n";
             if (strDxf.isEmpty())
                 return cintCliOk;

@@ -6,6 +6,7 @@
 
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "foundation/safe_write.h"
 #include "foundation/text_file.h"
 #include "output/report_job.h"
 #include "output/scale.h"
@@ -39,11 +40,14 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         return cintCliUsage;
     }
     try {
+        const QStringList arrInputs{strStudy};
+        RefuseInputAsOutput(strPdf, arrInputs);
         TStudyEnvironment objEnvironment(strLanguage);
         TTSNDocumentHost& objHost = objEnvironment.Host();
         TKVLFmxLang& objLang = objEnvironment.Lang();
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+        LeaveOutUnreadableItems(objEnvironment, objDocument, true, aobjStreams.mobjErr);
         objHost.SetupChart();
 
         // The scale list of the language, when it has one: without it the report has no CAD page.
@@ -76,7 +80,7 @@ int CliReport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         objJob.ApplyOptions({true, true, !strScale.isEmpty(), strScale, objCurrent.mblnScaleColor,
                              objCurrent.mblnCurveColor});
         objJob.Prepare();
-        objJob.Document().WritePdf(strPdf, objJob.DocumentBaseName());
+        objJob.Document().WritePdf(strPdf, objJob.DocumentBaseName(), arrInputs);
         aobjStreams.mobjOut << strPdf << ": " << objJob.Document().PageCount() << " pages\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";

@@ -12,15 +12,16 @@
 #include "diagram/document_host.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "foundation/safe_write.h"
 #include "foundation/text_file.h"
 #include "library/component_database.h"
+#include "output/chart_image.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <memory>
 
@@ -91,14 +92,6 @@ void FillDataFromCatalogue(ITSNComponentHost& aobjHost, TKVLDataObject& aobjDocu
     }
 }
 
-void SavePng(const QImage& aobjImage, const QString& astrPath)
-{
-    QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly) || !aobjImage.save(&objFile, "PNG") || !objFile.commit())
-        throw TKVLError(QStringLiteral("The picture \"%1\" could not be written: %2")
-                            .arg(astrPath, objFile.errorString()));
-}
-
 } // namespace
 
 int CliStudyCat(const QStringList& aarrArgs, TCliStreams& aobjStreams)
@@ -137,6 +130,7 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             if (blnDraw)
                 PrintNotices(objEnvironment.Host().LoadComponents(objDocument), aobjStreams.mobjErr);
         }
+        RefuseInputAsOutput(arrArgs.at(1), {arrArgs.at(0)});
         WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
@@ -149,12 +143,15 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
     QString strStudy;
     QString strPng;
+    QString strSvg;
     QSize recSize(1200, 900);
     bool blnUsage = false;
     for (qsizetype i = 0; i < aarrArgs.size() && !blnUsage; ++i) {
         const QString& strArg = aarrArgs.at(i);
         if (strArg == QLatin1String("--png") && i + 1 < aarrArgs.size())
             strPng = aarrArgs.at(++i);
+        else if (strArg == QLatin1String("--svg") && i + 1 < aarrArgs.size())
+            strSvg = aarrArgs.at(++i);
         else if (strArg == QLatin1String("--size") && i + 1 < aarrArgs.size())
             blnUsage = !ParseSize(aarrArgs.at(++i), recSize);
         else if (!strArg.startsWith(QLatin1String("--")) && strStudy.isEmpty())
@@ -162,18 +159,27 @@ int CliStudyRender(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         else
             blnUsage = true;
     }
-    if (blnUsage || strStudy.isEmpty() || strPng.isEmpty()) {
-        aobjStreams.mobjErr << "Usage: tessarine-cli render STUDY.tsnd --png OUT.png [--size WxH]\n"
-                               "  WxH from 200x150 to 5000x5000 pixels (default 1200x900).\n";
+    if (blnUsage || strStudy.isEmpty() || (strPng.isEmpty() && strSvg.isEmpty())) {
+        aobjStreams.mobjErr << "Usage: tessarine-cli render STUDY.tsnd [--png OUT.png] [--svg OUT.svg] [--size WxH]\n"
+                               "  At least one of --png and --svg. WxH from 200x150 to 5000x5000 pixels\n"
+                               "  (default 1200x900); the SVG drawing has the same size in pixels.\n";
         return cintCliUsage;
     }
     try {
+        const QStringList arrInputs{strStudy};
+        for (const QString& strOutput : {strPng, strSvg})
+            RefuseInputAsOutput(strOutput, arrInputs);
         TStudyEnvironment objEnvironment;
         TTSNDocumentHost& objHost = objEnvironment.Host();
         TKVLDataObject objDocument;
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
+        // Before the chart is set up: the overlay and the labels read every item's visibility too.
+        LeaveOutUnreadableItems(objEnvironment, objDocument, false, aobjStreams.mobjErr);
         objHost.SetupChart();
-        SavePng(objHost.RenderImage(recSize), strPng);
+        if (!strPng.isEmpty())
+            WriteChartPng(objHost.ChartScene(), recSize, strPng, arrInputs);
+        if (!strSvg.isEmpty())
+            WriteChartSvg(objHost.ChartScene(), recSize, strSvg, QFileInfo(strStudy).completeBaseName(), arrInputs);
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;

@@ -297,6 +297,9 @@ void TFormMain::UpdateUIState()
                                             "ActionMainMenuFile_FileClose",
                                             "ActionMainMenuFile_Export",
                                             "ActionToolBarExport",
+                                            "ActionMainMenuFile_ExportChartPng",
+                                            "ActionMainMenuFile_ExportChartSvg",
+                                            "ActionMainMenuFile_ExportStudyCsv",
                                             "ActionMainMenuFile_PrintPreview",
                                             "ActionToolBarPrint",
                                             "ActionMainMenuFile_Print",
@@ -372,7 +375,8 @@ void TFormMain::UpdateUIState()
     const bool blnModified = IsDocumentModified();
     Enable("ActionMainMenuFile_FileClose", blnHasFile);
     for (const char* strName :
-         {"ActionMainMenuFile_Export", "ActionToolBarExport", "ActionMainMenuFile_PrintPreview",
+         {"ActionMainMenuFile_Export", "ActionToolBarExport", "ActionMainMenuFile_ExportChartPng",
+          "ActionMainMenuFile_ExportChartSvg", "ActionMainMenuFile_ExportStudyCsv", "ActionMainMenuFile_PrintPreview",
           "ActionToolBarPrint", "ActionMainMenuFile_Print"})
         Enable(strName, intCount > 0);
     Enable("ActionMainMenuFile_FileSave", blnModified && blnHasFile);

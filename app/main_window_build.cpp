@@ -114,6 +114,9 @@ const TActionDef carrActions[] = {
     {"ActionMainMenuFile_FileClose", "Close", ""},
     {"ActionMainMenuFile_DiagramProperties", "Diagram Properties", "DiagramProperties"},
     {"ActionMainMenuFile_Export", "Export", "Export"},
+    {"ActionMainMenuFile_ExportChartPng", "Export Chart as PNG...", ""},
+    {"ActionMainMenuFile_ExportChartSvg", "Export Chart as SVG...", ""},
+    {"ActionMainMenuFile_ExportStudyCsv", "Export Curve Points as CSV...", ""},
     {"ActionMainMenuFile_PrintPreview", "Print Preview", "Print"},
     {"ActionMainMenuFile_Print", "Print", ""},
     {"ActionMainMenuFile_Exit", "Exit", "Exit"},
@@ -274,7 +277,8 @@ void TFormMain::BuildMenus()
     };
     AddMenu("MenuItemFile", "ActionMainMenuFile", "File",
             {"ActionMainMenuFile_FileNew", "ActionToolBarFileOpen", "", "ActionMainMenuFile_FileSave",
-             "ActionMainMenuFile_FileSaveAs", "", "ActionToolBarExport", "",
+             "ActionMainMenuFile_FileSaveAs", "", "ActionToolBarExport", "ActionMainMenuFile_ExportChartPng",
+             "ActionMainMenuFile_ExportChartSvg", "ActionMainMenuFile_ExportStudyCsv", "",
              "ActionMainMenuFile_DiagramProperties", "", "ActionMainMenuFile_PrintPreview",
              "ActionMainMenuFile_Print", "", "ActionMainMenuFile_FileClose", "ActionToolBarExit"});
     AddMenu("MenuItemOptions", "ActionMainMenuOptions", "Options", {"ActionToolBarPreferences"});

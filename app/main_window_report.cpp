@@ -1,8 +1,11 @@
 #include "app/main_window_report.h"
 
 #include "app/main_window.h"
+#include "app/main_window_export.h"
 #include "chart/chart.h"
+#include "foundation/data_object.h"
 #include "foundation/text_file.h"
+#include "output/output_items.h"
 #include "output/report_job.h"
 #include "output/report_preview.h"
 
@@ -26,7 +29,13 @@ std::unique_ptr<TReportJob> TFormMainReport::CreateJob()
 
     TReportSource objSource;
     objSource.mobjHost = &mobjForm;
-    objSource.mobjDocument = &mobjForm.DocumentEdit();
+    // An item the report cannot read is left out of a copy of the study and named once; the rest prints.
+    mobjDocument = std::make_unique<TKVLDataObject>();
+    mobjDocument->Parse(mobjForm.DocumentEdit().ToString());
+    marrLeftOut.clear();
+    if (TKVLDataObjectArray* objItems = mobjDocument->Data()->GetArray(QStringLiteral("Components")))
+        marrLeftOut = HideUnreadableItems(mobjForm, *objItems, &mobjForm.UserOptions(), true);
+    objSource.mobjDocument = mobjDocument.get();
     objSource.mobjChart = &mobjForm.Chart().Scene();
     objSource.mobjLang = &mobjForm.MultiLang();
     objSource.mobjScaleList = mobjForm.ScaleList().Data();
@@ -44,6 +53,7 @@ std::unique_ptr<TReportJob> TFormMainReport::CreateJob()
 void TFormMainReport::PrintPreview()
 {
     std::unique_ptr<TReportJob> objJob = CreateJob();
+    ShowItemsLeftOut(mobjForm.MultiLang(), marrLeftOut);
     TFormPreview objPreview(&mobjForm, *objJob, mobjForm.MultiLang());
     objPreview.ShowReport();
     // Without a window manager to maximise it, the window still takes the whole screen.
@@ -56,6 +66,7 @@ void TFormMainReport::PrintPreview()
 void TFormMainReport::Print()
 {
     std::unique_ptr<TReportJob> objJob = CreateJob();
+    ShowItemsLeftOut(mobjForm.MultiLang(), marrLeftOut);
     objJob->Prepare();
     PrintReport(&mobjForm, *objJob, 0);
 }

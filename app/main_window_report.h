@@ -5,10 +5,12 @@
 // the open study and shows it in the preview window or sends it to the printer.
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
 class TFormMain;
+class TKVLDataObject;
 class TReportJob;
 
 class TFormMainReport : public QObject
@@ -24,7 +26,13 @@ public:
 
     // The report run of the open study with the window's choices read (tests look at it too).
     std::unique_ptr<TReportJob> CreateJob();
+    // The items the last job left out, as their settings cannot be read ("<number>. <title>: <reason>").
+    const QStringList& LeftOut() const { return marrLeftOut; }
 
 private:
     TFormMain& mobjForm;
+    // The study as the job prints it: a copy with the unreadable items hidden; it lives as long as the
+    // job (the preview prepares again after every option change).
+    std::unique_ptr<TKVLDataObject> mobjDocument;
+    QStringList marrLeftOut;
 };

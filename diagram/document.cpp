@@ -6,6 +6,7 @@
 #include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "foundation/safe_write.h"
 #include "foundation/text_file.h"
 #include "library/component_database.h"
 
@@ -208,11 +209,7 @@ QString ReadDocumentFile(const QString& astrPath)
 
 void WriteDocumentFile(const QString& astrPath, const QStringList& aarrLines)
 {
-    const QByteArray bytFile = DocumentLinesToFileBytes(aarrLines);
-    QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(bytFile) != bytFile.size() || !objFile.commit())
-        throw TKVLError(QStringLiteral("The diagram file \"%1\" could not be saved: %2")
-                            .arg(QDir::toNativeSeparators(astrPath), objFile.errorString()));
+    WriteFileSafely(astrPath, DocumentLinesToFileBytes(aarrLines));
 }
 
 void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)

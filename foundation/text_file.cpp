@@ -1,10 +1,10 @@
 #include "foundation/text_file.h"
 
 #include "foundation/errors.h"
+#include "foundation/safe_write.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,17 +34,12 @@ QString ReadTextFile(const QString& astrPath)
 
 void WriteTextFile(const QString& astrPath, const QString& astrText, bool ablnWithBom)
 {
-    QSaveFile objFile(astrPath);
     QByteArray bytText;
     if (ablnWithBom) {
         bytText.append(carrUtf8Bom, 3);
     }
     bytText.append(astrText.toUtf8());
-    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(bytText) != bytText.size() ||
-        !objFile.commit()) {
-        throw TKVLError(
-            QStringLiteral("Cannot write the file \"%1\": %2.").arg(astrPath, objFile.errorString()));
-    }
+    WriteFileSafely(astrPath, bytText);
 }
 
 QStringList TextToLines(const QString& astrText)

@@ -11,7 +11,8 @@
 QString ReadTextFile(const QString& astrPath);
 
 // Writes the text as UTF-8 (with a byte-order mark unless ablnWithBom is false) through a temporary
-// file that replaces the target only when everything was written. Raises TKVLError on failure.
+// file that replaces the target only when everything was written (WriteFileSafely). Raises TKVLError
+// on failure.
 // The text is written as given: callers produce CR LF line ends themselves.
 void WriteTextFile(const QString& astrPath, const QString& astrText, bool ablnWithBom = true);
 

@@ -337,6 +337,6 @@ TDxfExportResult ExportDXF(const QString& astrFilePath, const QString& astrTempl
     objDxf.LoadFromFile(astrTemplatePath);
     const TDxfExportResult objResult =
         AddStudyToDxf(objDxf, aobjSource, aobjGeometry, aintTrimming, QDateTime::currentDateTime());
-    objDxf.SaveToFile(astrFilePath);
+    objDxf.SaveToFile(astrFilePath, {astrTemplatePath});
     return objResult;
 }

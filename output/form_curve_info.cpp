@@ -191,7 +191,9 @@ bool TFormCurveInfo::ExportTo(const QString& astrPath)
 {
     const TKVLFmxLang& lobjLang = mobjHost.MultiLang();
     try {
-        WriteCurvePointsCsv(astrPath, CurvePointsCsvLines(marrRows));
+        // The grid's currents are on the chart's axis: the header names its voltage.
+        WriteCurvePointsCsv(astrPath,
+                            CurvePointsCsvLines(marrRows, mobjHost.GetVoltageFromIndex(-1).mintBaseVoltage));
     } catch (const TKVLError&) {
         mobjHost.ShowMessage(lobjLang.MessageText(u"ErrorCSVFileSaveFailed"_qs), TTSNHostMessage::Error);
         return false;

@@ -119,7 +119,11 @@ void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocumen
         if (TTSNComponentClassPtr objClass =
                 TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
             TTSNReportRow objColumns;
-            objClass->Print(*objComponent, objColumns);
+            try {
+                objClass->Print(*objComponent, objColumns);
+            } catch (const TKVLError&) {
+                continue; // left out of the table (HideUnreadableItems names it), the rest is printed
+            }
             objRow.mstrLabel = objColumns.value("Label");
             objRow.mstrModelNo = objColumns.value("ModelNo");
             objRow.mstrCaption = objColumns.value("Caption");

@@ -2,6 +2,7 @@
 
 #include "chart/chart_scene.h"
 #include "foundation/errors.h"
+#include "foundation/safe_write.h"
 #include "foundation/string_helper.h"
 #include "output/report_text.h"
 
@@ -10,7 +11,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -368,20 +368,18 @@ void TReportDocument::Print(QPagedPaintDevice& aobjDevice, int aintFrom, int ain
     objPainter.end();
 }
 
-void TReportDocument::WritePdf(const QString& astrPath, const QString& astrTitle) const
+void TReportDocument::WritePdf(const QString& astrPath, const QString& astrTitle,
+                               const QStringList& aarrInputs) const
 {
-    QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly))
-        throw TKVLError(
-            QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
-    {
-        QPdfWriter objWriter(&objFile);
-        objWriter.setResolution(1200);
-        objWriter.setTitle(astrTitle);
-        objWriter.setCreator(QStringLiteral("Korvane Electric FA"));
-        Print(objWriter);
-    }
-    if (!objFile.commit())
-        throw TKVLError(
-            QString("The file \"%1\" could not be written: %2").arg(astrPath, objFile.errorString()));
+    WriteFileSafely(
+        astrPath,
+        [&](QIODevice& aobjDevice) {
+            QPdfWriter objWriter(&aobjDevice);
+            objWriter.setResolution(1200);
+            objWriter.setTitle(astrTitle);
+            objWriter.setCreator(QStringLiteral("Korvane Electric FA"));
+            Print(objWriter);
+            return true;
+        },
+        aarrInputs);
 }

@@ -83,9 +83,9 @@ public:
     // Paints pages aintFrom..aintTo (0-based, inclusive) onto a printer or PDF writer, each page with
     // its own layout. The device must not have begun painting.
     void Print(QPagedPaintDevice& aobjDevice, int aintFrom = 0, int aintTo = -1) const;
-    // Writes the whole report as a PDF file through a temporary file: a failure leaves an existing file
-    // as it was. Raises TKVLError naming the file.
-    void WritePdf(const QString& astrPath, const QString& astrTitle) const;
+    // Writes the whole report as a PDF file safely (WriteFileSafely): a failure leaves an existing file
+    // as it was, and a path that is one of aarrInputs is refused. Raises TKVLError naming the file.
+    void WritePdf(const QString& astrPath, const QString& astrTitle, const QStringList& aarrInputs = {}) const;
 
     // Diagram page of a dataset row (0-based page within the diagram pages).
     static int DiagramPagesFor(int aintRows);

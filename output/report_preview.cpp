@@ -322,7 +322,7 @@ void TFormPreview::ButtonSaveAsClick()
         strChosen = QFileDialog::getSaveFileName(this, QString(), strInitial, strFilter);
     if (strChosen.isEmpty())
         return;
-    mobjJob.Document().WritePdf(PdfFileName(strChosen), mobjJob.DocumentBaseName());
+    mobjJob.Document().WritePdf(PdfFileName(strChosen), mobjJob.DocumentBaseName(), {strDocument});
 }
 
 void TFormPreview::ButtonOptionsClick()

@@ -1,8 +1,11 @@
 #include "output/dxf/dxf.h"
 
+#include "foundation/safe_write.h"
+
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
+
+#include <algorithm>
 
 // ---- versions ----
 
@@ -120,10 +123,24 @@ void TKVLDxfWriter::WritePair(const TKVLDxfGroupCodeValue& aobjPair)
     mbytOut.append(arrCode, intLength);
     mbytOut.append("\r\n", 2);
     const QString& strValue = aobjPair.Value();
+    // A value is one line: a line break from a study's text (a title, a model name) would end the
+    // value early and turn the rest of the file into garbage for every reader. Control characters
+    // other than the tab become blanks; a value read from a file never holds one.
+    const auto IsControl = [](QChar c) {
+        return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c == QChar::LineSeparator ||
+               c == QChar::ParagraphSeparator;
+    };
+    QString strLine = strValue;
+    if (std::any_of(strValue.cbegin(), strValue.cend(), IsControl)) {
+        for (QChar& chrChar : strLine) {
+            if (IsControl(chrChar))
+                chrChar = QLatin1Char(' ');
+        }
+    }
     if (mblnUtf8)
-        mbytOut.append(strValue.toUtf8());
+        mbytOut.append(strLine.toUtf8());
     else
-        mobjEncoding.AppendEncoded(mbytOut, strValue);
+        mobjEncoding.AppendEncoded(mbytOut, strLine);
     mbytOut.append("\r\n", 2);
 }
 
@@ -248,13 +265,16 @@ QByteArray TKVLDxf::SaveToBytes() const
     return objWriter.TakeBytes();
 }
 
-void TKVLDxf::SaveToFile(const QString& astrPath)
+void TKVLDxf::SaveToFile(const QString& astrPath, const QStringList& aarrInputs)
 {
     mstrFilePath = astrPath;
-    const QByteArray bytData = SaveToBytes();
-    QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(bytData) != bytData.size() || !objFile.commit())
-        throw EKVLDxfError(QStringLiteral("Cannot write \"%1\": %2").arg(astrPath, objFile.errorString()));
+    try {
+        WriteFileSafely(astrPath, SaveToBytes(), aarrInputs);
+    } catch (const EKVLDxfError&) {
+        throw;
+    } catch (const TKVLError& objError) {
+        throw EKVLDxfError(objError.Message());
+    }
 }
 
 TKVLDxfSection* TKVLDxf::Section(QStringView astrName) const
@@ -405,7 +425,10 @@ QString TKVLDxf::GetCorrectLayerName(const QString& astrName, bool ablnExtendedN
     if (ablnExtendedNames) {
         static const QString cstrRefused = QStringLiteral(" \"=|\\`*;:<>?,/");
         for (QChar& chrChar : strName) {
-            if (cstrRefused.contains(chrChar))
+            // Line breaks and other control characters from a study's texts too: a name is one line.
+            if (cstrRefused.contains(chrChar) || chrChar.category() == QChar::Other_Control ||
+                chrChar.category() == QChar::Other_Format || chrChar == QChar::LineSeparator ||
+                chrChar == QChar::ParagraphSeparator)
                 chrChar = QLatin1Char('_');
         }
         return strName.left(255);

@@ -86,8 +86,9 @@ public:
     // raises EKVLDxfParseError, and the sections read before the error stay in the document.
     void LoadFromFile(const QString& astrPath);
     void LoadFromBytes(const QByteArray& abytData);
-    // Writes the file atomically: on any failure the previous file stays as it was. EKVLDxfError.
-    void SaveToFile(const QString& astrPath);
+    // Writes the file safely (WriteFileSafely): on any failure the previous file stays as it was; a
+    // path that is one of aarrInputs is refused. EKVLDxfError.
+    void SaveToFile(const QString& astrPath, const QStringList& aarrInputs = {});
     QByteArray SaveToBytes() const;
 
     const std::vector<std::unique_ptr<TKVLDxfSection>>& Sections() const { return marrSections; }

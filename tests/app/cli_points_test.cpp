@@ -28,7 +28,7 @@ int RunPoints(const QStringList& aarrArgs, QString& astrOut, QString& astrErr)
 } // namespace
 
 // The CSV of a drawn curve reads back with Python's csv module as numbers in "." notation under the
-// header "A,s", and importing it as a custom curve draws the same points.
+// header "A at 400 V,s" (the study's base voltage), and importing it as a custom curve draws the same points.
 TEST(CliPoints, CsvOfADrawnCurveReadsBackAndReproducesTheCurve)
 {
     QTemporaryDir lobjDir;
@@ -49,7 +49,7 @@ TEST(CliPoints, CsvOfADrawnCurveReadsBackAndReproducesTheCurve)
                      {u"-c"_qs,
                       u"import csv,sys\n"
                       u"rows=list(csv.reader(open(sys.argv[1],newline='')))\n"
-                      u"assert rows[0]==['A','s'], rows[0]\n"
+                      u"assert rows[0]==['A at 400 V','s'], rows[0]\n"
                       u"for r in rows[1:]:\n"
                       u"    assert len(r)==2 and all('.' in f and ',' not in f for f in r), r\n"
                       u"    a,s=float(r[0]),float(r[1]); assert a>0 and s>0\n"

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -382,6 +383,30 @@ TEST(ScaleTemplates, ShippedTemplatesAreGeneratedAndRoundTrip)
 
 // Real CAD readers: ezdxf reads every version of an export, finds one layer per item holding its
 // polylines, and its audit reports no errors. Skipped where python3-ezdxf is not installed.
+// A model name from the study with line breaks or other control characters cannot end a value early
+// in any version: the drawing reads back whole, each layer named on one line and holding its curve.
+TEST_F(TCadExportTest, LineBreaksInStudyTextsCannotBreakTheFile)
+{
+    SetItems({Item(mobjChart, "MCCB", "ThermalMagnetic", "KM-400", true, {carrCurve}),
+              Item(mobjChart, "MCCB", "ThermalMagnetic", "KM-63", true, {carrCurve})});
+    mobjStudy.Data()->Find(QStringLiteral("Components[0].Data"))->AsDictionary()->WriteAsString(
+        QStringLiteral("ModelNo"), QStringLiteral("KM-400\r\n  0\nEOF\tx\u2028y"));
+    for (const QString& strVersion : {cstrDxfVersionR12, cstrDxfVersion2000, cstrDxfVersion2007}) {
+        SCOPED_TRACE(S(strVersion));
+        std::unique_ptr<TKVLDxf> objDxf;
+        ASSERT_NO_THROW(objDxf = Export(strVersion));
+        const QStringList arrLayers = NewLayers(*objDxf);
+        ASSERT_EQ(arrLayers.size(), 2) << S(arrLayers.join(u'|'));
+        for (const QString& strLayer : arrLayers) {
+            EXPECT_FALSE(std::any_of(strLayer.begin(), strLayer.end(),
+                                     [](QChar c) { return c.unicode() < 0x20 || c == QChar::LineSeparator; }))
+                << S(strLayer);
+            EXPECT_EQ(OnLayer(*objDxf, strLayer).size(), 1u) << S(strLayer);
+        }
+        EXPECT_TRUE(arrLayers.first().startsWith(QStringLiteral("$1-KM-400"))) << S(arrLayers.first());
+    }
+}
+
 TEST_F(TCadExportTest, EzdxfReadsAndAuditsEveryVersion)
 {
     const QString strPython = QStandardPaths::findExecutable(QStringLiteral("python3"), {QStringLiteral("/usr/bin")});
