@@ -78,9 +78,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TStudyEnvironment lobjEnvironment;
         TTSNDocumentHost& lobjHost = lobjEnvironment.Host();
         TKVLDataObject lobjDocument;
-        const QStringList larrNotices = lobjHost.LoadStudy(lstrStudy, lobjDocument);
-        for (const QString& lstrNotice : larrNotices)
-            aobjStreams.mobjErr << "warning: " << QString(lstrNotice).replace(u"\r\n"_qs, u" "_qs) << "\n";
+        // Every line break of a study's text, a lone CR too, is escaped as the other commands do.
+        PrintNotices(lobjHost.LoadStudy(lstrStudy, lobjDocument), aobjStreams.mobjErr);
         const TKVLDataObjectArray* lobjComponents = lobjDocument.Data()->GetArray(u"Components"_qs);
         const int lintCount = lobjComponents ? lobjComponents->GetCount() : 0;
         if (lintItem > lintCount) {
@@ -115,8 +114,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
                 continue;
             }
             if (lblnSeveral)
-                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << lobjSelected.mstrTitle
-                                    << ", " << lobjSelected.mobjCurve.mstrName << "\n";
+                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << CliOneLine(lobjSelected.mstrTitle)
+                                    << ", " << CliOneLine(lobjSelected.mobjCurve.mstrName) << "\n";
             aobjStreams.mobjOut << larrLines.join(u'\n') << "\n";
             if (lblnSeveral)
                 aobjStreams.mobjOut << "\n";

@@ -2,6 +2,7 @@
 // chart commands, and the component host the component classes draw through.
 
 #include "app/main_window.h"
+#include "app/main_window_coordination.h"
 
 #include "app/message_dialog.h"
 #include "chart/chart.h"
@@ -276,6 +277,12 @@ QWidget* TFormMain::DialogOwner() const
 void TFormMain::WriteUserOption(const QString& astrPath, const QString& astrValue)
 {
     mobjUserOptions->FindAndWriteAsString(astrPath, astrValue);
+}
+
+TTSNCoordinationPreview TFormMain::PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex)
+{
+    const auto* lobjCoordination = findChild<TFormMainCoordination*>();
+    return lobjCoordination ? lobjCoordination->PreviewCoordination(aobjComponent, aintIndex) : TTSNCoordinationPreview();
 }
 
 bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind)
