@@ -265,8 +265,9 @@ TEST_F(CoordinationStudyTest, MarginIsReadAtTheFaultCurrentAndAtEveryVertex)
         (void)lobjDown;
         const TCoordinationPairResult lobjPair = CheckOnlyPair();
         EXPECT_EQ(lobjPair.menmVerdict, c.menmVerdict);
-        if (!std::isnan(c.mdblMargin))
+        if (!std::isnan(c.mdblMargin)) {
             EXPECT_NEAR(lobjPair.mdblWorstMargin, c.mdblMargin, 0.002);
+        }
         const double ldblAt = c.menmVerdict == TCoordinationVerdict::Fails ? lobjPair.mdblCrossoverCurrent
                                                                            : lobjPair.mdblWorstCurrent;
         EXPECT_NEAR(ldblAt, c.mdblCurrent, c.mdblCurrent * 0.002);
@@ -314,8 +315,9 @@ TEST_F(CoordinationStudyTest, UnbandedPickupsKeepTheirTolerance)
                    QStringLiteral("4.7"));
         const TCoordinationPairResult lobjPair = CheckOnlyPair();
         EXPECT_EQ(lobjPair.menmVerdict, c.menmVerdict);
-        if (c.menmVerdict == TCoordinationVerdict::Fails)
+        if (c.menmVerdict == TCoordinationVerdict::Fails) {
             EXPECT_NEAR(lobjPair.mdblCrossoverCurrent, 4500, 10);
+        }
     }
 }
 
@@ -359,8 +361,9 @@ TEST_F(CoordinationStudyTest, StarterCombinationPassesOnItsCrossoverCurrent)
         EXPECT_TRUE(lrecRow.mstrNote.startsWith(u"Starter combination, crossover at 400 A"_qs)) << lrecRow.mstrNote.toStdString();
         EXPECT_TRUE(lrecRow.mstrNote.contains(QString::fromLatin1(c.mstrNote))) << lrecRow.mstrNote.toStdString();
         EXPECT_EQ(lrecRow.mstrCurrent, u"400 A");
-        if (c.menmVerdict == TCoordinationVerdict::Coordinates)
+        if (c.menmVerdict == TCoordinationVerdict::Coordinates) {
             EXPECT_TRUE(lobjPair.marrSpans.empty()) << "the intended crossing is not shaded";
+        }
     }
 }
 

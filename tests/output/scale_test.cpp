@@ -142,7 +142,7 @@ TEST_F(ScaleTest, BrokenRangesAndDecadeSizesAreRefusedWithAMessage)
     // Without a language (tessarine-cli scale-templates) the message must not come out empty.
     const TKVLFmxLang objNoLanguage;
     for (const auto& objCase : arrCases) {
-        for (const TKVLFmxLang* objLang : {&mobjLang, &objNoLanguage}) {
+        for (const TKVLFmxLang* objLang : {static_cast<const TKVLFmxLang*>(&mobjLang), &objNoLanguage}) {
             SCOPED_TRACE(objCase.mstrText);
             TKVLDataObject objEntry;
             ParseInto(objEntry, QString("{%1}").arg(objCase.mstrText));
