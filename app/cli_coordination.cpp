@@ -1,5 +1,5 @@
 // tessarine-cli coordination: the coordination table of a study (each series pair, its verdict, the
-// worst margin and the current where it occurs), with exit code 1 when any pair fails, so that a study
+// worst margin, the current where it occurs and a note), with exit code 1 when any pair fails, so that a study
 // kept in version control can be checked on every change. --pair-by-position first pairs every
 // protective item with the nearest one above it and writes the study back.
 
@@ -35,10 +35,12 @@ void PrintTable(const std::vector<TCoordinationRow>& aarrRows, const TKVLFmxLang
             << lfncHeader(QStringLiteral("Upstream"), "Upstream") << "\t"
             << lfncHeader(QStringLiteral("Verdict"), "Verdict") << "\t"
             << lfncHeader(QStringLiteral("Margin"), "Worst margin") << "\t"
-            << lfncHeader(QStringLiteral("Current"), "At current") << "\n";
+            << lfncHeader(QStringLiteral("Current"), "At current") << "\t"
+            << lfncHeader(QStringLiteral("Note"), "Note") << "\n";
     for (const TCoordinationRow& lrecRow : aarrRows)
         aobjOut << CliOneLine(lrecRow.mstrDownstream) << "\t" << CliOneLine(lrecRow.mstrUpstream) << "\t"
-                << lrecRow.mstrVerdict << "\t" << lrecRow.mstrMargin << "\t" << lrecRow.mstrCurrent << "\n";
+                << lrecRow.mstrVerdict << "\t" << lrecRow.mstrMargin << "\t" << lrecRow.mstrCurrent << "\t"
+                << CliOneLine(lrecRow.mstrNote) << "\n";
 }
 
 } // namespace
@@ -62,8 +64,10 @@ int CliCoordination(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     }
     if (lblnUsage || lstrStudy.isEmpty()) {
         aobjStreams.mobjErr << "Usage: tessarine-cli coordination STUDY.tsnd [--pair-by-position] [--lang NAME]\n"
-                               "  Prints every series pair with its verdict, worst margin and the current where\n"
-                               "  it occurs (amperes on the study's base voltage); exit code 1 when a pair fails.\n"
+                               "  Prints every series pair with its verdict, worst margin, the current where it\n"
+                               "  occurs (at the downstream item's voltage, and at the base voltage where they\n"
+                               "  differ) and a note: a starter combination's crossover current, why a pair\n"
+                               "  was not checked, warnings. Exit code 1 when a pair fails.\n"
                                "  --pair-by-position first pairs each item with the nearest one above it and\n"
                                "  writes the study back.\n";
         return cintCliUsage;

@@ -79,6 +79,7 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TStudyEnvironment lobjEnvironment;
         TTSNDocumentHost& lobjHost = lobjEnvironment.Host();
         TKVLDataObject lobjDocument;
+        // Every line break of a study's text, a lone CR too, is escaped as the other commands do.
         PrintNotices(lobjHost.LoadStudy(lstrStudy, lobjDocument), aobjStreams.mobjErr);
         const TKVLDataObjectArray* lobjComponents = lobjDocument.Data()->GetArray(u"Components"_qs);
         const int lintCount = lobjComponents ? lobjComponents->GetCount() : 0;
@@ -120,8 +121,8 @@ int CliPoints(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             const QStringList larrLines =
                 CurvePointsCsvLines(CurvePointRows(lobjSelected.mobjCurve.mstrPoints), lintBaseVoltage);
             if (lblnSeveral)
-                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << lobjSelected.mstrTitle
-                                    << ", " << lobjSelected.mobjCurve.mstrName << "\n";
+                aobjStreams.mobjOut << "# item " << lobjSelected.mintItem << ", " << CliOneLine(lobjSelected.mstrTitle)
+                                    << ", " << CliOneLine(lobjSelected.mobjCurve.mstrName) << "\n";
             aobjStreams.mobjOut << larrLines.join(u'\n') << "\n";
             if (lblnSeveral)
                 aobjStreams.mobjOut << "\n";

@@ -210,6 +210,7 @@ public:
     void WriteUserOption(const QString& astrPath, const QString& astrValue) override;
     void SetSeparateCurve(bool ablnSeparate) override;
     bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) override;
+    TTSNCoordinationPreview PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex) override;
     std::optional<TTSNSymbolChoice> SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol) override;
     QString GetSymbolText(const QString& astrSymbol) const override;
     QPixmap GetSymbolBitmap(const QString& astrSymbol, int aintSize, qreal adblRatio) const override;

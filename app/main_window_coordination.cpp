@@ -4,12 +4,20 @@
 #include "chart/chart.h"
 #include "chart/chart_scene.h"
 #include "curves/component_pairing.h"
+#include "curves/component_class.h"
+#include "curves/voltage_levels.h"
 #include "diagram/chart_view.h"
+#include "diagram/coordination_pane.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/diagram_pane_list.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QInputDialog>
 #include <QMenu>
 #include <QPointer>
@@ -19,6 +27,75 @@ namespace {
 
 // Changes of the curves reach the chart scene as new revisions; the check follows them this often.
 constexpr int cintPollInterval = 250;
+
+// The host a settings dialog's copy is drawn with for the preview: the window's coordinates, options and
+// texts, a chart of its own, and the voltages along the copied list. Nothing of the window changes.
+class TPreviewHost : public ITSNComponentHost
+{
+public:
+    TPreviewHost(TFormMain& aobjForm, TKVLDataObjectArray& aarrComponents, int aintBaseVoltage)
+        : mobjForm(aobjForm), marrComponents(aarrComponents), mintBaseVoltage(aintBaseVoltage)
+    {
+    }
+    void AppendDiagramItem(int, const QString&, const QString&, const QString&, const QString&, const QString&,
+                           bool) override
+    {
+    }
+    void UpdateDiagramItem(int, const QString&, const QString&, const QString&) override {}
+    int SelectedIndex() const override { return -1; }
+    TTSNVoltageInfo GetVoltageFromIndex(int aintIndex) const override
+    {
+        return VoltageFromIndex(&marrComponents, mintBaseVoltage, aintIndex);
+    }
+    const TChartCoordinates& Coordinates() const override { return mobjForm.Coordinates(); }
+    TChartScene& ChartScene() override { return mobjScene; }
+    bool SeparateCurve() const override { return mobjForm.SeparateCurve(); }
+    const TKVLDataObject& UserOptions() const override { return mobjForm.UserOptions(); }
+    const TKVLFmxLang& MultiLang() const override { return mobjForm.MultiLang(); }
+    std::unique_ptr<TTSNComponentInfo> GetComponentInfo(const QString& astrCategory, const QString& astrManufacturer,
+                                                        const QString& astrModelNo) const override
+    {
+        return mobjForm.GetComponentInfo(astrCategory, astrManufacturer, astrModelNo);
+    }
+    std::unique_ptr<TTSNComponentInfo> GetComponentInfo(qint64 aintID) const override
+    {
+        return mobjForm.GetComponentInfo(aintID);
+    }
+    TKVLDataObjectArray* DocumentComponents() override { return &marrComponents; }
+
+private:
+    TFormMain& mobjForm;
+    TKVLDataObjectArray& marrComponents;
+    int mintBaseVoltage;
+    TChartScene mobjScene;
+};
+
+// What the check reads of a component that is not being edited: its Properties (settings, pairing,
+// curves) and the plain entries of its Data (category, model, catalogue figures), not the catalogue
+// curves, which make up most of a component.
+TKVLDataObjectItemPtr CheckCopyOf(const TKVLDataObjectItem& aobjItem)
+{
+    const TKVLDataObjectDictionary* lobjComponent = aobjItem.AsDictionary();
+    if (lobjComponent == nullptr)
+        return aobjItem.Clone();
+    auto lobjCopy = std::make_unique<TKVLDataObjectDictionary>();
+    for (int i = 0; i < lobjComponent->GetCount(); ++i) {
+        const QString lstrKey = lobjComponent->GetKey(i);
+        const TKVLDataObjectItem* lobjValue = lobjComponent->GetValueFromIndex(i);
+        const TKVLDataObjectDictionary* lobjData = lstrKey == u"Data" ? lobjValue->AsDictionary() : nullptr;
+        if (lobjData == nullptr) {
+            lobjCopy->Add(lstrKey, lobjValue->Clone());
+            continue;
+        }
+        TKVLDataObjectDictionary* lobjSlim = lobjCopy->AddDictionary(lstrKey);
+        for (int k = 0; k < lobjData->GetCount(); ++k) {
+            const TKVLDataObjectItem* lobjEntry = lobjData->GetValueFromIndex(k);
+            if (!lobjEntry->IsDictionary() && !lobjEntry->IsArray())
+                lobjSlim->Add(lobjData->GetKey(k), lobjEntry->Clone());
+        }
+    }
+    return lobjCopy;
+}
 
 } // namespace
 
@@ -47,6 +124,22 @@ TFormMainCoordination::TFormMainCoordination(TFormMain& aobjForm) : QObject(&aob
         lobjMenu->addAction(mobjActionPairByPosition);
         connect(lobjMenu, &QMenu::aboutToShow, this, &TFormMainCoordination::UpdateActions);
     }
+
+    mobjDock = new QDockWidget(&mobjForm);
+    mobjDock->setObjectName(QStringLiteral("DockCoordination"));
+    mobjDock->setWindowTitle(QStringLiteral("Coordination"));
+    mobjPane = new TCoordinationPane(mobjDock);
+    mobjDock->setWidget(mobjPane);
+    mobjDock->setAllowedAreas(Qt::AllDockWidgetAreas);
+    mobjForm.addDockWidget(Qt::BottomDockWidgetArea, mobjDock);
+    mobjDock->hide();
+    QAction* lobjActionPane = mobjDock->toggleViewAction();
+    lobjActionPane->setObjectName(QStringLiteral("ActionCoordinationPane"));
+    lobjActionPane->setText(QStringLiteral("Coordination Pane"));
+    connect(mobjPane, &TCoordinationPane::PairActivated, this, &TFormMainCoordination::ShowPair);
+    for (const char* lstrMenu : {"PopupMenuChart", "PopupMenuDiagram"})
+        if (auto* lobjMenu = mobjForm.findChild<QMenu*>(QString::fromLatin1(lstrMenu)))
+            lobjMenu->addAction(lobjActionPane);
 
     // The chart may paint while the window is being torn down, after this object is gone.
     mobjForm.ChartScene().SetBeforeSeriesHook(
@@ -96,7 +189,17 @@ void TFormMainCoordination::Refresh()
     const quint64 lintBefore = mobjOverlay.Fingerprint();
     mobjOverlay.Refresh(mobjForm.DocumentComponents(), mobjForm.BaseVoltage(), mobjForm.Coordinates(),
                         mobjForm.UserOptions());
-    mobjOverlay.ApplyToPane(mobjForm.DiagramPane().List(), mobjForm.MultiLang());
+    const QString lstrTitle = mobjForm.MultiLang().LabelText(QStringLiteral("Coordination.Title"));
+    if (!lstrTitle.isEmpty() && mobjDock->windowTitle() != lstrTitle)
+        mobjDock->setWindowTitle(lstrTitle);
+    const TKVLDataObjectArray* lobjComponents = mobjForm.DocumentComponents();
+    mobjOverlay.ApplyToPane(mobjForm.DiagramPane().List(), mobjForm.MultiLang(), lobjComponents);
+    if (lobjComponents)
+        mobjPane->SetRows(mobjOverlay.Result(),
+                          CoordinationRows(mobjOverlay.Result(), *lobjComponents, mobjForm.MultiLang()),
+                          mobjForm.MultiLang());
+    else
+        mobjPane->SetRows({}, {}, mobjForm.MultiLang());
     if (!mblnRefreshed || mobjOverlay.Fingerprint() != lintBefore) {
         mblnRefreshed = true;
         mobjForm.ChartScene().NotifyChanged(false);
@@ -180,4 +283,92 @@ void TFormMainCoordination::PairByPosition()
     ::PairByPosition(*lobjComponents);
     Refresh();
     mobjForm.UpdateUIState();
+}
+
+void TFormMainCoordination::ShowPair(int aintRow)
+{
+    const auto [lintDown, lintUp] = mobjPane->PairOfRow(aintRow);
+    const TCoordinationPairResult* lobjPair = nullptr;
+    for (const TCoordinationPairResult& lobjCandidate : mobjOverlay.Result().marrPairs)
+        if (lobjCandidate.mintDownstream == lintDown && lobjCandidate.mintUpstream == lintUp)
+            lobjPair = &lobjCandidate;
+    if (lobjPair == nullptr)
+        return;
+    // The downstream item is the selection; the upstream one is shown selected beside it.
+    mobjForm.SelectDiagramItem(lintDown);
+    if (QListWidgetItem* lobjUpItem = mobjForm.DiagramPane().List().item(lintUp))
+        lobjUpItem->setSelected(true);
+    mobjForm.ChartView().SetPairPartner(lintDown, lintUp);
+    const double ldblAmperes = CoordinationFocusCurrent(*lobjPair);
+    if (!std::isfinite(ldblAmperes) || ldblAmperes <= 0.0)
+        return;
+    const double ldblSeconds =
+        std::isfinite(lobjPair->mdblFocusTime) && lobjPair->mdblFocusTime > 0.0 ? lobjPair->mdblFocusTime : 0.1;
+    // A decade and a half of current and two of time around the place: both bands and their gap show.
+    mobjForm.Chart().ZoomTo(TChartRange{ldblAmperes / 6.0, ldblAmperes * 6.0},
+                            TChartRange{ldblSeconds / 10.0, ldblSeconds * 10.0});
+}
+
+TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent,
+                                                                   int aintIndex) const
+{
+    TTSNCoordinationPreview lrecPreview;
+    const TKVLDataObjectArray* lobjComponents = mobjForm.DocumentComponents();
+    if (lobjComponents == nullptr || !IsProtectiveComponent(aobjComponent))
+        return lrecPreview;
+    TKVLDataObject lobjHolder;
+    lobjHolder.Parse(QStringLiteral("{\"Components\": []}"));
+    TKVLDataObjectArray& larrCopy = *lobjHolder.Data()->GetArray(QStringLiteral("Components"));
+    const int lintIndex = aintIndex >= 0 && aintIndex < lobjComponents->GetCount() ? aintIndex
+                                                                                 : lobjComponents->GetCount();
+    for (int i = 0; i < lobjComponents->GetCount(); ++i) {
+        if (i == lintIndex)
+            larrCopy.Add(aobjComponent.Clone());
+        else
+            larrCopy.Add(CheckCopyOf(*lobjComponents->GetValue(i)));
+    }
+    if (lintIndex == lobjComponents->GetCount()) {
+        auto lobjNew = std::unique_ptr<TKVLDataObjectDictionary>(
+            static_cast<TKVLDataObjectDictionary*>(aobjComponent.Clone().release()));
+        PairNewComponent(larrCopy, *lobjNew);
+        larrCopy.Add(std::move(lobjNew));
+    }
+    TKVLDataObjectDictionary& lobjEdited = *larrCopy.GetValue(lintIndex)->AsDictionary();
+    const TKVLFmxLang& lobjLang = mobjForm.MultiLang();
+    TPreviewHost lobjHost(mobjForm, larrCopy, mobjForm.BaseVoltage());
+    try {
+        TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(lobjHost, lobjEdited);
+        if (!lobjClass)
+            return lrecPreview;
+        lobjClass->Draw(lobjEdited, false);
+    } catch (const TKVLError& lobjError) {
+        // The same words the window uses when it cannot draw an item.
+        lrecPreview.marrLines << lobjLang.MessageFormat(QStringLiteral("ErrorComponentNotDrawn"), {lobjError.Message()});
+        lrecPreview.marrShort = lrecPreview.marrLines;
+        lrecPreview.mblnFails = true;
+        return lrecPreview;
+    }
+    const TCoordinationStudyResult lobjResult =
+        CheckStudyCoordination(larrCopy, mobjForm.BaseVoltage(), mobjForm.Coordinates(),
+                               TCoordinationIntervals::FromUserOptions(mobjForm.UserOptions()));
+    for (const TCoordinationPairResult& lobjPair : lobjResult.marrPairs) {
+        if (lobjPair.mintDownstream != lintIndex && lobjPair.mintUpstream != lintIndex)
+            continue;
+        const TCoordinationRow lrecRow = CoordinationRowOf(lobjPair, larrCopy, lobjLang);
+        lrecPreview.marrLines << CoordinationRowSummary(lrecRow, lobjLang);
+        // The other item by its number, an arrow saying whether it lies above or below.
+        const bool lblnUpstreamIsOther = lobjPair.mintDownstream == lintIndex;
+        QString lstrShort = QStringLiteral("#%1 %2 %3")
+                                .arg((lblnUpstreamIsOther ? lobjPair.mintUpstream : lobjPair.mintDownstream) + 1)
+                                .arg(lblnUpstreamIsOther ? QChar(0x25B2) : QChar(0x25BC))
+                                .arg(lrecRow.mstrVerdict);
+        if (lrecRow.mstrMargin != u"-")
+            lstrShort += QStringLiteral(", %1 @ %2").arg(lrecRow.mstrMargin, lrecRow.mstrCurrent);
+        else if (!lrecRow.mstrNote.isEmpty())
+            lstrShort += QStringLiteral(": ") + lrecRow.mstrNote;
+        lrecPreview.marrShort << lstrShort;
+        lrecPreview.mblnFails |= lobjPair.menmVerdict == TCoordinationVerdict::Fails;
+        lrecPreview.mblnMarginal |= lobjPair.menmVerdict == TCoordinationVerdict::Marginal;
+    }
+    return lrecPreview;
 }

@@ -3,14 +3,18 @@
 // The main window's coordination check: it runs the check whenever the diagram or its curves change,
 // shades the failing and marginal ranges on the chart (a checkable chart-menu command hides them),
 // marks the pane items whose pair fails or is marginal, and offers the pairing commands of the pane's
-// context menu ("Upstream device..." and "Pair by position").
+// context menu ("Upstream device..." and "Pair by position"). A dockable Coordination pane lists every
+// pair; choosing one selects both items and zooms the chart to where the pair is tightest. The settings
+// dialogs ask it for the verdicts their item would get before OK (PreviewCoordination).
 
 #include "diagram/coordination_overlay.h"
 
 #include <QObject>
 
 class QAction;
+class QDockWidget;
 class QTimer;
+class TCoordinationPane;
 class TFormMain;
 
 class TFormMainCoordination : public QObject
@@ -28,6 +32,13 @@ public:
     QAction* ActionShading() const { return mobjActionShading; }
     QAction* ActionUpstream() const { return mobjActionUpstream; }
     QAction* ActionPairByPosition() const { return mobjActionPairByPosition; }
+    QDockWidget& Dock() const { return *mobjDock; }
+    TCoordinationPane& Pane() const { return *mobjPane; }
+
+    // Selects the pair of the pane's row aintRow (both items) and zooms the chart to it.
+    void ShowPair(int aintRow);
+    // The verdicts of aobjComponent's pairs with the settings it holds, drawn as a copy at aintIndex.
+    TTSNCoordinationPreview PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex) const;
 
     // Points the selected item at the component at aintUpstream, or at none for -1.
     void SetSelectedUpstream(int aintUpstream);
@@ -46,6 +57,8 @@ private:
     QAction* mobjActionShading = nullptr;
     QAction* mobjActionUpstream = nullptr;
     QAction* mobjActionPairByPosition = nullptr;
+    QDockWidget* mobjDock = nullptr;
+    TCoordinationPane* mobjPane = nullptr;
     QTimer* mobjTimerPoll = nullptr;
     quint64 mintSeenRevision = ~0ULL;
     bool mblnRefreshed = false;

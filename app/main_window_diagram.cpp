@@ -295,6 +295,12 @@ void TFormMain::WriteUserOption(const QString& astrPath, const QString& astrValu
     mobjUserOptions->FindAndWriteAsString(astrPath, astrValue);
 }
 
+TTSNCoordinationPreview TFormMain::PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex)
+{
+    const auto* lobjCoordination = findChild<TFormMainCoordination*>();
+    return lobjCoordination ? lobjCoordination->PreviewCoordination(aobjComponent, aintIndex) : TTSNCoordinationPreview();
+}
+
 bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind)
 {
     switch (aenmKind) {

@@ -64,7 +64,35 @@ TChartCoordinates::TChartCoordinates(const TKVLDataObjectDictionary& aobjSystemP
                                 ReadOr(objView, QStringLiteral("MaxS"), crecBuiltInRangeAS.Top),
                                 ReadOr(objView, QStringLiteral("MaxA"), crecBuiltInRangeAS.Right),
                                 ReadOr(objView, QStringLiteral("MinS"), crecBuiltInRangeAS.Bottom)};
+    ValidateViewBox(recRangeXY, recRangeAS, dblDecadeSize);
     *this = TChartCoordinates(recOriginXY, recOriginAS, dblDecadeSize, recRangeXY, recRangeAS);
+}
+
+void TChartCoordinates::ValidateViewBox(const TChartRect& arecRangeXY, const TChartRect& arecRangeAS,
+                                        double adblDecadeSize)
+{
+    // Every curve, sample grid and pixel of the chart is computed inside this box: a box of a hundred
+    // million units asks for hundreds of millions of samples and overflows the integer pixel casts.
+    constexpr double cdblMaxDecades = 40.0;
+    const double dblMaxSpan = cdblMaxDecades * adblDecadeSize;
+    auto Within = [&](double adblLow, double adblHigh, double adblLimit) {
+        return std::isfinite(adblLow) && std::isfinite(adblHigh) && adblLow < adblHigh &&
+               adblHigh - adblLow <= adblLimit && std::fabs(adblLow) <= adblLimit && std::fabs(adblHigh) <= adblLimit;
+    };
+    auto WithinAS = [&](double adblLow, double adblHigh) {
+        return std::isfinite(adblLow) && std::isfinite(adblHigh) && adblLow > 0.0 && adblLow < adblHigh &&
+               std::log10(adblHigh / adblLow) <= cdblMaxDecades && std::fabs(std::log10(adblLow)) <= cdblMaxDecades &&
+               std::fabs(std::log10(adblHigh)) <= cdblMaxDecades;
+    };
+    if (!Within(arecRangeXY.Left, arecRangeXY.Right, dblMaxSpan) ||
+        !Within(arecRangeXY.Bottom, arecRangeXY.Top, dblMaxSpan))
+        throw TKVLConvertError(QStringLiteral(
+            "Invalid ViewBox: MinX must be below MaxX and MinY below MaxY, each range at most 40 decades "
+            "(%1 units) wide and within %1 units of the origin.").arg(dblMaxSpan, 0, 'g', 6));
+    if (!WithinAS(arecRangeAS.Left, arecRangeAS.Right) || !WithinAS(arecRangeAS.Bottom, arecRangeAS.Top))
+        throw TKVLConvertError(QStringLiteral(
+            "Invalid ViewBox: MinA, MaxA, MinS and MaxS must be positive numbers, each minimum below its "
+            "maximum, between 1e-40 and 1e40."));
 }
 
 TChartCoordinates::TChartCoordinates(const QPointF& arecOriginXY, const QPointF& arecOriginAS,

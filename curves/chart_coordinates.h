@@ -24,8 +24,10 @@ public:
     // Reads "PlotOrigin" (X, Y, A, S, DecadeSize) and "ViewBox" (MinX, MaxX, MinY, MaxY, MinA, MaxA,
     // MinS, MaxS) from the root of the system parameters; an absent entry keeps its built-in value.
     // An origin current or time or a decade size that is not positive would put the whole chart at
-    // infinity, so it is a TKVLConvertError.
+    // infinity, so it is a TKVLConvertError; so is a view box that is empty, not finite or wider than
+    // 40 decades (ValidateViewBox).
     explicit TChartCoordinates(const TKVLDataObjectDictionary& aobjSystemParameters);
+    static void ValidateViewBox(const TChartRect& arecRangeXY, const TChartRect& arecRangeAS, double adblDecadeSize);
     TChartCoordinates(const QPointF& arecOriginXY, const QPointF& arecOriginAS, double adblDecadeSize,
                       const TChartRect& arecRangeXY, const TChartRect& arecRangeAS);
 

@@ -358,6 +358,9 @@ TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjCo
 {
     TTSNDrawContext lrecContext;
     lrecContext.mobjComponent = &aobjComponent;
+    // Until FinishDraw the stored curves are the old ones: a drawing that stops with an error leaves
+    // the mark, and the coordination check does not read them.
+    MarkNotDrawn(aobjComponent, QString());
     lrecContext.mobjData = &ComponentPart(aobjComponent, u"Data"_qs);
     lrecContext.mobjProperties = &ComponentPart(aobjComponent, u"Properties"_qs);
     const TKVLDataObjectDictionary& lobjData = *lrecContext.mobjData;
@@ -408,6 +411,7 @@ void TTSNComponentClass::FinishDraw(TTSNDrawContext& arecContext, bool ablnUpdat
     // there, so every output and the coordination check see the same cut curves.
     if (IsProtectiveComponent(*arecContext.mobjComponent))
         CutCurvesAtFaultCurrent(*arecContext.mobjProperties, arecContext.mrecVoltage, mobjHost.Coordinates());
+    MarkDrawn(*arecContext.mobjComponent);
 
     // 7. Diagram pane.
     if (ablnUpdate)

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <climits>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ class TChartCoordinates;
 class TChartScene;
 class TKVLDataObject;
 class TKVLDataObjectArray;
+class TKVLDataObjectDictionary;
 class TKVLFmxColorDialog;
 class TKVLFmxLang;
 class TTSNComponentInfo;
@@ -48,6 +50,15 @@ struct TTSNVoltageInfo
     int mintPrimaryVoltage = 0;   // primary side of the last transformer above (the base without one)
     int mintSecondaryVoltage = 0; // the voltage the component sees
     int mintTransformerCount = 0; // transformers above the position
+};
+
+// The verdicts of an item's pairs as a settings dialog shows them while its settings change.
+struct TTSNCoordinationPreview
+{
+    QStringList marrLines; // one summary per pair, or why nothing could be checked
+    QStringList marrShort; // the same, one short line each: the other item, the verdict, margin and current
+    bool mblnFails = false;
+    bool mblnMarginal = false;
 };
 
 class ITSNComponentHost
@@ -129,4 +140,11 @@ public:
     virtual void SetSeparateCurve(bool ablnSeparate) {}
     // Shows an already translated message; a confirmation returns true for Yes.
     virtual bool ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind) { return false; }
+    // The coordination verdicts a component would get with the settings an open dialog shows, before
+    // OK: aobjComponent is the dialog's copy (the document's entry stays as it is), aintIndex its place
+    // in the document (-1 for a new one, appended). Nothing without a document.
+    virtual TTSNCoordinationPreview PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex)
+    {
+        return {};
+    }
 };

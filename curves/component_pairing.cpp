@@ -249,3 +249,35 @@ double FaultCurrentOnBase(double adblKA, const TTSNVoltageInfo& arecVoltage)
         ldblAmperes *= double(arecVoltage.mintSecondaryVoltage) / arecVoltage.mintBaseVoltage;
     return ldblAmperes;
 }
+
+int ItemVoltage(const TTSNVoltageInfo& arecVoltage)
+{
+    return arecVoltage.mintTransformerCount > 0 && arecVoltage.mintSecondaryVoltage > 0
+               ? arecVoltage.mintSecondaryVoltage
+               : arecVoltage.mintBaseVoltage;
+}
+
+void MarkNotDrawn(TKVLDataObjectDictionary& aobjComponent, const QString& astrReason)
+{
+    // Only devices take part in the check; a drawing tool's file stays as it is.
+    if (!IsProtectiveComponent(aobjComponent))
+        return;
+    PropertiesOf(aobjComponent)->WriteAsString(cstrNotDrawnKey, astrReason.isEmpty() ? QStringLiteral("*") : astrReason);
+}
+
+void MarkDrawn(TKVLDataObjectDictionary& aobjComponent)
+{
+    TKVLDataObjectDictionary* lobjProperties = PropertiesOf(aobjComponent);
+    if (lobjProperties && lobjProperties->Exists(cstrNotDrawnKey))
+        lobjProperties->Remove(cstrNotDrawnKey);
+}
+
+QString NotDrawnReason(const TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary* lobjProperties = PropertiesOf(aobjComponent);
+    const TKVLDataObjectItem* lobjItem = lobjProperties ? lobjProperties->GetValue(cstrNotDrawnKey) : nullptr;
+    if (lobjItem == nullptr)
+        return QString();
+    const QString lstrReason = lobjItem->IsString() ? lobjItem->GetAsString() : QString();
+    return lstrReason.isEmpty() ? QStringLiteral("*") : lstrReason;
+}

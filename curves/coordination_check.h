@@ -9,7 +9,13 @@
 //
 // Everything runs in chart units on a fixed grid of currents (a hundred samples per decade) so that a
 // study of a few hundred items is checked in a few milliseconds; amperes and seconds are computed only
-// for the margins and the results.
+// for the margins and the results. Between the grid samples the bands are also evaluated exactly at
+// every vertex of the two curves that meet and at the downstream fault current itself, so that a
+// margin that closes within the last hundredth of a decade is never missed.
+//
+// A pick-up drawn without a band (the same vertical in the minimum and the maximum curve: short-time,
+// instantaneous and ground-fault elements of some electronic units) still has a tolerance: the check
+// moves it by the catalogue's PickupTolerance, else 10 %, each way.
 
 #include "curves/chart_coordinates.h"
 #include "curves/component_pairing.h"
@@ -43,7 +49,9 @@ private:
     std::array<std::array<double, cintDeviceKindCount>, cintDeviceKindCount> marrSeconds{};
 };
 
-// The current grid the bands are sampled on: the chart's X range in steps of a hundredth of a decade.
+// The current grid the bands are sampled on: the chart's X range in steps of a hundredth of a decade,
+// coarser where the range is wider than cintCoordinationMaxSamples allow (a hand-edited view box).
+inline constexpr int cintCoordinationMaxSamples = 4000;
 struct TCoordinationGrid
 {
     double mdblX0 = 0.0;
@@ -64,8 +72,23 @@ struct TCoordinationBand
 {
     std::vector<double> marrMin;
     std::vector<double> marrMax;
+    // The curves sampled (pick-up tolerance applied), for the exact evaluation between samples.
+    std::vector<TPointFArray> marrMinCurves;
+    std::vector<TPointFArray> marrMaxCurves;
+    double mdblLimitX = std::numeric_limits<double>::infinity();
     bool IsEmpty() const { return marrMin.empty(); }
 };
+
+// The earliest time (chart Y) any of the curves reaches at chart X adblX, by the rules of SampleCurve;
+// cdblNoTime where none has a curve there.
+double CurvesTimeAt(const std::vector<TPointFArray>& aarrCurves, double adblX, double adblBottomY);
+
+// The pick-up tolerance of elements drawn without a band, in per cent.
+inline constexpr double cdblDefaultPickupTolerance = 10.0;
+// Moves every pick-up (vertical segment) that the minimum and the maximum curve share by the tolerance:
+// the minimum curve's to the left, the maximum curve's to the right (chart units, adblDecade a decade).
+void WidenUnbandedPickups(TPointFArray& aarrMin, TPointFArray& aarrMax, double adblTolerancePercent,
+                          double adblDecade);
 
 // Whether a curve part holds a ground-fault element ("GF", and the relays' 67DG/51G, 50G, 51G and
 // 67DG): those are left out of the phase check.
@@ -79,7 +102,9 @@ void SampleCurve(const TPointFArray& aarrCurve, const TCoordinationGrid& aobjGri
 // adblLimitX (its maximum fault current on the chart; +inf for none).
 TCoordinationBand SampleComponentBand(const TKVLDataObjectDictionary& aobjProperties,
                                       const TCoordinationGrid& aobjGrid,
-                                      double adblLimitX = std::numeric_limits<double>::infinity());
+                                      double adblLimitX = std::numeric_limits<double>::infinity(),
+                                      double adblPickupTolerance = cdblDefaultPickupTolerance,
+                                      double adblDecade = 0.0);
 
 enum class TCoordinationVerdict
 {
@@ -87,7 +112,8 @@ enum class TCoordinationVerdict
     NotSelective, // coordinates by time, but both bands meet in the instantaneous region
     Marginal,
     Fails,
-    NoOverlap // no current where both have curves
+    NoOverlap, // no current where both have curves
+    NotChecked // an item of the pair could not be drawn: its stored curves are stale
 };
 // "Coordinates", "NotSelective", ... (language keys "Coordination.<name>").
 QString CoordinationVerdictName(TCoordinationVerdict aenmVerdict);
@@ -99,6 +125,19 @@ struct TCoordinationSpan
     std::vector<double> marrX;
     std::vector<double> marrDownstreamY; // D's maximum curve
     std::vector<double> marrUpstreamY;   // U's minimum curve
+};
+
+// A motor starter (overload relay or contactor starter) below its back-up fuse or manual motor starter:
+// the curves cross on purpose. Below the crossover the overload relay trips and the contactor breaks the
+// current; above it the back-up device clears the fault.
+struct TStarterCheck
+{
+    bool mblnActive = false;
+    double mdblBreakingCapacity = std::numeric_limits<double>::quiet_NaN(); // amperes, base axis
+    double mdblStartingCurrent = std::numeric_limits<double>::quiet_NaN();  // amperes, base axis
+    double mdblStartingTime = std::numeric_limits<double>::quiet_NaN();     // seconds
+    bool mblnBreaks = true;       // the crossover lies within the contactor's breaking capacity
+    bool mblnRidesThrough = true; // the back-up device does not operate on the starting current
 };
 
 struct TCoordinationPairResult
@@ -114,6 +153,19 @@ struct TCoordinationPairResult
     // The current range (amperes, base axis) of the instantaneous overlap; NaN when there is none.
     double mdblInstantaneousFrom = std::numeric_limits<double>::quiet_NaN();
     std::vector<TCoordinationSpan> marrSpans;
+    // Where the bands first touch from the left (amperes, base axis), NaN when they never do; and the
+    // highest current (base axis) where both have curves.
+    double mdblCrossoverCurrent = std::numeric_limits<double>::quiet_NaN();
+    double mdblLastCommonCurrent = std::numeric_limits<double>::quiet_NaN();
+    // The downstream device's time (seconds) at the crossover, else at the worst margin: where to look.
+    double mdblFocusTime = std::numeric_limits<double>::quiet_NaN();
+    // What the study adds: why the pair is not checked, the warnings, the starter combination, and the
+    // voltages the currents are read at (the downstream item's own and the base voltage).
+    QString mstrNotDrawn;
+    bool mblnFaultAboveUpstream = false;
+    TStarterCheck mobjStarter;
+    int mintItemVoltage = 0;
+    int mintBaseVoltage = 0;
 
     bool HasMargin() const { return mdblWorstMargin == mdblWorstMargin; }
     // The current range (amperes, base axis) of all samples of that state; false when none.

@@ -340,6 +340,13 @@ int TChartView::FindComponentIndexOfSeries(const TChartSeries* aobjSeries) const
     return -1;
 }
 
+void TChartView::SetPairPartner(int aintSelected, int aintPartner)
+{
+    mintPairSelected = aintSelected;
+    mintPairPartner = aintPartner;
+    UpdateActiveSeries();
+}
+
 void TChartView::UpdateActiveSeries()
 {
     const TKVLDataObjectArray* lobjComponents = Components();
@@ -352,7 +359,7 @@ void TChartView::UpdateActiveSeries()
             if (lobjProperties == nullptr)
                 continue;
             double ldblWidth = cdblDefaultWidth;
-            if (i == lintSelected)
+            if (i == lintSelected || (i == mintPairPartner && lintSelected == mintPairSelected && lintSelected >= 0))
                 ldblWidth = cdblSelectedWidth;
             else if (lobjProperties->Exists(QStringLiteral("LineWidth")))
                 ldblWidth = LineWidthToPixels(lobjProperties->ReadAsString(QStringLiteral("LineWidth")));

@@ -114,6 +114,9 @@ public:
     // ---- controls of the window the view drives (each may be left unset) ----
     void SetStatusLabels(QLabel* aobjPositionAmpere, QLabel* aobjPositionSecond, QLabel* aobjSeriesComponent);
     void SetUndoZoomButton(QAbstractButton* aobjButton);
+    // Draws the curves of aintPartner as selected too while aintSelected is the selection (a pair the
+    // Coordination pane shows); any other selection ends it.
+    void SetPairPartner(int aintSelected, int aintPartner);
     void SetSeparateCheckBox(QCheckBox* aobjCheckBox);
     void SetLegendAction(QAction* aobjAction);
     void SetPopupMenu(QMenu* aobjMenu);
@@ -259,6 +262,8 @@ private:
     TChartHit mrecClickPart;
     bool mblnClickZoomed = false;
     int mintClickItemIndex = -1;
+    int mintPairSelected = -1;
+    int mintPairPartner = -1;
     // The entry of Components the item read-out shows (null for none). Only compared, never read: the
     // entry may have been removed since.
     const void* mobjReadOutEntry = nullptr;

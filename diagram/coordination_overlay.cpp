@@ -4,7 +4,6 @@
 #include "diagram/diagram_pane_list.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
-#include "foundation/string_helper.h"
 #include "foundation/text_formats.h"
 
 #include <QHash>
@@ -240,7 +239,8 @@ void TCoordinationOverlay::Paint(QPainter& aobjPainter, const TChartFrame& aobjF
     aobjPainter.restore();
 }
 
-void TCoordinationOverlay::ApplyToPane(QListWidget& aobjList, const TKVLFmxLang& aobjLang) const
+void TCoordinationOverlay::ApplyToPane(QListWidget& aobjList, const TKVLFmxLang& aobjLang,
+                                       const TKVLDataObjectArray* aarrComponents) const
 {
     for (int i = 0; i < aobjList.count(); ++i) {
         QListWidgetItem* lobjItem = aobjList.item(i);
@@ -248,20 +248,14 @@ void TCoordinationOverlay::ApplyToPane(QListWidget& aobjList, const TKVLFmxLang&
         TDiagramCoordination lenmState = TDiagramCoordination::None;
         QString lstrTip;
         if (lobjPair && (lobjPair->menmVerdict == TCoordinationVerdict::Fails ||
-                         lobjPair->menmVerdict == TCoordinationVerdict::Marginal)) {
+                         lobjPair->menmVerdict == TCoordinationVerdict::Marginal))
             lenmState = lobjPair->menmVerdict == TCoordinationVerdict::Fails ? TDiagramCoordination::Fails
                                                                               : TDiagramCoordination::Marginal;
-            QString lstrFormat = aobjLang.LabelText(QStringLiteral("Coordination.PaneTip"));
-            if (lstrFormat.isEmpty())
-                lstrFormat = QStringLiteral("%s with #%d: worst margin %s at %s");
-            const QVariantList larrArgs{CoordinationVerdictText(aobjLang, lobjPair->menmVerdict),
-                                        lobjPair->mintUpstream + 1, CoordinationMarginText(lobjPair->mdblWorstMargin),
-                                        CoordinationCurrentText(lobjPair->mdblWorstCurrent)};
-            try {
-                lstrTip = TKVLStringHelper::Format(lstrFormat, larrArgs);
-            } catch (const TKVLError&) {
-                lstrTip = TKVLStringHelper::Format(QStringLiteral("%s with #%d: worst margin %s at %s"), larrArgs);
-            }
+        // The mark explains itself; so does a pair that was not checked or carries a warning.
+        if (lobjPair && aarrComponents) {
+            const TCoordinationRow lrecRow = CoordinationRowOf(*lobjPair, *aarrComponents, aobjLang);
+            if (lenmState != TDiagramCoordination::None || !lrecRow.mstrNote.isEmpty())
+                lstrTip = CoordinationRowSummary(lrecRow, aobjLang);
         }
         if (lobjItem->data(cintCoordinationRole).toInt() != int(lenmState))
             lobjItem->setData(cintCoordinationRole, int(lenmState));

@@ -55,8 +55,10 @@ public:
 
     // Draws the shading and the markers (the chart's before-series hook: clipped to the plot).
     void Paint(QPainter& aobjPainter, const TChartFrame& aobjFrame) const;
-    // Sets the coordination mark and its tooltip text on every pane item.
-    void ApplyToPane(QListWidget& aobjList, const TKVLFmxLang& aobjLang) const;
+    // Sets the coordination mark and its tooltip text (the pair, the verdict, the margin and the current
+    // at the item's and the base voltage) on every pane item.
+    void ApplyToPane(QListWidget& aobjList, const TKVLFmxLang& aobjLang,
+                     const TKVLDataObjectArray* aarrComponents) const;
 
 private:
     // Chart units of the curve engine to the painter's coordinates, whatever units the scene keeps.

@@ -32,19 +32,25 @@ TCoordinationStudyResult CheckStudyCoordination(const TKVLDataObjectArray& aarrC
 std::vector<double> FaultCurrentLimitsX(const TKVLDataObjectArray& aarrComponents, int aintBaseVoltage,
                                         const TChartCoordinates& aobjCoordinates, const QString& astrKey);
 
-// One row of the coordination table as the report and the command line show it.
+// One row of the coordination table as the report, the command line and the window show it.
 struct TCoordinationRow
 {
     QString mstrDownstream; // "#3 ModelType Caption"
     QString mstrUpstream;
     QString mstrVerdict;  // translated
     QString mstrMargin;   // "0.152 s", "-" without a margin
-    QString mstrCurrent;  // "1250 A", "-" without a margin
+    QString mstrCurrent;  // "1250 A", "17600 A at 400 V (1070 A at 6600 V)", "-" without a margin
+    QString mstrNote;     // the starter combination, the reason a pair is not checked, warnings
     TCoordinationVerdict menmVerdict = TCoordinationVerdict::NoOverlap;
 };
+TCoordinationRow CoordinationRowOf(const TCoordinationPairResult& aobjPair, const TKVLDataObjectArray& aarrComponents,
+                                   const TKVLFmxLang& aobjLang);
 std::vector<TCoordinationRow> CoordinationRows(const TCoordinationStudyResult& aobjResult,
                                                const TKVLDataObjectArray& aarrComponents,
                                                const TKVLFmxLang& aobjLang);
+// The row as a few lines of text for tooltips and the settings dialog: the pair, the verdict with its
+// margin and current, and the note.
+QString CoordinationRowSummary(const TCoordinationRow& arecRow, const TKVLFmxLang& aobjLang);
 // The translated verdict ("Label" › "Coordination" › name).
 QString CoordinationVerdictText(const TKVLFmxLang& aobjLang, TCoordinationVerdict aenmVerdict);
 // How an item is named in the table: its position, model and caption.
@@ -53,3 +59,9 @@ QString CoordinationItemName(const TKVLFmxLang& aobjLang, const TKVLDataObjectAr
 // A margin in seconds and a current in amperes as the table writes them ("." whatever the locale).
 QString CoordinationMarginText(double adblSeconds);
 QString CoordinationCurrentText(double adblAmperes);
+// A current on the base axis read at the item's own voltage, and at the base voltage where they differ:
+// "17600 A at 400 V (1070 A at 6600 V)"; "1250 A" where they do not.
+QString CoordinationCurrentAtVoltages(const TKVLFmxLang& aobjLang, double adblBaseAmperes, int aintItemVoltage,
+                                      int aintBaseVoltage);
+// The chart X of the place a pair is best looked at: the crossing, else the tightest margin; NaN for none.
+double CoordinationFocusCurrent(const TCoordinationPairResult& aobjPair);

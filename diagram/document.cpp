@@ -2,6 +2,7 @@
 
 #include "curves/component_class.h"
 #include "curves/component_host.h"
+#include "curves/component_pairing.h"
 #include "curves/unit_common.h"
 #include "chart/chart_scene.h"
 #include "foundation/data_object.h"
@@ -294,9 +295,13 @@ QString LoadComponent(ITSNComponentHost& aobjHost, TKVLDataObjectItem& aobjItem)
             return InvalidComponentMessage(objLang, *objComponent);
         objClass->Load(*objComponent);
     } catch (const TTSNComponentEntryError& objError) {
-        return ComponentEntryNotice(objLang, objError);
+        const QString strNotice = ComponentEntryNotice(objLang, objError);
+        MarkNotDrawn(*objComponent, strNotice);
+        return strNotice;
     } catch (const TKVLError& objError) {
-        return objLang.MessageFormat(QStringLiteral("ErrorComponentNotDrawn"), {objError.Message()});
+        const QString strNotice = objLang.MessageFormat(QStringLiteral("ErrorComponentNotDrawn"), {objError.Message()});
+        MarkNotDrawn(*objComponent, strNotice);
+        return strNotice;
     }
     return QString();
 }

@@ -443,6 +443,7 @@ int TFormProperty::Execute()
     UpdateButtons();
     ChangeUILang();
     AttachComponent(*mobjComponent);
+    StartCoordinationPreview();
     return ShowModal();
 }
 
@@ -571,6 +572,27 @@ int TFormProperty::Save()
     TKVLDataObjectDictionary* lobjProperties = mobjComponent->GetDictionary(u"Properties"_qs);
     if (lobjProperties == nullptr)
         throw TKVLError(u"Invalid component object: \"Properties\" is missing."_qs);
+    WriteProperties(*lobjProperties);
+
+    if (menmEditMode != tsqPropertyEditMode_New)
+        return PositionInDocument();
+    TKVLDataObjectArray* lobjComponents = Host().DocumentComponents();
+    if (lobjComponents == nullptr)
+        throw TKVLError(u"There is no diagram to add the component to."_qs);
+    std::unique_ptr<TKVLDataObjectDictionary> lobjOwned =
+        mobjReturnedComponent ? std::move(mobjReturnedComponent)
+                              : mobjTSNObject->TakeNewComponent(mobjComponent);
+    if (!lobjOwned)
+        throw TKVLError(u"The new component cannot be added to the diagram."_qs);
+    // A new device backs up nothing yet and is backed up by the nearest device above it.
+    PairNewComponent(*lobjComponents, *lobjOwned);
+    lobjComponents->Add(std::move(lobjOwned));
+    return lobjComponents->GetCount() - 1;
+}
+
+void TFormProperty::WriteProperties(TKVLDataObjectDictionary& aobjProperties)
+{
+    TKVLDataObjectDictionary* lobjProperties = &aobjProperties;
     const TKVLFmxLang& lobjLang = Host().MultiLang();
     if (mobjEditCaption)
         lobjProperties->WriteAsString(
@@ -596,21 +618,6 @@ int TFormProperty::Save()
     SaveSettings(*lobjProperties);
     if (mobjGroupBoxFaultCurrent)
         SaveFaultCurrents(*lobjProperties);
-
-    if (menmEditMode != tsqPropertyEditMode_New)
-        return PositionInDocument();
-    TKVLDataObjectArray* lobjComponents = Host().DocumentComponents();
-    if (lobjComponents == nullptr)
-        throw TKVLError(u"There is no diagram to add the component to."_qs);
-    std::unique_ptr<TKVLDataObjectDictionary> lobjOwned =
-        mobjReturnedComponent ? std::move(mobjReturnedComponent)
-                              : mobjTSNObject->TakeNewComponent(mobjComponent);
-    if (!lobjOwned)
-        throw TKVLError(u"The new component cannot be added to the diagram."_qs);
-    // A new device backs up nothing yet and is backed up by the nearest device above it.
-    PairNewComponent(*lobjComponents, *lobjOwned);
-    lobjComponents->Add(std::move(lobjOwned));
-    return lobjComponents->GetCount() - 1;
 }
 
 bool TFormProperty::SaveAndDraw()
@@ -632,6 +639,7 @@ bool TFormProperty::SaveAndDraw()
             TKVLDataObjectItemPtr lobjItem = lobjComponents->Extract(lintIndex);
             mobjReturnedComponent.reset(static_cast<TKVLDataObjectDictionary*>(lobjItem.release()));
         }
+        MarkNotDrawn(*mobjComponent, e.Message());
         ShowError(e.Message());
         return false;
     }

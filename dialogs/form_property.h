@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class TCalloutPanel;
 class TColorButton;
 class TLockCheckBox;
@@ -132,6 +133,8 @@ public:
     QGroupBox* GroupBoxFaultCurrent() const { return mobjGroupBoxFaultCurrent; }
     QLineEdit* EditFaultCurrentMax() const { return mobjEditFaultCurrentMax; }
     QLineEdit* EditFaultCurrentMin() const { return mobjEditFaultCurrentMin; }
+    // The live verdicts of the item's pairs (protective devices in a study only).
+    QLabel* LabelCoordinationPreview() const { return mobjLabelCoordinationPreview; }
     QPushButton* ButtonApply() const { return mobjButtonApply; }
     QPushButton* ButtonOk() const { return mobjButtonOk; }
     QPushButton* ButtonCancel() const { return mobjButtonCancel; }
@@ -234,6 +237,12 @@ private:
     void LoadCommonSettings();
     // Saving shared by OK and Apply; returns the component's index in the document.
     int Save();
+    // What Save writes into the Properties: the common groups, the family's settings, the fault currents.
+    void WriteProperties(TKVLDataObjectDictionary& aobjProperties);
+    // The verdicts of the item's pairs, shown in the fault-current group and kept up to date while the
+    // settings change (computed by the host on a copy: nothing changes before OK).
+    void StartCoordinationPreview();
+    void UpdateCoordinationPreview();
     // Save, draw and select; false when drawing failed (the message was shown).
     bool SaveAndDraw();
     void CloseWithResult(int aintResult);
@@ -288,6 +297,8 @@ private:
     QGroupBox* mobjGroupBoxFaultCurrent = nullptr;
     QLineEdit* mobjEditFaultCurrentMax = nullptr;
     QLineEdit* mobjEditFaultCurrentMin = nullptr;
+    QLabel* mobjLabelCoordinationPreview = nullptr;
+    QTimer* mobjTimerCoordinationPreview = nullptr;
     QFrame* mobjLine1 = nullptr;
     QPushButton* mobjButtonApply = nullptr;
     QPushButton* mobjButtonOk = nullptr;

@@ -17,9 +17,11 @@ constexpr double cdblTitleHeight = 12.0;
 constexpr double cdblRowHeight = 7.0;
 constexpr double cdblFooterHeight = 6.0;
 constexpr double cdblContentHeight = 190.0;
-// Column left edges and widths in millimetres: downstream, upstream, verdict, margin, current.
-constexpr std::array<double, 5> carrLeft{0, 90, 180, 227, 252};
-constexpr std::array<double, 5> carrWidth{90, 90, 47, 25, 25};
+// Column left edges and widths in millimetres: downstream, upstream, verdict, margin, current (at two
+// voltages below a transformer), note.
+constexpr int cintColumns = 6;
+constexpr std::array<double, cintColumns> carrLeft{0, 60, 120, 157, 177, 227};
+constexpr std::array<double, cintColumns> carrWidth{60, 60, 37, 20, 50, 50};
 
 QFont TableFont(const QString& astrFamily, double adblPoints, bool ablnBold = false)
 {
@@ -48,7 +50,7 @@ TCoordinationReportPages::TCoordinationReportPages(std::vector<TCoordinationRow>
     : marrRows(std::move(aarrRows)), mstrTitle(std::move(astrTitle)), marrHeaders(std::move(aarrHeaders)),
       mstrFontName(std::move(astrFontName))
 {
-    while (marrHeaders.size() < 5)
+    while (marrHeaders.size() < cintColumns)
         marrHeaders.append(QString());
 }
 
@@ -81,27 +83,28 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
 
     QPen lobjRule(Qt::black);
     lobjRule.setWidthF(0.2 * ldblScale);
-    auto lfncRow = [&](double y, const std::array<QString, 5>& aarrTexts, const QFont& afntFont, const QColor& aclrVerdict) {
+    auto lfncRow = [&](double y, const std::array<QString, cintColumns>& aarrTexts, const QFont& afntFont, const QColor& aclrVerdict) {
         aobjPainter.setPen(lobjRule);
         aobjPainter.setBrush(Qt::NoBrush);
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < cintColumns; ++c)
             aobjPainter.drawRect(lfncBox(carrLeft[c], y, carrWidth[c], cdblRowHeight));
-        for (int c = 0; c < 5; ++c) {
+        for (int c = 0; c < cintColumns; ++c) {
             aobjPainter.setPen(c == 2 ? aclrVerdict : QColor(Qt::black));
-            const Qt::Alignment lenmAlign = c >= 3 ? Qt::AlignRight : Qt::AlignLeft;
+            const Qt::Alignment lenmAlign = c == 3 || c == 4 ? Qt::AlignRight : Qt::AlignLeft;
             DrawReportText(aobjPainter, lfncBox(carrLeft[c] + 1, y, carrWidth[c] - 2, cdblRowHeight), afntFont,
                            aarrTexts[c], int(lenmAlign | Qt::AlignVCenter));
         }
     };
     double y = cdblTitleHeight;
-    lfncRow(y, {marrHeaders[0], marrHeaders[1], marrHeaders[2], marrHeaders[3], marrHeaders[4]}, lfntHeader, Qt::black);
+    lfncRow(y, {marrHeaders[0], marrHeaders[1], marrHeaders[2], marrHeaders[3], marrHeaders[4], marrHeaders[5]},
+            lfntHeader, Qt::black);
     y += cdblRowHeight;
     const int lintFirst = aintPage * RowsPerPage();
     const int lintEnd = std::min<int>(int(marrRows.size()), lintFirst + RowsPerPage());
     for (int r = lintFirst; r < lintEnd; ++r, y += cdblRowHeight) {
         const TCoordinationRow& lrecRow = marrRows[r];
         lfncRow(y, {lrecRow.mstrDownstream, lrecRow.mstrUpstream, lrecRow.mstrVerdict, lrecRow.mstrMargin,
-                    lrecRow.mstrCurrent},
+                    lrecRow.mstrCurrent, lrecRow.mstrNote},
                 lfntCell, VerdictColor(lrecRow.menmVerdict));
     }
     aobjPainter.setPen(Qt::black);
@@ -134,7 +137,8 @@ std::unique_ptr<TCoordinationReportPages> CreateCoordinationReportPages(ITSNComp
                                   lfncLabel(QStringLiteral("Header.Upstream"), "Upstream"),
                                   lfncLabel(QStringLiteral("Header.Verdict"), "Verdict"),
                                   lfncLabel(QStringLiteral("Header.Margin"), "Worst margin"),
-                                  lfncLabel(QStringLiteral("Header.Current"), "At current")};
+                                  lfncLabel(QStringLiteral("Header.Current"), "At current"),
+                                  lfncLabel(QStringLiteral("Header.Note"), "Note")};
     return std::make_unique<TCoordinationReportPages>(CoordinationRows(lobjResult, *lobjComponents, aobjLang),
                                                       lfncLabel(QStringLiteral("Title"), "Coordination"),
                                                       larrHeaders, astrFontName);

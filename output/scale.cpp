@@ -170,6 +170,26 @@ QString ExportTemplateFilePath(const QString& astrScaleFolder, const TKVLDataObj
     return QDir(astrScaleFolder).filePath(strName);
 }
 
+namespace {
+
+// The language's text, else the English one: the command line generates templates without a language
+// loaded, and an error must never read empty.
+QString ScaleMessage(const TKVLFmxLang& aobjLang, const char* astrKey, const QVariantList& aarrArgs)
+{
+    const QString strText = aarrArgs.isEmpty() ? aobjLang.MessageText(astrKey) : aobjLang.MessageFormat(astrKey, aarrArgs);
+    if (!strText.trimmed().isEmpty())
+        return strText;
+    if (qstrcmp(astrKey, "ErrorPrintScaleFileNotFound") == 0)
+        return QStringLiteral("The print scale file was not found.");
+    QString strFallback = QStringLiteral("The scale \"%1\" cannot be used: its %2 (%3) must be a positive number "
+                                         "and its minimum below its maximum.");
+    for (const QVariant& objArg : aarrArgs)
+        strFallback = strFallback.arg(objArg.toString());
+    return strFallback;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Geometry
 
@@ -178,7 +198,7 @@ TScaleGeometry TScaleGeometry::Read(const TKVLDataObjectDictionary& aobjEntry, c
 {
     auto Refuse = [&](const QString& astrMember, const QString& astrValue) {
         throw TKVLError(
-            aobjLang.MessageFormat("ErrorInvalidScaleValue", {astrScaleName, astrMember, astrValue}));
+            ScaleMessage(aobjLang, "ErrorInvalidScaleValue", {astrScaleName, astrMember, astrValue}));
     };
     auto ValueText = [&](const QString& astrMember) {
         try {
@@ -269,8 +289,8 @@ TPrintScale PrintScaleFromData(const TKVLDataObjectDictionary& aobjData, const Q
     const TKVLDataObjectDictionary* objPaper = aobjData.GetDictionary("PaperSize");
     objScale.mrecPaperSize = QSizeF(NumberOrZero(objPaper, "Width"), NumberOrZero(objPaper, "Height"));
     if (!(objScale.mrecPaperSize.width() > 0) || !(objScale.mrecPaperSize.height() > 0))
-        throw TKVLError(aobjLang.MessageFormat(
-            "ErrorInvalidScaleValue",
+        throw TKVLError(ScaleMessage(
+            aobjLang, "ErrorInvalidScaleValue",
             {astrKey, QStringLiteral("PaperSize"),
              QString("%1 x %2").arg(TKVLJSONHelper::NumberToText(objScale.mrecPaperSize.width()),
                                     TKVLJSONHelper::NumberToText(objScale.mrecPaperSize.height()))}));
@@ -325,14 +345,14 @@ TPrintScale LoadPrintScale(const QString& astrScaleFolder, const TKVLDataObjectD
     aobjData.Data()->Clear();
     const QString strPath = PrintScaleFilePath(astrScaleFolder, aobjScaleList, astrKey);
     if (strPath.isEmpty() || !QFileInfo(strPath).isFile())
-        throw TKVLError(aobjLang.MessageText("ErrorPrintScaleFileNotFound"));
+        throw TKVLError(ScaleMessage(aobjLang, "ErrorPrintScaleFileNotFound", {}));
     aobjData.SetItems(TextToLines(ReadTextFile(strPath)));
     try {
         aobjData.Parse();
     } catch (const TKVLError& objError) {
         aobjData.Data()->Clear();
-        throw TKVLError(aobjLang.MessageFormat("ErrorInvalidScaleValue",
-                                               {astrKey, QStringLiteral("JSON"), objError.Message()}));
+        throw TKVLError(ScaleMessage(aobjLang, "ErrorInvalidScaleValue",
+                                     {astrKey, QStringLiteral("JSON"), objError.Message()}));
     }
     return PrintScaleFromData(*aobjData.Data(), astrKey, aobjLang);
 }

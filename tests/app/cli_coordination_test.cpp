@@ -67,7 +67,7 @@ TEST(CliCoordination, TableOfPairsAndExitCodeOnFailure)
     const QStringList larrFailing = lstrOut.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(larrFailing.size(), 6);
     const QStringList larrCells = larrFailing[1].split(u'\t');
-    ASSERT_EQ(larrCells.size(), 5);
+    ASSERT_EQ(larrCells.size(), 6);
     EXPECT_TRUE(larrCells[0].startsWith(u"#1 "_qs));
     EXPECT_TRUE(larrCells[1].startsWith(u"#5 "_qs));
     EXPECT_EQ(larrCells[2], u"Fails");
@@ -89,4 +89,58 @@ TEST(CliCoordination, TableOfPairsAndExitCodeOnFailure)
     EXPECT_TRUE(lstrText.contains(u"Worst margin"_qs)) << lstrText.toStdString();
     EXPECT_TRUE(lstrText.contains(u"Fails"_qs));
     EXPECT_TRUE(lstrText.contains(larrCells[3]));
+}
+
+// The motor feeder's overload relay and its contactor sit below the MCC feeder fuse: the two cross on
+// purpose, so the pair is judged as a starter combination by its crossover current. Its currents are
+// read at 400 V and on the 6600 V axis of the chart.
+TEST(CliCoordination, MotorFeederReportsItsStarterCombination)
+{
+    QString lstrOut, lstrErr;
+    RunCoordination({QStringLiteral(TSN_SOURCE_DIR "/examples/motor-feeder.tsnd"), u"--lang"_qs, u"English"_qs},
+                    lstrOut, lstrErr);
+    const QStringList larrLines = lstrOut.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GE(larrLines.size(), 2) << lstrOut.toStdString() << lstrErr.toStdString();
+    EXPECT_TRUE(larrLines[0].endsWith(u"\tNote"_qs)) << larrLines[0].toStdString();
+    int lintStarters = 0;
+    for (const QString& lstrLine : larrLines.mid(1)) {
+        const QStringList larrCells = lstrLine.split(u'\t');
+        ASSERT_EQ(larrCells.size(), 6) << lstrLine.toStdString();
+        if (!larrCells[5].startsWith(u"Starter combination, crossover at "_qs))
+            continue;
+        ++lintStarters;
+        EXPECT_TRUE(larrCells[0].startsWith(u"#7 "_qs)) << lstrLine.toStdString();
+        EXPECT_TRUE(larrCells[5].contains(u"contactor's breaking capacity"_qs)) << lstrLine.toStdString();
+        EXPECT_TRUE(larrCells[4].contains(u" at 400 V ("_qs) && larrCells[4].endsWith(u" at 6600 V)"_qs))
+            << larrCells[4].toStdString();
+    }
+    EXPECT_EQ(lintStarters, 1) << lstrOut.toStdString();
+}
+
+// An item that cannot be drawn keeps its old curves in the file; its pair is not checked on them.
+TEST(CliCoordination, PairOfAnUndrawableItemIsNotChecked)
+{
+    QTemporaryDir lobjDir;
+    const QString lstrStudy = lobjDir.filePath(u"motor.tsnd"_qs);
+    TKVLDataObject lobjDocument;
+    ParseDocumentText(ReadDocumentFile(QStringLiteral(TSN_SOURCE_DIR "/examples/motor-feeder.tsnd")), lobjDocument);
+    TKVLDataObjectArray& lobjComponents = *lobjDocument.Data()->GetArray(u"Components"_qs);
+    lobjComponents.GetValue(6)->AsDictionary()->GetDictionary(u"Properties"_qs)->WriteAsString(u"AmpereSetting"_qs,
+                                                                                              u"abc"_qs);
+    WriteDocumentFile(lstrStudy, TextToLines(lobjDocument.ToString()));
+    QString lstrOut, lstrErr;
+    RunCoordination({lstrStudy, u"--lang"_qs, u"English"_qs}, lstrOut, lstrErr);
+    EXPECT_TRUE(lstrErr.contains(u"abc"_qs)) << lstrErr.toStdString();
+    bool lblnFound = false;
+    for (const QString& lstrLine : lstrOut.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList larrCells = lstrLine.split(u'\t');
+        if (!larrCells[0].startsWith(u"#7 "_qs))
+            continue;
+        lblnFound = true;
+        ASSERT_EQ(larrCells.size(), 6);
+        EXPECT_EQ(larrCells[2], u"Not checked");
+        EXPECT_EQ(larrCells[3], u"-");
+        EXPECT_TRUE(larrCells[5].contains(u"abc"_qs)) << larrCells[5].toStdString();
+    }
+    EXPECT_TRUE(lblnFound) << lstrOut.toStdString();
 }

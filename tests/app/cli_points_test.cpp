@@ -2,7 +2,10 @@
 #include "curves/chart_coordinates.h"
 #include "curves/curve_points.h"
 #include "devices/tools/tools.h"
+#include "diagram/document.h"
 #include "dialogs/property_test_host.h"
+#include "foundation/data_object.h"
+#include "foundation/text_file.h"
 
 #include <QFile>
 #include <QProcess>
@@ -102,4 +105,26 @@ TEST(CliPoints, RefusesWhatItCannotDo)
     EXPECT_EQ(RunPoints({cstrExampleStudy, u"--item"_qs, u"99"_qs}, lstrOut, lstrErr), cintCliFailed);
     EXPECT_TRUE(lstrErr.contains(u"no item 99"_qs)) << lstrErr.toStdString();
     EXPECT_EQ(RunPoints({cstrExampleStudy, u"--curve"_qs, u"Nothing"_qs}, lstrOut, lstrErr), cintCliFailed);
+}
+
+// A setting that holds a lone carriage return goes into the notice of the item it stops: like every
+// other command, points keeps the notice on one line of stderr.
+TEST(CliPoints, NoticesOfAStudyStayOnOneLine)
+{
+    QTemporaryDir lobjDir;
+    const QString lstrStudy = lobjDir.filePath(u"feeder.tsnd"_qs);
+    TKVLDataObject lobjDocument;
+    ParseDocumentText(ReadDocumentFile(cstrExampleStudy), lobjDocument);
+    lobjDocument.Data()
+        ->GetArray(u"Components"_qs)
+        ->GetValue(0)
+        ->AsDictionary()
+        ->GetDictionary(u"Properties"_qs)
+        ->WriteAsString(u"RatedCurrent"_qs, u"16\r00"_qs);
+    WriteDocumentFile(lstrStudy, TextToLines(lobjDocument.ToString()));
+    QString lstrOut, lstrErr;
+    RunPoints({lstrStudy, u"--item"_qs, u"2"_qs}, lstrOut, lstrErr);
+    EXPECT_TRUE(lstrErr.startsWith(u"warning: "_qs)) << lstrErr.toStdString();
+    EXPECT_FALSE(lstrErr.contains(u'\r')) << lstrErr.toStdString();
+    EXPECT_EQ(lstrErr.count(u'\n'), 1) << lstrErr.toStdString();
 }

@@ -120,6 +120,11 @@ TEST(ChartCoordinates, AbsentParametersKeepTheBuiltInOnesAndBadOnesAreRefused)
         "{ \"PlotOrigin\": { \"A\": 0 } }",
         "{ \"PlotOrigin\": { \"S\": -0.01 } }",
         "{ \"PlotOrigin\": { \"DecadeSize\": 0 } }",
+        // A view box of a hundred million units asked for 460 million coordination samples.
+        "{ \"ViewBox\": { \"MinX\": -100000000, \"MaxX\": 100000000 } }",
+        "{ \"ViewBox\": { \"MinY\": 400, \"MaxY\": 120 } }",
+        "{ \"ViewBox\": { \"MinA\": 0 } }",
+        "{ \"ViewBox\": { \"MinS\": -1 } }",
     };
     for (const char* pchrText : arrBad) {
         TKVLDataObject objBad;

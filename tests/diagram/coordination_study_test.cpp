@@ -226,6 +226,183 @@ TEST_F(CoordinationStudyTest, UnpairedStudyHasNoPairs)
     EXPECT_TRUE(CheckStudyCoordination(Components(), 400, mobjCoordinates, TCoordinationIntervals()).marrPairs.empty());
 }
 
+// The grid reads the bands a hundredth of a decade apart; what happens between two samples is read at
+// the fault current and at every vertex of the two curves.
+TEST_F(CoordinationStudyTest, MarginIsReadAtTheFaultCurrentAndAtEveryVertex)
+{
+    struct TCase
+    {
+        const char* mstrWhat;
+        TAS marrUpMin, marrUpMax, marrDownMin, marrDownMax;
+        const char* mstrFaultKA;
+        TCoordinationVerdict menmVerdict;
+        double mdblMargin;  // NaN: not compared
+        double mdblCurrent; // where the worst margin lies
+    };
+    const double nan = std::nan("");
+    // Upstream t = 100 s (I / 1 kA)^-4 over a downstream 1.1 s plateau: at the last sample below the
+    // 3 kA fault current (2951 A) the margin is 0.219 s, at 3 kA it is 0.135 s.
+    const TAS larrSteep{{1000, 100}, {10000, 0.01}};
+    const TAS larrPlateau{{100, 1000}, {100, 1.1}, {1e5, 1.1}};
+    // Upstream drops to 0.01 s at 1005 A, the downstream device only at 1015 A: between the samples at
+    // 1000 A and 1023 A the upstream device trips first.
+    const TCase carrCases[] = {
+        {"fault current", larrSteep, larrSteep, larrPlateau, larrPlateau, "3", TCoordinationVerdict::Marginal, 0.135,
+         3000},
+        {"vertex", {{500, 1000}, {500, 0.5}, {1005, 0.5}, {1005, 0.01}, {1e5, 0.01}},
+         {{520, 1000}, {520, 0.6}, {1100, 0.6}, {1100, 0.01}, {1e5, 0.01}},
+         {{90, 1000}, {90, 0.3}, {950, 0.3}, {950, 0.01}}, {{100, 1000}, {100, 0.4}, {1015, 0.4}, {1015, 0.01}},
+         "", TCoordinationVerdict::Fails, nan, 1005}};
+    for (const TCase& c : carrCases) {
+        SCOPED_TRACE(c.mstrWhat);
+        SetUp();
+        TKVLDataObjectDictionary& lobjUp = AddBreaker(c.marrUpMin, c.marrUpMin);
+        lobjUp.GetDictionary(QStringLiteral("Properties"))
+            ->GetDictionary(QStringLiteral("Curves"))
+            ->GetDictionary(QStringLiteral("@"))
+            ->WriteAsString(QStringLiteral("Max"), Curve(c.marrUpMax));
+        TKVLDataObjectDictionary& lobjDown = AddBreaker(c.marrDownMin, c.marrDownMax, QString::fromLatin1(c.mstrFaultKA));
+        (void)lobjDown;
+        const TCoordinationPairResult lobjPair = CheckOnlyPair();
+        EXPECT_EQ(lobjPair.menmVerdict, c.menmVerdict);
+        if (!std::isnan(c.mdblMargin)) {
+            EXPECT_NEAR(lobjPair.mdblWorstMargin, c.mdblMargin, 0.002);
+        }
+        const double ldblAt = c.menmVerdict == TCoordinationVerdict::Fails ? lobjPair.mdblCrossoverCurrent
+                                                                           : lobjPair.mdblWorstCurrent;
+        EXPECT_NEAR(ldblAt, c.mdblCurrent, c.mdblCurrent * 0.002);
+    }
+}
+
+// An item whose drawing failed keeps its old curves: they say nothing about its settings now.
+TEST_F(CoordinationStudyTest, PairWithAnUndrawnItemIsNotChecked)
+{
+    AddBreaker({{100, 10}, {10000, 0.1}}, {{100, 10}, {10000, 0.1}});
+    TKVLDataObjectDictionary& lobjDown =
+        AddBreaker({{100, 1000}, {2000, 0.125}, {2000, 0.01}}, {{100, 1000}, {2000, 0.125}, {2000, 0.01}});
+    ASSERT_EQ(CheckOnlyPair().menmVerdict, TCoordinationVerdict::Fails);
+    MarkNotDrawn(lobjDown, QStringLiteral("The setting \"abc\" is no number."));
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_EQ(lobjPair.menmVerdict, TCoordinationVerdict::NotChecked);
+    EXPECT_TRUE(lobjPair.marrSpans.empty()) << "nothing to shade";
+    const TCoordinationRow lrecRow = CoordinationRowOf(lobjPair, Components(), TKVLFmxLang());
+    EXPECT_EQ(lrecRow.mstrVerdict, u"NotChecked");
+    EXPECT_TRUE(lrecRow.mstrNote.contains(u"\"abc\""_qs)) << lrecRow.mstrNote.toStdString();
+    MarkDrawn(lobjDown);
+    EXPECT_EQ(CheckOnlyPair().menmVerdict, TCoordinationVerdict::Fails);
+}
+
+// An electronic unit's instantaneous element, drawn as one line at 5 kA, picks up anywhere from 4.5 kA
+// to 5.5 kA: with 4.7 kA of fault current below it, it may undercut the downstream breaker's 0.05 s.
+TEST_F(CoordinationStudyTest, UnbandedPickupsKeepTheirTolerance)
+{
+    struct TCase
+    {
+        const char* mstrCatalogueTolerance; // empty: none given
+        TCoordinationVerdict menmVerdict;
+    };
+    for (const TCase& c : {TCase{"", TCoordinationVerdict::Fails}, TCase{"5", TCoordinationVerdict::Coordinates}}) {
+        SCOPED_TRACE(c.mstrCatalogueTolerance);
+        SetUp();
+        TKVLDataObjectDictionary& lobjUnit = AddDevice(
+            QStringLiteral("ACB"), QStringLiteral("OCR.HUV-A"),
+            {{1000, 100}, {1000, 0.3}, {5000, 0.3}, {5000, 0.02}, {1e5, 0.02}},
+            {{1100, 100}, {1100, 0.4}, {5000, 0.4}, {5000, 0.03}, {1e5, 0.03}});
+        if (*c.mstrCatalogueTolerance)
+            lobjUnit.GetDictionary(QStringLiteral("Data"))
+                ->WriteAsString(QStringLiteral("PickupTolerance"), QString::fromLatin1(c.mstrCatalogueTolerance));
+        AddBreaker({{100, 1000}, {100, 0.05}, {1e5, 0.05}}, {{100, 1000}, {100, 0.05}, {1e5, 0.05}},
+                   QStringLiteral("4.7"));
+        const TCoordinationPairResult lobjPair = CheckOnlyPair();
+        EXPECT_EQ(lobjPair.menmVerdict, c.menmVerdict);
+        if (c.menmVerdict == TCoordinationVerdict::Fails) {
+            EXPECT_NEAR(lobjPair.mdblCrossoverCurrent, 4500, 10);
+        }
+    }
+}
+
+// An overload relay below its back-up fuse: t = 1000 s (I / 100 A)^-2 against t = 263.4 s (I / 300 A)^-5,
+// which cross at 400 A. The contactor breaks up to 8 x Ie; the fuse must let the motor start.
+TEST_F(CoordinationStudyTest, StarterCombinationPassesOnItsCrossoverCurrent)
+{
+    struct TCase
+    {
+        const char* mstrSetting;
+        const char* mstrStartA;
+        const char* mstrStartS;
+        TCoordinationVerdict menmVerdict;
+        const char* mstrNote;
+    };
+    const TCase carrCases[] = {
+        {"68", "", "", TCoordinationVerdict::Coordinates, "within the contactor's breaking capacity of 544 A"},
+        {"40", "", "", TCoordinationVerdict::Fails, "fails: above the contactor's breaking capacity of 320 A"},
+        {"68", "350", "10", TCoordinationVerdict::Coordinates, "lets the motor start (350 A for 10 s)"},
+        {"68", "350", "200", TCoordinationVerdict::Fails, "operates on the motor's starting current (350 A for 200 s)"},
+    };
+    for (const TCase& c : carrCases) {
+        SCOPED_TRACE(c.mstrNote);
+        SetUp();
+        AddDevice(QStringLiteral("LVPF"), QStringLiteral("gG"), {{300, 263.4}, {2000, 263.4 / std::pow(2000.0 / 300, 5)}},
+                  {{330, 263.4}, {2200, 263.4 / std::pow(2000.0 / 300, 5)}});
+        TKVLDataObjectDictionary& lobjRelay =
+            AddDevice(QStringLiteral("OLR"), QStringLiteral("Thermal"), {{90, 1000}, {1224, 5.4}},
+                      {{100, 1000}, {1360, 5.4}});
+        TKVLDataObjectDictionary& p = *lobjRelay.GetDictionary(QStringLiteral("Properties"));
+        p.WriteAsString(QStringLiteral("AmpereSetting"), QString::fromLatin1(c.mstrSetting));
+        if (*c.mstrStartA) {
+            p.WriteAsString(cstrMotorStartingCurrentKey, QString::fromLatin1(c.mstrStartA));
+            p.WriteAsString(cstrMotorStartingTimeKey, QString::fromLatin1(c.mstrStartS));
+        }
+        const TCoordinationPairResult lobjPair = CheckOnlyPair();
+        EXPECT_TRUE(lobjPair.mobjStarter.mblnActive);
+        EXPECT_EQ(lobjPair.menmVerdict, c.menmVerdict);
+        EXPECT_NEAR(lobjPair.mdblCrossoverCurrent, 400, 4);
+        const TCoordinationRow lrecRow = CoordinationRowOf(lobjPair, Components(), TKVLFmxLang());
+        EXPECT_TRUE(lrecRow.mstrNote.startsWith(u"Starter combination, crossover at 400 A"_qs)) << lrecRow.mstrNote.toStdString();
+        EXPECT_TRUE(lrecRow.mstrNote.contains(QString::fromLatin1(c.mstrNote))) << lrecRow.mstrNote.toStdString();
+        EXPECT_EQ(lrecRow.mstrCurrent, u"400 A");
+        if (c.menmVerdict == TCoordinationVerdict::Coordinates) {
+            EXPECT_TRUE(lobjPair.marrSpans.empty()) << "the intended crossing is not shaded";
+        }
+    }
+}
+
+TEST_F(CoordinationStudyTest, FaultCurrentAboveTheUpstreamDevicesIsAWarning)
+{
+    AddBreaker({{150, 1000}, {150, 0.5}, {1e6, 0.5}}, {{150, 1000}, {150, 0.6}, {1e6, 0.6}}, QStringLiteral("10"));
+    TKVLDataObjectDictionary& lobjDown = AddBreaker({{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}},
+                                                    {{100, 1000}, {100, 0.1}, {1000, 0.1}, {1000, 0.01}},
+                                                    QStringLiteral("8"));
+    EXPECT_FALSE(CheckOnlyPair().mblnFaultAboveUpstream);
+    lobjDown.GetDictionary(QStringLiteral("Properties"))->WriteAsString(cstrFaultCurrentMaxKey, QStringLiteral("20"));
+    const TCoordinationPairResult lobjPair = CheckOnlyPair();
+    EXPECT_TRUE(lobjPair.mblnFaultAboveUpstream);
+    EXPECT_EQ(CoordinationRowOf(lobjPair, Components(), TKVLFmxLang()).mstrNote,
+              u"warning: the fault current is set higher than at the upstream device #1");
+}
+
+// A view box the system parameters would refuse, built directly: the grid stays bounded.
+TEST(CoordinationGridTest, WideRangeIsSampledCoarser)
+{
+    const TChartCoordinates lobjWide({40, 120}, {2, 0.01}, 43.429, TChartRect{-1e8, 380, 1e8, 120},
+                                     TChartRect{1e-30, 1e4, 1e30, 0.01});
+    const TCoordinationGrid lobjGrid(lobjWide);
+    EXPECT_EQ(lobjGrid.mintCount, cintCoordinationMaxSamples);
+    EXPECT_NEAR(lobjGrid.X(lobjGrid.mintCount - 1), 1e8, 1.0);
+    std::vector<double> larrBand(size_t(lobjGrid.mintCount), cdblNoTime);
+    SampleCurve({{-5e9, 300}, {5e9, 130}}, lobjGrid, larrBand);
+    EXPECT_NEAR(larrBand.front(), 216.7, 0.01);
+}
+
+// Below a transformer the curves sit at base-voltage amperes; the table says both.
+TEST(CoordinationTextTest, CurrentsAreReadAtTheItemsVoltageAndTheBase)
+{
+    const TKVLFmxLang lobjLang;
+    EXPECT_EQ(CoordinationCurrentAtVoltages(lobjLang, 1070, 400, 6600), u"17700 A at 400 V (1070 A at 6600 V)");
+    EXPECT_EQ(CoordinationCurrentAtVoltages(lobjLang, 1250, 400, 400), u"1250 A");
+    EXPECT_EQ(CoordinationCurrentAtVoltages(lobjLang, std::nan(""), 400, 6600), u"-");
+}
+
 TEST(CoordinationTextTest, MarginsAndCurrentsReadTheSameInEveryLocale)
 {
     struct TCase

@@ -139,16 +139,20 @@ TEST_F(ScaleTest, BrokenRangesAndDecadeSizesAreRefusedWithAMessage)
          "50",
          "X"},
     };
+    // Without a language (tessarine-cli scale-templates) the message must not come out empty.
+    const TKVLFmxLang objNoLanguage;
     for (const auto& objCase : arrCases) {
-        SCOPED_TRACE(objCase.mstrText);
-        TKVLDataObject objEntry;
-        ParseInto(objEntry, QString("{%1}").arg(objCase.mstrText));
-        try {
-            TScaleGeometry::Read(*objEntry.Data(), "Sheet7", mobjLang);
-            ADD_FAILURE() << "accepted";
-        } catch (const TKVLError& objError) {
-            EXPECT_TRUE(objError.Message().contains("Sheet7"));
-            EXPECT_TRUE(objError.Message().contains(objCase.mstrMember)) << objError.Message().toStdString();
+        for (const TKVLFmxLang* objLang : {static_cast<const TKVLFmxLang*>(&mobjLang), &objNoLanguage}) {
+            SCOPED_TRACE(objCase.mstrText);
+            TKVLDataObject objEntry;
+            ParseInto(objEntry, QString("{%1}").arg(objCase.mstrText));
+            try {
+                TScaleGeometry::Read(*objEntry.Data(), "Sheet7", *objLang);
+                ADD_FAILURE() << "accepted";
+            } catch (const TKVLError& objError) {
+                EXPECT_TRUE(objError.Message().contains("Sheet7")) << objError.Message().toStdString();
+                EXPECT_TRUE(objError.Message().contains(objCase.mstrMember)) << objError.Message().toStdString();
+            }
         }
     }
 }
