@@ -579,6 +579,9 @@ void TChartView::ChartMouseLeave()
 {
     SetStatus(mobjLabelPositionAmpere, QString());
     SetStatus(mobjLabelPositionSecond, QString());
+    // What the pointer was over is no longer under it.
+    mobjReadOutEntry = nullptr;
+    SetStatus(mobjLabelSeriesComponent, QString());
     mobjChart->setCursor(Qt::ArrowCursor);
     ResetClickState();
 }
@@ -586,8 +589,9 @@ void TChartView::ChartMouseLeave()
 void TChartView::ChartZoom()
 {
     mblnClickZoomed = true;
+    // A zoom back out to the whole view box leaves nothing to undo.
     if (mobjButtonUndoZoom)
-        mobjButtonUndoZoom->show();
+        mobjButtonUndoZoom->setVisible(mobjChart->IsZoomed());
 }
 
 void TChartView::ChartUndoZoom()
