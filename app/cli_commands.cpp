@@ -13,7 +13,8 @@ constexpr std::array carrCommands = {
                 "Check that a data object text file (settings, language, document text) parses.", &CliCheck},
     TCliCommand{"fmt", "FILE", "Print a data object text file in the program's own layout.", &CliFmt},
     TCliCommand{"info", "[--db PATH] [--lang NAME]", "Print the component database's version and the folders.", &CliInfo},
-    TCliCommand{"catalogue", "SUBCOMMAND ...", "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue},
+    TCliCommand{"catalogue", "SUBCOMMAND ...", "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue,
+                false, true},
     TCliCommand{"cat", "STUDY.tsnd", "Print the document text of a study.", &CliStudyCat},
     TCliCommand{"pack", "[--catalogue] [--draw] TEXT STUDY.tsnd", "Write a study from its document text.",
                 &CliStudyPack},
@@ -86,17 +87,41 @@ void PrintCliUsage(QTextStream& aobjOut)
     aobjOut.flush();
 }
 
+void PrintCliCommandHelp(const TCliCommand& aobjCommand, QTextStream& aobjOut)
+{
+    aobjOut << "Usage: tessarine-cli " << aobjCommand.mpszName << " " << aobjCommand.mpszArguments << "\n\n"
+            << aobjCommand.mpszSummary << "\n";
+    aobjOut.flush();
+}
+
+namespace {
+
+bool IsHelpSwitch(const QString& astrArg)
+{
+    return astrArg == QLatin1String("--help") || astrArg == QLatin1String("-h");
+}
+
+} // namespace
+
 int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams)
 {
     RegisterDeviceFamilies();
     RegisterCadReportPage();
-    if (aarrArgs.isEmpty() || aarrArgs.first() == QLatin1String("--help") ||
-        aarrArgs.first() == QLatin1String("-h") || aarrArgs.first() == QLatin1String("help")) {
+    // "help COMMAND" is "COMMAND --help".
+    if (aarrArgs.size() == 2 && aarrArgs.first() == QLatin1String("help"))
+        return RunCli({aarrArgs.at(1), QStringLiteral("--help")}, aobjStreams);
+    if (aarrArgs.isEmpty() || IsHelpSwitch(aarrArgs.first()) || aarrArgs.first() == QLatin1String("help")) {
         PrintCliUsage(aobjStreams.mobjOut);
         return cintCliOk;
     }
     for (const TCliCommand& objCommand : CliCommands()) {
         if (aarrArgs.first() == QLatin1String(objCommand.mpszName)) {
+            // Every command answers --help before it reads anything; one with subcommands answers it
+            // itself, in more detail.
+            if (aarrArgs.size() > 1 && IsHelpSwitch(aarrArgs.at(1)) && !objCommand.mblnOwnHelp) {
+                PrintCliCommandHelp(objCommand, aobjStreams.mobjOut);
+                return cintCliOk;
+            }
             const int intCode = objCommand.mevtRun(aarrArgs.mid(1), aobjStreams);
             aobjStreams.mobjOut.flush();
             aobjStreams.mobjErr.flush();

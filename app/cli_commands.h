@@ -33,6 +33,8 @@ struct TCliCommand
     TCliCommandRun mevtRun;
     // The command draws (fonts, pictures): it runs in a GUI application on the offscreen platform.
     bool mblnDraws = false;
+    // The command answers --help itself (it has subcommands of its own to explain).
+    bool mblnOwnHelp = false;
 };
 
 // The command table.
@@ -46,6 +48,8 @@ int RunCli(const QStringList& aarrArgs, TCliStreams& aobjStreams);
 
 // Prints the usage text with every command of the table.
 void PrintCliUsage(QTextStream& aobjOut);
+// Prints one command's usage line and summary: what "COMMAND --help" (or -h) answers.
+void PrintCliCommandHelp(const TCliCommand& aobjCommand, QTextStream& aobjOut);
 
 // A message as one line of output, whatever texts from files it carries: the program's own CR LF
 // line breaks become blanks, and every other control or line-separating character is shown escaped

@@ -46,10 +46,9 @@ TFormEditVoltage::TFormEditVoltage(const TKVLFmxLang& aobjLang, const TKVLDataOb
     mobjButtonCancel = new QPushButton(QStringLiteral("Cancel"), this); // owned by the dialog
     mobjButtonCancel->setObjectName(QStringLiteral("ButtonCancel"));
     mobjButtonCancel->setGeometry(212, 68, 92, 28);
-    for (QPushButton* objButton : {mobjButtonOk, mobjButtonCancel}) {
-        objButton->setAutoDefault(false);
-        objButton->setDefault(false);
-    }
+    // Enter presses OK wherever the focus is, except on Cancel, where it presses Cancel.
+    mobjButtonOk->setDefault(true);
+    mobjButtonCancel->setAutoDefault(true);
     connect(mobjButtonOk, &QPushButton::clicked, this, &TFormEditVoltage::ButtonOkClick);
     connect(mobjButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -64,11 +63,6 @@ TFormEditVoltage::TFormEditVoltage(const TKVLFmxLang& aobjLang, const TKVLDataOb
     });
     mobjButtonOk->setEnabled(!mobjComboEditVoltage->currentText().trimmed().isEmpty());
     connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::editingFinished, this, &TFormEditVoltage::Normalize);
-    // Enter in the field moves on to OK.
-    connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        Normalize();
-        mobjButtonOk->setFocus(Qt::TabFocusReason);
-    });
 
     TranslateForm(this, aobjLang);
 }

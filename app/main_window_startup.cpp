@@ -341,8 +341,8 @@ void TFormMain::TimerInitTimer()
             setGeometry(objScreen->availableGeometry());
     });
     mobjPanelFormMask->hide();
-    if (mblnSplashTimerFired)
-        CloseSplash();
+    // The window is ready: the splash must not cover it any longer.
+    CloseSplash();
     UpdateUIState();
     UpdateStatusBar();
     // A language without its scales costs printing and export, not the study the user named: the

@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/main_window_coordination.h"
 #include "app/message_dialog.h"
+#include "app/recent_studies.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
 #include "diagram/chart_view.h"
@@ -13,6 +14,9 @@
 #include "library/browser.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
 #include <QLabel>
 #include <QStandardPaths>
 
@@ -40,6 +44,42 @@ TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
         throw TKVLError(QStringLiteral("The main window has no component browser pane."));
     mobjBrowser = new TComponentBrowser(objPane, mobjForm.MultiLang(), std::move(objContext));
     BindActions();
+    CreateRecentStudiesMenu();
+}
+
+void TFormMainStudies::CreateRecentStudiesMenu()
+{
+    mobjRecent = std::make_unique<TRecentStudies>(mobjForm.UserOptions());
+    auto* objFileMenu = mobjForm.findChild<QMenu*>("MenuItemFile");
+    auto* objMenu = new QMenu("Open Recent", objFileMenu ? static_cast<QWidget*>(objFileMenu) : &mobjForm);
+    objMenu->setObjectName("MenuItemFile_OpenRecent");
+    // Translated by the action's name, as the other menu titles are.
+    objMenu->menuAction()->setObjectName("ActionMainMenuFile_OpenRecent");
+    if (objFileMenu) {
+        // Right after Open.
+        const QList<QAction*> arrActions = objFileMenu->actions();
+        const qsizetype intOpen = arrActions.indexOf(mobjForm.Action("ActionToolBarFileOpen"));
+        QAction* objBefore = intOpen >= 0 && intOpen + 1 < arrActions.size() ? arrActions.at(intOpen + 1) : nullptr;
+        objFileMenu->insertMenu(objBefore, objMenu);
+    }
+    mobjRecentMenu = new TRecentStudiesMenu(
+        objMenu, *mobjRecent, [this](const QString& astrPath) { OpenRecent(astrPath); },
+        [this](const QString& astrKey) { return MultiLang().LabelText(astrKey); });
+}
+
+void TFormMainStudies::OpenRecent(const QString& astrPath)
+{
+    // A study moved or deleted since: say so and forget it, and leave the open study as it is.
+    if (!QFileInfo(astrPath).isFile()) {
+        ShowError(MultiLang().MessageText("ErrorDataFileNotFound") + QStringLiteral("\r\n") +
+                  QDir::toNativeSeparators(astrPath));
+        mobjRecent->Remove(astrPath);
+        return;
+    }
+    if (!mobjDocument.ConfirmSaveIfModified())
+        return;
+    mobjDocument.OpenDocument(astrPath);
+    UpdateUIState();
 }
 
 TFormMainStudies::~TFormMainStudies() = default;
@@ -118,6 +158,9 @@ QString TFormMainStudies::FilePath() const
 void TFormMainStudies::SetFilePath(const QString& astrPath)
 {
     mobjForm.SetFilePath(astrPath);
+    // Every study opened or saved under a name becomes the most recent one.
+    if (!astrPath.isEmpty() && mobjRecent)
+        mobjRecent->Add(astrPath);
 }
 
 QString TFormMainStudies::FileName() const

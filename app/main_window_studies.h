@@ -12,6 +12,8 @@
 
 class TComponentBrowser;
 class TFormMain;
+class TRecentStudies;
+class TRecentStudiesMenu;
 
 class TFormMainStudies : public QObject, public ITSNDocumentWindow
 {
@@ -26,6 +28,10 @@ public:
 
     // ActionComponentsAppend: lets the selected model's class build and offer a new component.
     void Append();
+    // File › Open Recent: the studies opened or saved last, and opening one of them.
+    TRecentStudies& RecentStudies() const { return *mobjRecent; }
+    TRecentStudiesMenu& RecentStudiesMenu() const { return *mobjRecentMenu; }
+    void OpenRecent(const QString& astrPath);
 
     // ITSNDocumentWindow
     TKVLDataObject& DocumentNew() override;
@@ -52,8 +58,11 @@ public:
 
 private:
     void BindActions();
+    void CreateRecentStudiesMenu();
 
     TFormMain& mobjForm;
     TDiagramDocument mobjDocument;
     TComponentBrowser* mobjBrowser = nullptr;
+    std::unique_ptr<TRecentStudies> mobjRecent;
+    TRecentStudiesMenu* mobjRecentMenu = nullptr;
 };

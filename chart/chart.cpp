@@ -158,6 +158,19 @@ bool TChart::ScrollBy(QPointF arecPixels)
     return lblnMoved;
 }
 
+// Zoomed back out to the whole view box: there is nothing left to undo, and the Undo Zoom button must
+// not keep room from the plot. (The stack's type is the chart's own; the template spares naming it.)
+template <class TZoomStack>
+void ForgetZoomAtFullExtent(TChart& aobjChart, TZoomStack& aarrStack, bool& ablnWheelZoomOpen)
+{
+    if (aarrStack.empty() || aobjChart.AxisRange(TChartAxisId::Bottom) != aobjChart.ViewBox(TChartAxisId::Bottom) ||
+        aobjChart.AxisRange(TChartAxisId::Left) != aobjChart.ViewBox(TChartAxisId::Left))
+        return;
+    aarrStack.clear();
+    ablnWheelZoomOpen = false;
+    emit aobjChart.UndoZoomAvailableChanged(false);
+}
+
 // ---- zoom --------------------------------------------------------------------------------
 
 void TChart::PushZoom()
@@ -206,6 +219,7 @@ void TChart::ZoomTo(const TChartRange& arecAmperes, const TChartRange& arecSecon
     mblnWheelZoomOpen = false;
     ApplyRanges(ClampToViewBox(TChartAxisId::Bottom, lrecA.mdblMin, lrecA.mdblMax),
                 ClampToViewBox(TChartAxisId::Left, lrecS.mdblMin, lrecS.mdblMax));
+    ForgetZoomAtFullExtent(*this, marrZoomStack, mblnWheelZoomOpen);
     emit Zoomed();
 }
 
@@ -229,6 +243,7 @@ void TChart::ZoomAt(QPointF arecPixel, double adblFactor, bool ablnNewUndoEntry)
     if (ablnNewUndoEntry || !IsZoomed())
         PushZoom();
     ApplyRanges(lrecA, lrecS);
+    ForgetZoomAtFullExtent(*this, marrZoomStack, mblnWheelZoomOpen);
     emit Zoomed();
 }
 

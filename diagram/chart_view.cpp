@@ -804,6 +804,9 @@ void TChartView::ChartMouseLeave()
 {
     SetStatus(mobjLabelPositionAmpere, QString());
     SetStatus(mobjLabelPositionSecond, QString());
+    // What the pointer was over is no longer under it.
+    mobjReadOutEntry = nullptr;
+    SetStatus(mobjLabelSeriesComponent, QString());
     mobjChart->setCursor(Qt::ArrowCursor);
     ResetClickState();
 }
@@ -811,8 +814,9 @@ void TChartView::ChartMouseLeave()
 void TChartView::ChartZoom()
 {
     mblnClickZoomed = true;
+    // A zoom back out to the whole view box leaves nothing to undo.
     if (mobjButtonUndoZoom)
-        mobjButtonUndoZoom->show();
+        mobjButtonUndoZoom->setVisible(mobjChart->IsZoomed());
 }
 
 void TChartView::ChartUndoZoom()

@@ -2,6 +2,7 @@
 
 #include "curves/component_pairing.h"
 #include "dialogs/form_controls.h"
+#include "dialogs/form_fit.h"
 
 #include "dialogs/input_range_and_step.h"
 #include "dialogs/property_controls.h"
@@ -54,6 +55,30 @@ TLockedSetting ResolveLockedSetting(const QString& astrStored, const QString& as
         return {aarrItems.isEmpty() ? QString() : aarrItems.first(), true};
     return {lstrValue, false};
 }
+
+// Translated texts and filled lists are known only once the dialog shows: texts and lists are fitted,
+// read-only fields shown as text, the button bar put last in the Tab order, and the focus put on the
+// first setting, not on the model's data or the caption.
+namespace {
+
+void FitControlsAndFocus(TFormProperty& aobjForm)
+{
+    FitFormTexts(&aobjForm);
+    ShowReadOnlyEditsAsText(&aobjForm);
+    MoveToEndOfTabOrder(&aobjForm, {aobjForm.CheckBoxSeparate(), aobjForm.ButtonApply(), aobjForm.ButtonOk(),
+                                    aobjForm.ButtonCancel()});
+    QList<QWidget*> larrShared = {aobjForm.ImageUpdated(), aobjForm.CalloutPanelNotification(), aobjForm.Line1(),
+                                  aobjForm.CheckBoxSeparate(), aobjForm.ButtonApply(), aobjForm.ButtonOk(),
+                                  aobjForm.ButtonCancel()};
+    for (const QString& lstrGroup : {u"GroupBoxInfo"_qs, u"GroupBoxCaptionAndDescription"_qs,
+                                     u"GroupBoxTransformation"_qs, u"GroupBoxCurveColor"_qs,
+                                     u"GroupBoxVisibleCurves"_qs, u"GroupBoxSymbol"_qs})
+        larrShared.append(aobjForm.findChild<QWidget*>(lstrGroup));
+    if (QWidget* lobjFirst = FirstTabStopOutside(&aobjForm, larrShared))
+        lobjFirst->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
 
 TFormProperty::TModalDriver TFormProperty::mevtModalDriver;
 
@@ -483,6 +508,7 @@ void TFormProperty::FormShow()
         lobjEdit->installEventFilter(this);
     for (QPlainTextEdit* lobjMemo : findChildren<QPlainTextEdit*>())
         lobjMemo->installEventFilter(this);
+    FitControlsAndFocus(*this);
 }
 
 void TFormProperty::showEvent(QShowEvent* aobjEvent)

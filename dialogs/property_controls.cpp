@@ -12,7 +12,11 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,9 +227,16 @@ void TColorButton::paintEvent(QPaintEvent* aobjEvent)
 TColumnListBox::TColumnListBox(QWidget* aobjParent) : QListWidget(aobjParent)
 {
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setUniformItemSizes(true);
+    // Each entry as wide as its own text: with one size for all, taken from the first entry, longer
+    // entries read "...".
+    setUniformItemSizes(false);
     setResizeMode(QListView::Adjust);
     setMovement(QListView::Static);
+    // The columns follow the widest entry: a list filled later must be measured again.
+    for (auto lptrSignal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(model(), lptrSignal, this, [this] { UpdateGrid(); });
+    // (Not on a model reset: the list's model resets as the list is destroyed.)
+    connect(model(), &QAbstractItemModel::dataChanged, this, [this] { UpdateGrid(); });
 }
 
 void TColumnListBox::SetColumns(int aintColumns)
@@ -270,6 +281,11 @@ void TColumnListBox::SelectTextOrDefault(const QString& astrStored, const QStrin
     }
     setCurrentRow(lintIndex);
     scrollToItem(item(lintIndex));
+    // Selected while the dialog fills its lists, before the list is laid out: shown again once it is.
+    QTimer::singleShot(0, this, [this] {
+        if (QListWidgetItem* lobjItem = currentItem())
+            scrollToItem(lobjItem);
+    });
 }
 
 QModelIndex TColumnListBox::moveCursor(CursorAction aenmAction, Qt::KeyboardModifiers aenmModifiers)
@@ -298,9 +314,19 @@ void TColumnListBox::UpdateGrid()
     }
     // Sized from the frame, not the viewport, which is laid out only once shown; room is kept for
     // the vertical scroll bar so that a long list does not push its last column out of sight.
-    const int lintViewport = width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width();
-    const int lintWidth = std::max(1, lintViewport / mintColumns);
-    setGridSize(QSize(lintWidth, fontMetrics().height() + 6));
+    const int lintViewport = std::max(1, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
+    // As many of the designed columns as fit the widest entry whole: "0.63" must not read "...".
+    const QFontMetrics lobjMetrics = fontMetrics();
+    int lintWidest = 0;
+    for (int i = 0; i < count(); ++i)
+        lintWidest = std::max(lintWidest, lobjMetrics.horizontalAdvance(item(i)->text()));
+    // The item's own margins and focus frame on both sides.
+    lintWidest += 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 12;
+    const int lintColumns = std::clamp(lintViewport / lintWidest, 1, mintColumns);
+    const int lintWidth = std::max(1, lintViewport / lintColumns);
+    const QSize lrecGrid(lintWidth, fontMetrics().height() + 6);
+    if (gridSize() != lrecGrid)
+        setGridSize(lrecGrid);
 }
 
 // ---------------------------------------------------------------------------------------------------

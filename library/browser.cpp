@@ -1,6 +1,7 @@
 #include "library/browser.h"
 
 #include "foundation/lang.h"
+#include "library/sqlite_db.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QValidator>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -37,6 +40,53 @@ QString CategoryIdOf(const QString& astrEntry)
 {
     return astrEntry.section(QLatin1Char(':'), 0, 0);
 }
+
+// Draws each model's description after its model text, in the list's muted text colour, all
+// descriptions starting at one column so that they read as a table.
+class TModelItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void SetModelColumnWidth(int aintWidth) { mintModelColumn = aintWidth; }
+
+    void paint(QPainter* aobjPainter, const QStyleOptionViewItem& arecOption,
+               const QModelIndex& aobjIndex) const override
+    {
+        QStyledItemDelegate::paint(aobjPainter, arecOption, aobjIndex);
+        const QString lstrDescription = aobjIndex.data(TComponentBrowser::cintRoleDescription).toString();
+        if (lstrDescription.isEmpty())
+            return;
+        const QRect lrecText = arecOption.rect.adjusted(ModelColumn(arecOption.rect), 0, -4, 0);
+        if (lrecText.width() < 24)
+            return;
+        const bool lblnSelected = arecOption.state & QStyle::State_Selected;
+        QColor lclrText = arecOption.palette.color(lblnSelected ? QPalette::HighlightedText : QPalette::Text);
+        if (!lblnSelected)
+            lclrText.setAlphaF(0.6f);
+        aobjPainter->save();
+        aobjPainter->setPen(lclrText);
+        aobjPainter->setFont(arecOption.font);
+        aobjPainter->drawText(lrecText, Qt::AlignLeft | Qt::AlignVCenter,
+                              arecOption.fontMetrics.elidedText(lstrDescription, Qt::ElideRight, lrecText.width()));
+        aobjPainter->restore();
+    }
+
+    // The model text alone is drawn by the base; the description is not part of the item's text.
+    void initStyleOption(QStyleOptionViewItem* arecOption, const QModelIndex& aobjIndex) const override
+    {
+        QStyledItemDelegate::initStyleOption(arecOption, aobjIndex);
+        arecOption->textElideMode = Qt::ElideRight;
+        if (!aobjIndex.data(TComponentBrowser::cintRoleDescription).toString().isEmpty())
+            arecOption->rect.setWidth(std::min(arecOption->rect.width(), ModelColumn(arecOption->rect)));
+    }
+
+private:
+    // The model texts keep at most half the row; longer ones are cut there (their tool tip has them).
+    int ModelColumn(const QRect& arecRow) const { return std::min(mintModelColumn, std::max(60, arecRow.width() / 2)); }
+
+    int mintModelColumn = 120;
+};
 
 } // namespace
 
@@ -68,6 +118,7 @@ TComponentBrowser::TComponentBrowser(QWidget* aobjPane, const TKVLFmxLang& aobjL
     mobjList->setSelectionMode(QAbstractItemView::SingleSelection);
     mobjList->setProperty("StyleLookup", QStringLiteral("ListBoxComponentsStyle1"));
     mobjList->setAlternatingRowColors(true);
+    mobjList->setItemDelegate(new TModelItemDelegate(mobjList)); // owned by the list
     mobjList->viewport()->installEventFilter(this);
     mobjModelNo->setMaxLength(20);
     mobjModelNo->setValidator(new TUpperCaseValidator(mobjModelNo));
@@ -141,6 +192,7 @@ void TComponentBrowser::CategoryChanged()
 {
     mobjTimerFilterChanged->stop();
     mstrCategory = SelectedCategory();
+    mstrDescriptionsFor.clear(); // read again with the lists
     const TApplicationDataModule* objDatabase = Database();
     QStringList arrManufacturers;
     QStringList arrFrames;
@@ -167,8 +219,96 @@ void TComponentBrowser::CategoryChanged()
     Refresh();
 }
 
+QHash<qint64, QString> QueryModelDescriptions(const TApplicationDataModule& aobjDatabase,
+                                              const QString& astrCategory)
+{
+    QHash<qint64, QString> lobjDescriptions;
+    if (aobjDatabase.DatabasePath().isEmpty())
+        return lobjDescriptions;
+    TSQLiteConnection lobjDb(aobjDatabase.DatabasePath(), TSQLiteConnection::TOpenMode::ReadOnly);
+    TSQLiteStatement lobjQuery =
+        lobjDb.Prepare(QStringLiteral("SELECT F_ID, F_Specification, F_Characteristics, F_ModelName "
+                                      "FROM M_Components WHERE F_Category = :P_Category COLLATE NOCASE"));
+    lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
+    const QString& lstrLanguage = aobjDatabase.Language();
+    auto lfncText = [&](int aintColumn) {
+        return TApplicationDataModule::LocalText(lobjQuery.ColumnText(aintColumn), lstrLanguage, QString()).trimmed();
+    };
+    while (lobjQuery.Step()) {
+        QStringList larrParts;
+        for (int i : {1, 2}) {
+            if (const QString lstrPart = lfncText(i); !lstrPart.isEmpty())
+                larrParts << lstrPart;
+        }
+        if (larrParts.isEmpty())
+            larrParts << lfncText(3);
+        lobjDescriptions.insert(lobjQuery.ColumnInteger(0), larrParts.join(QStringLiteral(", ")));
+    }
+    return lobjDescriptions;
+}
+
+const QHash<qint64, QString>& TComponentBrowser::Descriptions(const TApplicationDataModule& aobjDatabase,
+                                                              const QString& astrCategory)
+{
+    if (mstrDescriptionsFor != astrCategory) {
+        // A catalogue that cannot tell them still lists its models: without descriptions.
+        try {
+            mobjDescriptions = QueryModelDescriptions(aobjDatabase, astrCategory);
+        } catch (const TKVLError&) {
+            mobjDescriptions.clear();
+        }
+        mstrDescriptionsFor = astrCategory;
+    }
+    return mobjDescriptions;
+}
+
+int CompareNaturally(const QString& astrLeft, const QString& astrRight)
+{
+    qsizetype i = 0, j = 0;
+    while (i < astrLeft.size() && j < astrRight.size()) {
+        const bool lblnDigitLeft = astrLeft.at(i).isDigit(), lblnDigitRight = astrRight.at(j).isDigit();
+        qsizetype lintEndLeft = i, lintEndRight = j;
+        while (lintEndLeft < astrLeft.size() && astrLeft.at(lintEndLeft).isDigit() == lblnDigitLeft)
+            ++lintEndLeft;
+        while (lintEndRight < astrRight.size() && astrRight.at(lintEndRight).isDigit() == lblnDigitRight)
+            ++lintEndRight;
+        const QStringView lstrLeft = QStringView(astrLeft).mid(i, lintEndLeft - i);
+        const QStringView lstrRight = QStringView(astrRight).mid(j, lintEndRight - j);
+        int lintOrder = 0;
+        if (lblnDigitLeft && lblnDigitRight) {
+            // By value, whatever the length: leading zeros do not count, a longer number is larger.
+            auto lfncTrim = [](QStringView astrRun) {
+                qsizetype k = 0;
+                while (k + 1 < astrRun.size() && astrRun.at(k) == u'0')
+                    ++k;
+                return astrRun.mid(k);
+            };
+            const QStringView lstrA = lfncTrim(lstrLeft), lstrB = lfncTrim(lstrRight);
+            lintOrder = lstrA.size() != lstrB.size() ? (lstrA.size() < lstrB.size() ? -1 : 1) : lstrA.compare(lstrB);
+        } else {
+            lintOrder = lstrLeft.compare(lstrRight, Qt::CaseInsensitive);
+        }
+        if (lintOrder != 0)
+            return lintOrder < 0 ? -1 : 1;
+        i = lintEndLeft;
+        j = lintEndRight;
+    }
+    if (i < astrLeft.size())
+        return 1;
+    return j < astrRight.size() ? -1 : 0;
+}
+
+void SortNaturally(std::vector<TTSNComponentListItem>& aarrItems)
+{
+    std::stable_sort(aarrItems.begin(), aarrItems.end(),
+                     [](const TTSNComponentListItem& aobjLeft, const TTSNComponentListItem& aobjRight) {
+                         return CompareNaturally(aobjLeft.mstrText, aobjRight.mstrText) < 0;
+                     });
+}
+
 void TComponentBrowser::MultiLangChanged()
 {
+    mstrDescriptionsFor.clear();
     if (mstrCategory.isEmpty() || mstrCategory != SelectedCategory())
         return;
     const TApplicationDataModule* objDatabase = Database();
@@ -197,15 +337,28 @@ void TComponentBrowser::Refresh()
                                      mobjFrameCurrent->currentText(), strManufacturer,
                                      mobjDiscontinued->isChecked(), SortOrder());
     }
+    if (SortOrder() == tsqSortOrder_ModelNo)
+        SortNaturally(arrItems);
+    const QHash<qint64, QString> objNone;
+    const QHash<qint64, QString>& objDescriptions =
+        objDatabase != nullptr && !strCategory.isEmpty() ? Descriptions(*objDatabase, strCategory) : objNone;
     {
         const QSignalBlocker objBlocker(mobjList);
         mobjList->clear();
+        const QFontMetrics objMetrics = mobjList->fontMetrics();
+        int intModelColumn = 0;
         for (const TTSNComponentListItem& objEntry : arrItems) {
             auto* objItem = new QListWidgetItem(objEntry.mstrText, mobjList);
+            const QString strDescription = objDescriptions.value(objEntry.mintID);
             objItem->setData(cintRoleID, objEntry.mintID);
             objItem->setData(cintRoleModelNo, objEntry.mstrModelNo);
-            objItem->setToolTip(objEntry.mstrModelNo);
+            objItem->setData(cintRoleDescription, strDescription);
+            objItem->setToolTip(strDescription.isEmpty() ? objEntry.mstrModelNo
+                                                         : objEntry.mstrModelNo + QStringLiteral(": ") + strDescription);
+            intModelColumn = std::max(intModelColumn, objMetrics.horizontalAdvance(objEntry.mstrText));
         }
+        if (auto* objDelegate = dynamic_cast<TModelItemDelegate*>(mobjList->itemDelegate()))
+            objDelegate->SetModelColumnWidth(intModelColumn + objMetrics.horizontalAdvance(QStringLiteral("MM")) + 8);
     }
     if (mobjList->count() > 0)
         mobjList->setCurrentRow(0);

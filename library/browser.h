@@ -8,6 +8,7 @@
 
 #include "library/component_database.h"
 
+#include <QHash>
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -45,6 +46,8 @@ public:
     // Item data roles of the model list: the row's F_ID and the model number (the item's tag text).
     static constexpr int cintRoleID = Qt::UserRole;
     static constexpr int cintRoleModelNo = Qt::UserRole + 1;
+    // The model's description, drawn beside its model text.
+    static constexpr int cintRoleDescription = Qt::UserRole + 2;
     // Deferral of text filter changes and of double-click appends.
     static constexpr int cintDeferMilliseconds = 10;
 
@@ -89,6 +92,8 @@ private:
     void TimerComponentFilterChangedTimer();
     bool FilterEnabled() const;
     const TApplicationDataModule* Database() const;
+    // The descriptions of the category's models, read once per category and language.
+    const QHash<qint64, QString>& Descriptions(const TApplicationDataModule& aobjDatabase, const QString& astrCategory);
 
     const TKVLFmxLang& mobjLang;
     TComponentBrowserContext mobjContext;
@@ -103,7 +108,20 @@ private:
     QRadioButton* mobjSortFrame = nullptr;
     QTimer* mobjTimerFilterChanged = nullptr;
     QTimer* mobjTimerItemDblClicked = nullptr;
+    QHash<qint64, QString> mobjDescriptions;
+    QString mstrDescriptionsFor; // the category they were read for; empty after a language change
 };
+
+// What the browser shows beside each model of a category, by F_ID: its specification and
+// characteristics in the catalogue module's language, joined by ", "; its model name when it has neither.
+QHash<qint64, QString> QueryModelDescriptions(const TApplicationDataModule& aobjDatabase,
+                                              const QString& astrCategory);
+
+// Model numbers in the order people read them, whatever the maker: digit runs compared by their value
+// ("NF63" before "NF125", "007" equal to "7"), the rest without regard to case; equal texts keep their
+// order. The comparison is the same in every locale.
+int CompareNaturally(const QString& astrLeft, const QString& astrRight);
+void SortNaturally(std::vector<TTSNComponentListItem>& aarrItems);
 
 // Names of the logo pictures.
 inline constexpr const char* cstrLogoKorvaneElectric = "BMPML_KorvaneElectric";

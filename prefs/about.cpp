@@ -9,12 +9,14 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <cmath>
 
 namespace {
 
 constexpr int cintWidth = 480;
 constexpr int cintHeight = 196;
+constexpr int cintCloseWidth = 88;
 
 // The background: the splash picture's deep blue with a faint log-log grid, so that the window reads
 // as part of the same product without needing a picture file of its own.
@@ -116,8 +118,14 @@ TFormAbout::TFormAbout(QWidget* aobjOwner, const TAboutInfo& aobjInfo, const TKV
     objLine->setObjectName("LineSeparator");
     objLine->setGeometry(24, 132, cintWidth - 48, 1);
     objLine->setStyleSheet("background: rgba(255, 255, 255, 90);");
-    MakeLabel(this, "LabelCopyright", 9, QRect(24, 140, cintWidth - 48, 20));
-    MakeLabel(this, "LabelCopyrightKVL", 9, QRect(24, 162, cintWidth - 48, 20));
+    // The notices leave room at the right for the button that closes the window.
+    MakeLabel(this, "LabelCopyright", 9, QRect(24, 140, cintWidth - 48 - cintCloseWidth - 8, 20));
+    MakeLabel(this, "LabelCopyrightKVL", 9, QRect(24, 162, cintWidth - 48 - cintCloseWidth - 8, 20));
+    auto* objClose = new QPushButton("Close", this);
+    objClose->setObjectName("ButtonClose");
+    objClose->setGeometry(cintWidth - 24 - cintCloseWidth, 146, cintCloseWidth, 30);
+    objClose->setDefault(true);
+    connect(objClose, &QPushButton::clicked, this, &QDialog::accept);
 
     FormCreate(aobjLang);
 }

@@ -10,6 +10,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 constexpr double cdblMaxInterval = 10.0;
@@ -17,6 +20,25 @@ constexpr double cdblMaxInterval = 10.0;
 TDeviceKind KindAt(int aintIndex)
 {
     return static_cast<TDeviceKind>(aintIndex);
+}
+
+// A column title of more than one word goes on two lines, broken at the space (or after the hyphen)
+// nearest its middle, so that six device kinds fit side by side.
+QString TwoLineTitle(const QString& astrTitle)
+{
+    int lintBest = -1;
+    for (int i = 0; i < astrTitle.size(); ++i) {
+        const QChar lchrChar = astrTitle.at(i);
+        if (lchrChar != u' ' && lchrChar != u'-')
+            continue;
+        if (lintBest < 0 || std::abs(i - astrTitle.size() / 2) < std::abs(lintBest - astrTitle.size() / 2))
+            lintBest = i;
+    }
+    if (lintBest < 0)
+        return astrTitle;
+    return astrTitle.at(lintBest) == u'-'
+               ? astrTitle.left(lintBest + 1) + u'\n' + astrTitle.mid(lintBest + 1)
+               : astrTitle.left(lintBest).trimmed() + u'\n' + astrTitle.mid(lintBest + 1).trimmed();
 }
 
 } // namespace
@@ -61,8 +83,17 @@ void TCoordinationIntervalsTab::Translate(const TKVLFmxLang& aobjLang)
         const QString lstrText = aobjLang.LabelText(QStringLiteral("Coordination.Kind.") + lstrName);
         larrTitles << (lstrText.isEmpty() ? lstrName : lstrText);
     }
-    mobjTable->setHorizontalHeaderLabels(larrTitles);
+    QStringList larrColumnTitles;
+    for (const QString& lstrTitle : larrTitles)
+        larrColumnTitles << TwoLineTitle(lstrTitle);
+    mobjTable->setHorizontalHeaderLabels(larrColumnTitles);
     mobjTable->setVerticalHeaderLabels(larrTitles);
+    // The table is never narrower than its titles need: the dialog grows instead of cutting them.
+    QHeaderView* lobjHeader = mobjTable->horizontalHeader();
+    int lintWidth = mobjTable->verticalHeader()->sizeHint().width() + 2 * mobjTable->frameWidth();
+    for (int i = 0; i < cintDeviceKindCount; ++i)
+        lintWidth += std::max(lobjHeader->sectionSizeHint(i), lobjHeader->minimumSectionSize());
+    mobjTable->setMinimumWidth(lintWidth);
 }
 
 void TCoordinationIntervalsTab::Load(const TCoordinationIntervals& aobjIntervals)

@@ -1,6 +1,8 @@
 #include "devices/tools/form_property_tools.h"
 
+#include "chart/chart_scene.h"
 #include "curves/chart_coordinates.h"
+#include "curves/curve_ops.h"
 #include "curves/curve_points.h"
 #include "curves/unit_common.h"
 #include "dialogs/curve_point_grid.h"
@@ -17,7 +19,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -105,6 +109,8 @@ TNumberBox* TFormPropertyTools::AddCoordinate(const QString& astrName, const QSt
         ablnCurrent ? std::max(lrecRange.Left, lrecRange.Right) : std::max(lrecRange.Top, lrecRange.Bottom);
     auto lobjRange = std::make_unique<TInputRangeAndStep>(LabelText(u"Steps"_qs));
     lobjRange->Init(TKVLStringHelper::Format(u"%s,%s,0"_qs, {Shortest(ldblMin), Shortest(ldblMax)}));
+    // A position reads as typed: 2000 stays "2000", not "2000.000".
+    lobjRange->SetSimpleFormat(true);
     lobjBox->SetMin(ldblMin);
     lobjBox->SetMax(ldblMax);
     lobjBox->setMaxLength(ablnCurrent ? 10 : 7);
@@ -354,40 +360,79 @@ TFormPropertyTools_Text::TFormPropertyTools_Text(TTSNComponentClass& aobjTSNObje
     QGroupBox* g = OwnGroup();
     mobjMemo = new QPlainTextEdit(g); // owned by the group
     mobjMemo->setObjectName(u"MemoText"_qs);
-    mobjMemo->setGeometry(12, 24, 300, 90);
+    mobjMemo->setGeometry(12, 24, 264, 90);
+    mobjMemo->setTabChangesFocus(true);
     connect(mobjMemo, &QPlainTextEdit::textChanged, this, [this] { UpdateButtons(); });
-    mobjX = AddCoordinate(u"NumberBoxPositionX"_qs, u"Position [A]"_qs, QRect(12, 144, 136, 24), true);
-    mobjY = AddCoordinate(u"NumberBoxPositionY"_qs, u"Position [s]"_qs, QRect(162, 144, 136, 24), false);
+    mobjX = AddCoordinate(u"NumberBoxPositionX"_qs, u"Position [A]"_qs, QRect(12, 144, 126, 24), true);
+    mobjY = AddCoordinate(u"NumberBoxPositionY"_qs, u"Position [s]"_qs, QRect(150, 144, 126, 24), false);
     SetSettingChain({mobjX, mobjY});
 
-    mobjFontColor = new TColorButton(g); // owned by the group
-    mobjFontColor->setObjectName(u"ColorButtonFontColor"_qs);
-    mobjFontColor->setGeometry(330, 24, 40, 24);
-    mobjFontSize = new QComboBox(g); // owned by the group
+    // The look of the text on the right, laid out so that translated words take the room they need.
+    auto* lobjLook = new QWidget(g); // owned by the group
+    lobjLook->setObjectName(u"PanelTextLook"_qs);
+    lobjLook->setGeometry(288, 16, 648 - 288 - 8, 250 - 20);
+    auto* lobjGrid = new QGridLayout(lobjLook); // owned by the panel
+    lobjGrid->setContentsMargins(0, 0, 0, 0);
+    lobjGrid->setHorizontalSpacing(8);
+    lobjGrid->setVerticalSpacing(6);
+    auto lfncColor = [&](const QString& astrName) {
+        auto* lobjButton = new TColorButton(lobjLook); // owned by the panel
+        lobjButton->setObjectName(astrName);
+        lobjButton->setFixedSize(40, 24);
+        lobjButton->setAutoDefault(false);
+        return lobjButton;
+    };
+    auto lfncRow = [&](const QList<QWidget*>& aarrWidgets) {
+        auto* lobjRow = new QHBoxLayout; // owned by the grid once added
+        lobjRow->setSpacing(10);
+        for (QWidget* lobjWidget : aarrWidgets)
+            lobjRow->addWidget(lobjWidget);
+        lobjRow->addStretch();
+        return lobjRow;
+    };
+    int lintRow = 0;
+    mobjFontColor = lfncColor(u"ColorButtonFontColor"_qs);
+    mobjFontSize = new QComboBox(lobjLook); // owned by the panel
     mobjFontSize->setObjectName(u"ComboBoxFontSize"_qs);
-    mobjFontSize->setGeometry(380, 24, 70, 24);
     mobjFontSize->addItems(carrFontSizes);
+    lobjGrid->addWidget(AddLabel(lobjLook, u"LabelFontColor"_qs, u"Text color"_qs, QRect()), lintRow, 0);
+    lobjGrid->addLayout(lfncRow({mobjFontColor, AddLabel(lobjLook, u"LabelFontSize"_qs, u"Size"_qs, QRect()),
+                                 mobjFontSize}),
+                        lintRow++, 1);
     const QStringList larrStyles = {u"Bold"_qs, u"Italic"_qs, u"Underline"_qs, u"StrikeOut"_qs};
-    for (int i = 0; i < 4; ++i)
-        mobjStyles[i] = AddCheckBox(g, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i],
-                                    QRect(330 + i * 76, 56, 74, 22));
-    mobjHorzAlign = new QButtonGroup(this); // owned by the form
-    for (int i = 0; i < 3; ++i) {
-        auto* lobjRadio = new QRadioButton(carrHorzAligns[i], g); // owned by the group
-        lobjRadio->setObjectName(u"RadioButtonHorzAlign"_qs + carrHorzAligns[i]);
-        lobjRadio->setGeometry(330 + i * 76, 86, 74, 22);
-        mobjHorzAlign->addButton(lobjRadio, i);
+    QList<QWidget*> larrRow;
+    for (int i = 0; i < 4; ++i) {
+        mobjStyles[i] = AddCheckBox(lobjLook, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i], QRect());
+        larrRow << mobjStyles[i];
     }
-    mobjFrameColor = new TColorButton(g); // owned by the group
-    mobjFrameColor->setObjectName(u"ColorButtonFrameColor"_qs);
-    mobjFrameColor->setGeometry(330, 122, 40, 24);
-    mobjFrameType = AddLineType(u"ComboBoxFrameType"_qs, QRect(380, 122, 120, 24));
-    mobjFrameVisible = AddCheckBox(g, u"CheckBoxFrameVisible"_qs, u"Frame"_qs, QRect(510, 122, 120, 22));
-    mobjFrameWidth = AddRadios(u"RadioButtonFrameWidth"_qs, carrLineWidths, QPoint(330, 154));
-    mobjBackColor = new TColorButton(g); // owned by the group
-    mobjBackColor->setObjectName(u"ColorButtonBackColor"_qs);
-    mobjBackColor->setGeometry(330, 190, 40, 24);
-    mobjTransparent = AddCheckBox(g, u"CheckBoxTransparent"_qs, u"Transparent"_qs, QRect(380, 190, 160, 22));
+    lobjGrid->addLayout(lfncRow(larrRow), lintRow++, 0, 1, 2);
+    mobjHorzAlign = new QButtonGroup(this); // owned by the form
+    larrRow.clear();
+    for (int i = 0; i < 3; ++i) {
+        auto* lobjRadio = new QRadioButton(carrHorzAligns[i], lobjLook); // owned by the panel
+        lobjRadio->setObjectName(u"RadioButtonHorzAlign"_qs + carrHorzAligns[i]);
+        mobjHorzAlign->addButton(lobjRadio, i);
+        larrRow << lobjRadio;
+    }
+    lobjGrid->addLayout(lfncRow(larrRow), lintRow++, 0, 1, 2);
+
+    mobjFrameColor = lfncColor(u"ColorButtonFrameColor"_qs);
+    mobjFrameType = AddLineType(u"ComboBoxFrameType"_qs, QRect());
+    mobjFrameVisible = AddCheckBox(lobjLook, u"CheckBoxFrameVisible"_qs, u"Frame"_qs, QRect());
+    lobjGrid->addWidget(AddLabel(lobjLook, u"LabelFrameColor"_qs, u"Frame color"_qs, QRect()), lintRow, 0);
+    lobjGrid->addLayout(lfncRow({mobjFrameColor, mobjFrameType, mobjFrameVisible}), lintRow++, 1);
+    mobjFrameWidth = AddRadios(u"RadioButtonFrameWidth"_qs, carrLineWidths, QPoint());
+    larrRow.clear();
+    for (QAbstractButton* lobjRadio : mobjFrameWidth->buttons())
+        larrRow << lobjRadio;
+    lobjGrid->addLayout(lfncRow(larrRow), lintRow++, 1);
+
+    mobjBackColor = lfncColor(u"ColorButtonBackColor"_qs);
+    mobjTransparent = AddCheckBox(lobjLook, u"CheckBoxTransparent"_qs, u"Transparent"_qs, QRect());
+    lobjGrid->addWidget(AddLabel(lobjLook, u"LabelBackColor"_qs, u"Background"_qs, QRect()), lintRow, 0);
+    lobjGrid->addLayout(lfncRow({mobjBackColor, mobjTransparent}), lintRow++, 1);
+    lobjGrid->setRowStretch(lintRow, 1);
+    lobjGrid->setColumnStretch(1, 1);
     for (TColorButton* lobjButton : {mobjFontColor, mobjFrameColor, mobjBackColor})
         connect(lobjButton, &QPushButton::clicked, this, [this, lobjButton] { PickColor(lobjButton); });
     FormCreate();
@@ -398,7 +443,7 @@ void TFormPropertyTools_Text::LoadSettings()
     TFormPropertyTools::LoadSettings();
     const TKVLDataObjectDictionary& p = Properties();
     mobjMemo->setPlainText(Host().MultiLang().LocaleText(p.ReadAsString(u"Text"_qs)));
-    QPointF lrecPosition = mrecPositionAS.isNull() ? RangeLowAS() : mrecPositionAS;
+    QPointF lrecPosition = mrecPositionAS.isNull() ? DefaultTextPositionAS() : mrecPositionAS;
     const QString lstrPosition = p.ReadAsString(u"Position"_qs);
     if (!lstrPosition.trimmed().isEmpty()) {
         const TPointFArray larrPoints = TKVLPointFHelper::XYArrayFromString(lstrPosition);
@@ -420,6 +465,26 @@ void TFormPropertyTools_Text::LoadSettings()
     mobjFrameVisible->setChecked(p.ReadAsBoolean(u"FrameVisible"_qs, true));
     mobjBackColor->SetColor(TKVLColorHelper::FromWebColor(p.ReadAsString(u"BackColor"_qs)));
     mobjTransparent->setChecked(p.ReadAsBoolean(u"Transparent"_qs, true));
+}
+
+QPointF TFormPropertyTools_Text::DefaultTextPositionAS() const
+{
+    // Near the top left of what the chart shows now: the box hangs below and right of its anchor, so it
+    // starts wholly in sight.
+    const TChartScene& lobjScene = Host().ChartScene();
+    QPointF lrecPosition = TextAnchorInView(lobjScene.AxisRange(TChartAxisId::Bottom),
+                                            lobjScene.AxisRange(TChartAxisId::Left));
+    TruncateToThreeDigits(lrecPosition);
+    return lrecPosition;
+}
+
+QPointF TextAnchorInView(const TChartRange& arecAmperes, const TChartRange& arecSeconds)
+{
+    if (!arecAmperes.IsValid() || !arecSeconds.IsValid())
+        return {};
+    const double ldblA0 = std::log10(arecAmperes.mdblMin), ldblA1 = std::log10(arecAmperes.mdblMax);
+    const double ldblS0 = std::log10(arecSeconds.mdblMin), ldblS1 = std::log10(arecSeconds.mdblMax);
+    return {std::pow(10.0, ldblA0 + 0.05 * (ldblA1 - ldblA0)), std::pow(10.0, ldblS1 - 0.05 * (ldblS1 - ldblS0))};
 }
 
 bool TFormPropertyTools_Text::SettingsComplete() const

@@ -4,6 +4,7 @@
 // picker), the caption, the colour and the OK / Apply / Cancel flow; each adds its geometry and look.
 // Coordinates are typed in amperes and seconds within the plot's range.
 
+#include "chart/chart_frame.h"
 #include "dialogs/form_property.h"
 #include "dialogs/input_range_and_step.h"
 
@@ -130,6 +131,10 @@ public:
                                   TPropertyEditMode aenmEditMode, const QPointF& arecPositionAS);
 };
 
+// Where a new text goes when nothing places it: near the top left of the shown ranges (a twentieth of
+// each logarithmic span inside), so the box, which hangs below its anchor, starts in sight.
+QPointF TextAnchorInView(const TChartRange& arecAmperes, const TChartRange& arecSeconds);
+
 class TFormPropertyTools_Text : public TFormPropertyTools
 {
     Q_OBJECT
@@ -147,6 +152,8 @@ protected:
     void SaveSettings(TKVLDataObjectDictionary& aobjProperties) override;
 
 private:
+    QPointF DefaultTextPositionAS() const;
+
     QPointF mrecPositionAS;
     QPlainTextEdit* mobjMemo;
     TNumberBox* mobjX;

@@ -68,6 +68,22 @@ TEST(Cli, UsageAndUnknownCommands)
               cintCliUsage);
 }
 
+TEST(Cli, EveryCommandAnswersHelpWithoutReadingAnything)
+{
+    for (const TCliCommand& objCommand : CliCommands()) {
+        const QString strName = QLatin1String(objCommand.mpszName);
+        SCOPED_TRACE(strName.toStdString());
+        for (const QStringList& arrArgs : {QStringList{strName, "--help"}, QStringList{strName, "-h"},
+                                           QStringList{"help", strName}}) {
+            const TCliRun objRun = RunCommand(arrArgs);
+            EXPECT_EQ(objRun.mintCode, cintCliOk) << objRun.mstrErr.toStdString();
+            EXPECT_TRUE(objRun.mstrOut.contains(QStringLiteral("tessarine-cli ") + strName))
+                << objRun.mstrOut.toStdString();
+            EXPECT_TRUE(objRun.mstrErr.isEmpty());
+        }
+    }
+}
+
 TEST_F(CliFiles, CheckReportsOkOrTheParseError)
 {
     struct Case

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 #include "app/main_window_studies.h"
 #include "app/message_dialog.h"
+#include "app/recent_studies.h"
 #include "app/startup.h"
 #include "chart/chart.h"
 #include "diagram/diagram_pane.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +151,50 @@ TEST(MainWindowStudies, SaveAsWritesTheStudyAndNewAsksFirstWhenModified)
     TKVLDataObject objSaved;
     ParseDocumentText(ReadDocumentFile(strPath), objSaved);
     EXPECT_EQ(objSaved.ReadAsString("Caption"), "English=`Changed`");
+}
+
+TEST(MainWindowStudies, OpenRecentKeepsTheLastTenStudiesNewestFirst)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    Start(objForm, objFolder);
+    auto& objStudies = *objForm.findChild<TFormMainStudies*>();
+    TRecentStudies& objRecent = objStudies.RecentStudies();
+    EXPECT_TRUE(objRecent.List().isEmpty());
+
+    // Twelve saves: the two oldest fall off, the newest is first.
+    QStringList arrPaths;
+    for (int i = 1; i <= 12; ++i) {
+        arrPaths.prepend(objFolder.Root() + QStringLiteral("/study%1.tsnd").arg(i));
+        objForm.DocumentEdit().WriteAsString("Caption", QStringLiteral("English=`Study %1`").arg(i));
+        objStudies.Document().SaveDocument(arrPaths.first());
+    }
+    EXPECT_EQ(objRecent.List(), arrPaths.mid(0, 10));
+    // Opening one again moves it to the top without listing it twice; the list is in the user options.
+    objStudies.OpenRecent(arrPaths.at(4));
+    EXPECT_EQ(objForm.FilePath(), arrPaths.at(4));
+    EXPECT_EQ(objRecent.List().first(), arrPaths.at(4));
+    EXPECT_EQ(objRecent.List().size(), 10);
+    EXPECT_EQ(objForm.UserOptions().Data()->GetArray("RecentStudies")->GetCount(), 10);
+
+    // The submenu sits right after Open and lists the studies by file name.
+    auto* objFileMenu = objForm.findChild<QMenu*>("MenuItemFile");
+    ASSERT_NE(objFileMenu, nullptr);
+    const QList<QAction*> arrActions = objFileMenu->actions();
+    const qsizetype intOpen = arrActions.indexOf(objForm.Action("ActionToolBarFileOpen"));
+    ASSERT_GE(intOpen, 0);
+    QMenu* objMenu = arrActions.at(intOpen + 1)->menu();
+    ASSERT_NE(objMenu, nullptr);
+    objStudies.RecentStudiesMenu().Refill();
+    EXPECT_EQ(objMenu->actions().first()->text(), "&1 study8.tsnd");
+    EXPECT_EQ(objMenu->actions().first()->data().toString(), arrPaths.at(4));
+
+    // A study deleted since is reported, forgotten, and the open study stays.
+    ASSERT_TRUE(QFile::remove(arrPaths.at(0)));
+    shelltest::AnswerNextDialog([](QWidget* aobjDialog) { shelltest::PressButton(aobjDialog, mrOk); });
+    objStudies.OpenRecent(arrPaths.at(0));
+    EXPECT_EQ(objForm.FilePath(), arrPaths.at(4));
+    EXPECT_FALSE(objRecent.List().contains(arrPaths.at(0)));
 }
 
 } // namespace

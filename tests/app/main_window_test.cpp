@@ -5,6 +5,7 @@
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
+#include "prefs/splash.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
@@ -154,6 +155,23 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
     EXPECT_NEAR(objForm.OffsetXY().x(), std::log10(2.0) * 43.429 - 40.0, 1e-9);
     EXPECT_EQ(objForm.RangeAS(), QRectF(QPointF(0.001, 10000.0), QPointF(1000000.0, 0.01)));
     EXPECT_EQ(objForm.HelpPath(), objFolder.Root() + "/Languages/Japanese/Help.html");
+}
+
+TEST(MainWindow, SplashClosesAsSoonAsTheWindowIsReady)
+{
+    TProgramFolder objFolder;
+    TFormMain objForm;
+    TStartupParams objParams = Params(objFolder);
+    objParams.mblnShowSplash = true;
+    objParams.mintSplashMilliseconds = 60000; // the old rule kept it up this long
+    objForm.FormCreate(objParams);
+    objForm.show();
+    auto* objSplash = objForm.findChild<TFormSplash*>();
+    ASSERT_NE(objSplash, nullptr);
+    EXPECT_TRUE(objSplash->isVisible()) << "shown while the window is made";
+    ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.StartupCompleted(); }));
+    const QList<TFormSplash*> arrLeft = objForm.findChildren<TFormSplash*>();
+    EXPECT_TRUE(std::none_of(arrLeft.begin(), arrLeft.end(), [](TFormSplash* aobjSplash) { return aobjSplash->isVisible(); }));
 }
 
 TEST(MainWindow, SidePanesHideToStripsAndStayWithin480)

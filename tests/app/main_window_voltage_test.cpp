@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -125,4 +126,33 @@ TEST(MainWindowVoltage, VoltageDialogRefusesAnEmptyFieldAndNeverGivesZero)
     objDialog.ButtonOkClick();
     EXPECT_EQ(objDialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(objDialog.Voltage(), 1);
+}
+
+TEST(MainWindowVoltage, EnterInTheVoltageFieldPressesOk)
+{
+    TKVLFmxLang objLang;
+    objLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
+    objLang.SetLanguage("English");
+    TKVLDataObject objOptions;
+    objOptions.SetItemsText(SystemParametersText());
+    objOptions.Parse();
+
+    TFormEditVoltage objDialog(objLang, objOptions, 6600);
+    objDialog.show();
+    QApplication::setActiveWindow(&objDialog);
+    objDialog.ComboEditVoltage()->setFocus();
+    objDialog.ComboEditVoltage()->setCurrentText("");
+    QTest::keyClicks(objDialog.ComboEditVoltage(), "415");
+    QTest::keyClick(objDialog.ComboEditVoltage(), Qt::Key_Return);
+    EXPECT_EQ(objDialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(objDialog.Voltage(), 415);
+
+    // Enter on Cancel is Cancel.
+    TFormEditVoltage objSecond(objLang, objOptions, 6600);
+    objSecond.show();
+    QApplication::setActiveWindow(&objSecond);
+    objSecond.ButtonCancel()->setFocus();
+    QTest::keyClick(objSecond.ButtonCancel(), Qt::Key_Return);
+    EXPECT_EQ(objSecond.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(objSecond.isVisible());
 }

@@ -296,11 +296,13 @@ TEST_F(ChartWidget, WheelZoomsAboutThePointerWithOneUndoEntry)
     const QPointF lrecStill = mobjChart->PixelToValue(lrecPoint);
     EXPECT_NEAR(lrecStill.x() / lrecValue.x(), 1.0, 1e-9);
     EXPECT_NEAR(lrecStill.y() / lrecValue.y(), 1.0, 1e-9);
-    // Zooming out never passes the view box.
+    // Zooming out never passes the view box; back at the whole view box nothing is left to undo.
     Wheel(lrecPoint, -1200);
     EXPECT_EQ(mobjChart->AxisRange(TChartAxisId::Bottom), lrecFull);
-    mobjChart->UndoZoom();
     EXPECT_FALSE(mobjChart->IsZoomed());
+    EXPECT_EQ(marrUndoAvailable, (QList<bool>{true, false}));
+    mobjChart->UndoZoom();
+    EXPECT_EQ(mobjChart->AxisRange(TChartAxisId::Bottom), lrecFull);
 }
 
 TEST_F(ChartWidget, ViewBoxSetsTheAxesAndUndoesTheZoom)

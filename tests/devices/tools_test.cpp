@@ -1,3 +1,4 @@
+#include "chart/chart_scene.h"
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
 #include "curves/unit_common.h"
@@ -6,7 +7,12 @@
 #include "dialogs/property_test_host.h"
 #include "foundation/text_formats.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QFocusEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -154,4 +160,50 @@ TEST_F(ToolsTest, CustomCurveImportsCsvWholeOrNotAtAll)
     TKVLDataObjectDictionary& c = *mobjHost.Components().GetValue(0)->AsDictionary();
     EXPECT_EQ(Props(c).ReadAsString(u"Points"_qs), u"12.346,100.00 100.000,0.0125 1000.000,0.05");
     EXPECT_EQ(Stored(c, u"@"_qs).size(), 3);
+}
+
+TEST_F(ToolsTest, NewTextStartsInSightWithReadablePositionsAndLabelledColours)
+{
+    EXPECT_NEAR(TextAnchorInView({1.0, 1e4}, {0.01, 100.0}).x(), std::pow(10.0, 0.2), 1e-9);
+    EXPECT_NEAR(TextAnchorInView({1.0, 1e4}, {0.01, 100.0}).y(), std::pow(10.0, 1.8), 1e-9);
+
+    // The chart shows 10 A to 10 kA and 0.1 s to 100 s; the corner button gives no position.
+    mobjHost.ChartScene().SetAxisRange(TChartAxisId::Bottom, {10.0, 1e4});
+    mobjHost.ChartScene().SetAxisRange(TChartAxisId::Left, {0.1, 100.0});
+    mobjClass = TTSNComponentFactory::GetInstance(mobjHost, ToolInfo(u"Text"_qs));
+    TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
+        auto& f = dynamic_cast<TFormPropertyTools_Text&>(aobjForm);
+        EXPECT_EQ(f.NumberBoxPositionX()->text(), u"14.1");
+        EXPECT_EQ(f.NumberBoxPositionY()->text(), u"70.7");
+        EXPECT_EQ(f.focusWidget(), f.MemoText()) << "the text is the first thing to type";
+
+        // A whole number stays one after leaving the box.
+        f.NumberBoxPositionX()->setText(u"2000"_qs);
+        QFocusEvent lobjOut(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(f.NumberBoxPositionX(), &lobjOut);
+        EXPECT_EQ(f.NumberBoxPositionX()->text(), u"2000");
+
+        // Each colour button has its label; the style boxes sit side by side without covering each other.
+        for (const char* pszLabel : {"LabelFontColor", "LabelFrameColor", "LabelBackColor"}) {
+            const QLabel* lobjLabel = f.findChild<QLabel*>(QString::fromLatin1(pszLabel));
+            ASSERT_NE(lobjLabel, nullptr) << pszLabel;
+            EXPECT_FALSE(lobjLabel->text().isEmpty());
+        }
+        QRect lrecPrevious;
+        for (const char* pszStyle : {"Bold", "Italic", "Underline", "StrikeOut"}) {
+            const QCheckBox* lobjBox = f.findChild<QCheckBox*>(u"CheckBoxFontStyle"_qs + QString::fromLatin1(pszStyle));
+            ASSERT_NE(lobjBox, nullptr);
+            EXPECT_GE(lobjBox->width(), lobjBox->sizeHint().width()) << pszStyle;
+            EXPECT_FALSE(lobjBox->geometry().intersects(lrecPrevious)) << pszStyle;
+            lrecPrevious = lobjBox->geometry();
+        }
+        f.MemoText()->setPlainText(u"Feeder 1"_qs);
+        f.ButtonOk()->click();
+    });
+    EXPECT_EQ(mobjClass->Append(), cintModalResultOk);
+    ASSERT_EQ(mobjHost.Components().GetCount(), 1);
+    const QPointF lrecStored = TKVLPointFHelper::XYArrayFromString(
+        Props(*mobjHost.Components().GetValue(0)->AsDictionary()).ReadAsString(u"Position"_qs)).first();
+    EXPECT_DOUBLE_EQ(lrecStored.x(), 2000.0);
+    EXPECT_NEAR(lrecStored.y(), 70.7, 1e-4);
 }

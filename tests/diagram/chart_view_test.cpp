@@ -310,10 +310,14 @@ TEST_F(ChartViewTest, HoverShowsThePositionAndTheItemWithoutRepainting)
     EXPECT_EQ(mobjSecond.text(), QString());
     EXPECT_EQ(mobjHost.mobjChart.RenderCount(), lintRenders);
 
-    // Leaving the chart resets the click state.
+    // Leaving the chart resets the click state and blanks what the pointer was over.
+    Hover(OnCurve(1));
+    ASSERT_FALSE(mobjComponent.text().isEmpty());
     Click(OnCurve(1));
     QEvent lobjLeave(QEvent::Leave);
     QCoreApplication::sendEvent(&mobjHost.mobjChart, &lobjLeave);
+    EXPECT_EQ(mobjComponent.text(), QString());
+    EXPECT_EQ(mobjAmpere.text(), QString());
     EXPECT_EQ(mobjView.ClickItemIndex(), -1);
     EXPECT_EQ(mobjView.ClickPos(), QPointF(-1, -1));
     EXPECT_TRUE(mobjView.ClickShift().IsEmpty());
@@ -364,6 +368,12 @@ TEST_F(ChartViewTest, ZoomAndUndoZoom)
 
     mobjUndoZoom.click();
     EXPECT_FALSE(mobjHost.mobjChart.IsZoomed());
+    EXPECT_TRUE(mobjUndoZoom.isHidden());
+
+    // Zoomed back out to the whole view box with the wheel: the button goes and gives its room back.
+    mobjHost.mobjChart.ZoomAt(mobjHost.mobjChart.ValueToPixel(QPointF(10.0, 10.0)), 2.0);
+    EXPECT_FALSE(mobjUndoZoom.isHidden());
+    mobjHost.mobjChart.ZoomAt(mobjHost.mobjChart.ValueToPixel(QPointF(10.0, 10.0)), 0.1);
     EXPECT_TRUE(mobjUndoZoom.isHidden());
     EXPECT_EQ(mobjHost.mobjChart.AxisRange(TChartAxisId::Bottom), (TChartRange{0.001, 1000000.0}));
 

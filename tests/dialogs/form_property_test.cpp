@@ -413,3 +413,29 @@ TEST_F(FormPropertyTest, FaultCurrentsAreCheckedAndStoredOnlyWhenGiven)
     EXPECT_FALSE(lobjProperties.Exists(cstrFaultCurrentMaxKey));
     EXPECT_FALSE(lobjProperties.Exists(cstrFaultCurrentMinKey));
 }
+
+TEST_F(FormPropertyTest, OpensOnTheFirstSettingWithTheButtonBarLastInTheTabOrder)
+{
+    Run([&](TTestForm& aobjForm) {
+        // Not the model's read-only data, which reads as text and is no Tab stop.
+        EXPECT_EQ(aobjForm.focusWidget(), aobjForm.mobjBox);
+        EXPECT_FALSE(aobjForm.EditModelNo()->hasFrame());
+        EXPECT_FALSE(aobjForm.EditModelNo()->focusPolicy() & Qt::TabFocus);
+
+        // Tab walks from the settings through the fault currents (added after the button bar was
+        // built) before it reaches the buttons.
+        ASSERT_NE(aobjForm.GroupBoxFaultCurrent(), nullptr);
+        QList<QWidget*> larrOrder;
+        for (QWidget* lobjWidget = aobjForm.mobjCombo; larrOrder.size() < 40; lobjWidget = lobjWidget->nextInFocusChain()) {
+            if (lobjWidget == &aobjForm)
+                break;
+            larrOrder << lobjWidget;
+        }
+        const qsizetype lintFault = larrOrder.indexOf(aobjForm.EditFaultCurrentMax());
+        ASSERT_GE(lintFault, 0);
+        EXPECT_LT(lintFault, larrOrder.indexOf(aobjForm.EditFaultCurrentMin()));
+        EXPECT_LT(larrOrder.indexOf(aobjForm.EditFaultCurrentMin()), larrOrder.indexOf(aobjForm.ButtonApply()));
+        EXPECT_LT(larrOrder.indexOf(aobjForm.ButtonApply()), larrOrder.indexOf(aobjForm.ButtonOk()));
+        EXPECT_LT(larrOrder.indexOf(aobjForm.ButtonOk()), larrOrder.indexOf(aobjForm.ButtonCancel()));
+    });
+}

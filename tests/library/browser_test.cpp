@@ -187,9 +187,10 @@ TEST_F(BrowserTest, CategoryChangeRefillsTheFilterListsAndClearsTheFilters)
     EXPECT_EQ(Items(Manufacturer()),
               (QStringList{"(Any)", "Korvane Electric", "Aldmark", "Vellmoor Switchgear"}));
     EXPECT_EQ(Items(Frame()), (QStringList{"32", "63", "100", "250"}));
-    EXPECT_EQ(Models(), (QStringList{"KM-100", "KM-32", "AD-100", "AD-250", "VS-100"}));
+    // Model numbers as people read them, across makers.
+    EXPECT_EQ(Models(), (QStringList{"AD-100", "AD-250", "KM-32", "KM-100", "VS-100"}));
     EXPECT_EQ(List()->currentRow(), 0);
-    EXPECT_EQ(mobjBrowser->SelectedComponentID(), 3);
+    EXPECT_EQ(mobjBrowser->SelectedComponentID(), 2);
 
     Manufacturer()->setCurrentIndex(2);
     Type(ModelNo(), "ad");
@@ -220,7 +221,7 @@ TEST_F(BrowserTest, TypedModelTextTurnsUpperCaseAndQueriesOnceAfterTheLastKey)
     EXPECT_EQ(mobjBrowser->TimerComponentFilterChanged()->interval(), 10);
     Wait(40);
     EXPECT_EQ(mintRefreshes, 1);
-    EXPECT_EQ(Models(), (QStringList{"KM-100", "KM-32"}));
+    EXPECT_EQ(Models(), (QStringList{"KM-32", "KM-100"}));
     EXPECT_EQ(ModelNo()->maxLength(), 20);
 }
 
@@ -236,12 +237,12 @@ TEST_F(BrowserTest, FiltersNarrowTheListAndAnyRemovesTheManufacturerFilter)
         QStringList marrModels;
     };
     const TCase arrCases[] = {
-        {"maker", 1, "", "", false, {"KM-100", "KM-32"}},
-        {"maker with discontinued", 1, "", "", true, {"KM-100", "KM-32", "KM-OLD"}},
-        {"frame", 0, "", "100", false, {"KM-100", "AD-100", "VS-100"}},
-        {"wildcard model", 0, "*-1", "", false, {"KM-100", "AD-100", "VS-100"}},
+        {"maker", 1, "", "", false, {"KM-32", "KM-100"}},
+        {"maker with discontinued", 1, "", "", true, {"KM-32", "KM-100", "KM-OLD"}},
+        {"frame", 0, "", "100", false, {"AD-100", "KM-100", "VS-100"}},
+        {"wildcard model", 0, "*-1", "", false, {"AD-100", "KM-100", "VS-100"}},
         {"maker and frame", 2, "", "250", false, {"AD-250"}},
-        {"any", 0, "", "", false, {"KM-100", "KM-32", "AD-100", "AD-250", "VS-100"}},
+        {"any", 0, "", "", false, {"AD-100", "AD-250", "KM-32", "KM-100", "VS-100"}},
     };
     for (const TCase& objCase : arrCases) {
         SCOPED_TRACE(objCase.mpszName);
@@ -301,7 +302,7 @@ TEST_F(BrowserTest, LanguageChangeTranslatesTheMakersAndKeepsTheFilters)
     mobjBrowser->MultiLangChanged();
     EXPECT_EQ(Manufacturer()->currentIndex(), 1);
     EXPECT_EQ(Manufacturer()->currentText(), "コルヴェイン電機");
-    EXPECT_EQ(Models(), (QStringList{"KM-100", "KM-32"}));
+    EXPECT_EQ(Models(), (QStringList{"KM-32", "KM-100"}));
 }
 
 TEST_F(BrowserTest, DoubleClickSelectsTheItemUnderThePointerAndAppendsItLater)
@@ -325,7 +326,7 @@ TEST_F(BrowserTest, DoubleClickSelectsTheItemUnderThePointerAndAppendsItLater)
     EXPECT_EQ(objList->currentRow(), 2);
     EXPECT_TRUE(marrAppended.isEmpty()); // not yet: 10 ms later
     Wait(40);
-    EXPECT_EQ(marrAppended, QList<qint64>{2});
+    EXPECT_EQ(marrAppended, QList<qint64>{4}); // the third model: KM-32
 }
 
 TEST(Browser, MissingControlIsAnError)
@@ -367,3 +368,40 @@ TEST(Browser, LogosByTranslatedManufacturerName)
 }
 
 } // namespace
+
+TEST(BrowserOrder, ModelNumbersCompareAsPeopleReadThem)
+{
+    const std::tuple<const char*, const char*, int> arrCases[] = {
+        {"NF63", "NF125", -1},     {"KM-32", "KM-100", -1}, {"km-32", "KM-32", 0},  {"SH-007", "SH-7", 0},
+        {"A10B2", "A10B10", -1},   {"AB", "AB1", -1},       {"HUV-B", "HUV-A", 1}, {"100", "99", 1},
+        {"EW32EAG", "EW32EAG-3P", -1},
+    };
+    for (const auto& [pszLeft, pszRight, intOrder] : arrCases) {
+        EXPECT_EQ(CompareNaturally(pszLeft, pszRight), intOrder) << pszLeft << " : " << pszRight;
+        EXPECT_EQ(CompareNaturally(pszRight, pszLeft), -intOrder) << pszRight << " : " << pszLeft;
+    }
+}
+
+TEST_F(BrowserTest, EachModelShowsItsDescriptionBesideIt)
+{
+    {
+        TSQLiteConnection objDb(mstrPath, TSQLiteConnection::TOpenMode::ReadWrite);
+        objDb.Execute("UPDATE M_Components SET F_Specification = 'English=`32AF 3P 25 kA`\tJapanese=`32AF 3P 25kA`', "
+                      "F_Characteristics = 'English=`Motor protection`' WHERE F_ID = 4");
+        objDb.Execute("UPDATE M_Components SET F_ModelName = 'English=`Moulded-case breaker`' WHERE F_ID = 2");
+    }
+    mobjBrowser->CategoryChanged();
+    QHash<QString, QString> objShown;
+    for (int i = 0; i < List()->count(); ++i)
+        objShown.insert(List()->item(i)->data(TComponentBrowser::cintRoleModelNo).toString(),
+                        List()->item(i)->data(TComponentBrowser::cintRoleDescription).toString());
+    EXPECT_EQ(objShown.value("KM-32"), "32AF 3P 25 kA, Motor protection");
+    EXPECT_EQ(objShown.value("AD-100"), "Moulded-case breaker") << "the model name when there is nothing else";
+    EXPECT_EQ(objShown.value("VS-100"), "");
+    EXPECT_EQ(List()->item(2)->text(), "KM-32") << "the item's own text stays the model";
+    EXPECT_EQ(List()->item(2)->toolTip(), "KM-32: 32AF 3P 25 kA, Motor protection");
+    {
+        TSQLiteConnection objDb(mstrPath, TSQLiteConnection::TOpenMode::ReadWrite);
+        objDb.Execute("UPDATE M_Components SET F_Specification = '', F_Characteristics = '', F_ModelName = ''");
+    }
+}

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -59,6 +60,14 @@ TEST(About, WindowShowsTheVersionsAndAClickOnTheDatabaseCaptionAsksForDiagnostic
     EXPECT_EQ(objAbout.findChild<QLabel*>("LabelVersion")->text(), "V20230623   x86 Edition");
     EXPECT_EQ(objAbout.findChild<QLabel*>("LabelDBVersion")->text(), "V20230501a   Standard catalogue");
     EXPECT_EQ(objAbout.findChild<QLabel*>("LabelCopyrightKVL")->text(), "(c) library");
+
+    // A button closes the window.
+    auto* objClose = objAbout.findChild<QPushButton*>("ButtonClose");
+    ASSERT_NE(objClose, nullptr);
+    objAbout.show();
+    objClose->click();
+    EXPECT_FALSE(objAbout.isVisible());
+    EXPECT_GT(objClose->x(), objAbout.findChild<QLabel*>("LabelCopyright")->geometry().right());
 
     QStringList arrRequested;
     QObject::connect(&objAbout, &TFormAbout::DiagnosticsRequested,

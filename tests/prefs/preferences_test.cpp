@@ -12,6 +12,9 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,6 +179,28 @@ TEST_F(PreferencesTest, ApplyWritesDotNotationNumbersLanguageAndCategoryColoursO
 
 // The coordination time intervals: the table shows what is in force, a cell that is no sensible
 // number of seconds stops Apply with nothing written, and an edited table is written whole.
+TEST_F(PreferencesTest, CoordinationColumnsShowTheirDeviceKindsWhole)
+{
+    auto objForm = Open();
+    auto* objTabs = objForm->findChild<QTabWidget*>("TabControlPreferences");
+    ASSERT_NE(objTabs, nullptr);
+    objTabs->setCurrentWidget(objForm->CoordinationTab());
+    objForm->show();
+    QApplication::processEvents();
+    QTableWidget* objTable = objForm->CoordinationTab()->Table();
+    QHeaderView* objHeader = objTable->horizontalHeader();
+    const QFontMetrics objMetrics = objHeader->fontMetrics();
+    for (int i = 0; i < objTable->columnCount(); ++i) {
+        const QString strTitle = objTable->horizontalHeaderItem(i)->text();
+        // Two-word kinds go on two lines; every line fits its column.
+        EXPECT_LE(strTitle.count('\n'), 1) << strTitle.toStdString();
+        for (const QString& strLine : strTitle.split('\n'))
+            EXPECT_LE(objMetrics.horizontalAdvance(strLine), objHeader->sectionSize(i)) << strLine.toStdString();
+    }
+    EXPECT_EQ(objTable->horizontalHeaderItem(int(TDeviceKind::ThermalMagnetic))->text(), "Thermal-\nmagnetic");
+    EXPECT_EQ(objTable->verticalHeaderItem(int(TDeviceKind::ThermalMagnetic))->text(), "Thermal-magnetic");
+}
+
 TEST_F(PreferencesTest, CoordinationIntervalsAreEditedAsATable)
 {
     auto objForm = Open();
