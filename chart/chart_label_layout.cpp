@@ -80,7 +80,8 @@ void TLabelLayout::SumInto(const std::vector<unsigned char>& aarrCells, TSums& a
         int lintRow = 0;
         int* lintAbove = &aarrSums[std::size_t(r) * (mintColumns + 1)];
         int* lintHere = lintAbove + (mintColumns + 1);
-        const unsigned char* lbytCells = aarrCells.empty() ? nullptr : &aarrCells[std::size_t(r) * mintColumns];
+        const unsigned char* lbytCells =
+            aarrCells.empty() ? nullptr : &aarrCells[std::size_t(r) * mintColumns];
         for (int c = 0; c < mintColumns; ++c) {
             lintRow += lbytCells ? lbytCells[c] : 0;
             lintHere[c + 1] = lintAbove[c + 1] + lintRow;
@@ -99,7 +100,8 @@ void TLabelLayout::Seal()
         std::sort(larrCells.begin(), larrCells.end());
         larrCells.erase(std::unique(larrCells.begin(), larrCells.end()), larrCells.end());
         for (const int lintCell : larrCells)
-            marrScratch[std::size_t(lintCell)] = static_cast<unsigned char>(std::min(255, marrScratch[std::size_t(lintCell)] + 1));
+            marrScratch[std::size_t(lintCell)] =
+                static_cast<unsigned char>(std::min(255, marrScratch[std::size_t(lintCell)] + 1));
     }
     SumInto(marrScratch, marrAllSums);
 }
@@ -157,8 +159,13 @@ int TLabelLayout::CoveredCells(const QRectF& arecBox, int aintExcept)
 
 void TLabelLayout::AddObstacle(const QRectF& arecBox)
 {
-    const QRectF lrecBox = arecBox.normalized();
-    marrObstacles.push_back(lrecBox);
+    marrObstacles.push_back(arecBox.normalized());
+    MarkObstacle(marrObstacles.back());
+    SumInto(marrObstacleCells, marrObstacleSums);
+}
+
+void TLabelLayout::MarkObstacle(const QRectF& lrecBox)
+{
     marrObstacleCells.resize(std::size_t(mintColumns) * std::size_t(mintRows), 0);
     const int c0 = std::clamp(int(std::floor((lrecBox.left() - mrecArea.left()) / mdblCell)), 0, mintColumns);
     const int c1 = std::clamp(int(std::ceil((lrecBox.right() - mrecArea.left()) / mdblCell)), 0, mintColumns);
@@ -167,7 +174,6 @@ void TLabelLayout::AddObstacle(const QRectF& arecBox)
     for (int r = r0; r < r1; ++r)
         std::fill_n(marrObstacleCells.begin() + std::ptrdiff_t(r) * mintColumns + c0, std::max(0, c1 - c0),
                     1);
-    SumInto(marrObstacleCells, marrObstacleSums);
 }
 
 bool TLabelLayout::MeetsObstacle(const QRectF& arecBox) const
@@ -182,7 +188,7 @@ bool TLabelLayout::MeetsObstacle(const QRectF& arecBox) const
                        [&](const QRectF& arecOther) { return lrecGrown.intersects(arecOther); });
 }
 
-std::optional<TLabelPlacement> TLabelLayout::Search(const TLabelRequest& arecRequest, double adblRadius)
+std::optional<QRectF> TLabelLayout::Search(const TLabelRequest& arecRequest, double adblRadius)
 {
     const QPointF& a = arecRequest.mrecAnchor;
     const double w = arecRequest.mrecSize.width();
@@ -229,9 +235,7 @@ std::optional<TLabelPlacement> TLabelLayout::Search(const TLabelRequest& arecReq
     for (double y = ldblTop; y <= ldblBottom; y += ldblStep)
         for (double x = ldblLeft; x <= ldblRight; x += ldblStep)
             lfncTry(x, y);
-    if (!lrecBest)
-        return std::nullopt;
-    return Finish(arecRequest, *lrecBest);
+    return lrecBest;
 }
 
 TLabelPlacement TLabelLayout::Finish(const TLabelRequest& arecRequest, const QRectF& arecBox)
@@ -251,14 +255,25 @@ TLabelPlacement TLabelLayout::Place(const TLabelRequest& arecRequest)
     if (arecRequest.mrecFixed)
         return Finish(arecRequest,
                       MoveBoxInside(QRectF(*arecRequest.mrecFixed, arecRequest.mrecSize), mrecArea));
-    // Near first, so that leaders stay short; wider only when the neighbourhood is full of labels.
-    const double ldblNear = std::clamp(0.15 * std::min(mrecArea.width(), mrecArea.height()), 60.0, 160.0);
+    // Near first, so that leaders stay short. A label that would cover another owner's curve there
+    // looks further for a free place, but never across the plot; failing that it takes the near place
+    // that covers least. Only a neighbourhood full of labels sends it further still.
+    const double ldblShort = std::min(mrecArea.width(), mrecArea.height());
+    const double ldblNear = std::clamp(0.15 * ldblShort, 60.0, 160.0);
+    const double ldblWide = std::max(ldblNear, 0.45 * ldblShort);
+    const std::optional<QRectF> lrecNear = Search(arecRequest, ldblNear);
+    if (lrecNear && CoveredCells(*lrecNear, arecRequest.mintOwner) > 0) {
+        const std::optional<QRectF> lrecWide = Search(arecRequest, ldblWide);
+        return Finish(arecRequest, lrecWide && CoveredCells(*lrecWide, arecRequest.mintOwner) == 0
+                                       ? *lrecWide
+                                       : *lrecNear);
+    }
+    if (lrecNear)
+        return Finish(arecRequest, *lrecNear);
     const double ldblFar = std::hypot(mrecArea.width(), mrecArea.height());
-    for (double ldblRadius = ldblNear;; ldblRadius = std::min(ldblRadius * 3, ldblFar)) {
-        if (std::optional<TLabelPlacement> lrecPlaced = Search(arecRequest, ldblRadius))
-            return *lrecPlaced;
-        if (ldblRadius >= ldblFar)
-            break;
+    for (double ldblRadius = ldblWide; ldblRadius < ldblFar * 3; ldblRadius *= 3) {
+        if (const std::optional<QRectF> lrecBox = Search(arecRequest, std::min(ldblRadius, ldblFar)))
+            return Finish(arecRequest, *lrecBox);
     }
     // The plot is full: the label stays beside its anchor.
     return Finish(

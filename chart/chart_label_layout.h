@@ -76,8 +76,10 @@ private:
     void MarkSegment(std::vector<int>& aarrCells, QPointF arecA, QPointF arecB) const;
     // Sums the cells into the table (sized on first use, then reused).
     void SumInto(const std::vector<unsigned char>& aarrCells, TSums& aarrSums) const;
-    std::optional<TLabelPlacement> Search(const TLabelRequest& arecRequest, double adblRadius);
+    // The cheapest free box within the radius of the anchor (not yet kept).
+    std::optional<QRectF> Search(const TLabelRequest& arecRequest, double adblRadius);
     TLabelPlacement Finish(const TLabelRequest& arecRequest, const QRectF& arecBox);
+    void MarkObstacle(const QRectF& arecBox);
 
     QRectF mrecArea;
     double mdblCell;

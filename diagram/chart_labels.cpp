@@ -139,7 +139,7 @@ private:
     // The widest a label may grow: a share of the plot, never all of it.
     double MaxLabelWidth() const
     {
-        return std::max(std::min(mrecArea.width(), 120.0), mrecArea.width() * 0.4);
+        return std::max(std::min(mrecArea.width(), 120.0), mrecArea.width() * 0.3);
     }
     double MaxLabelHeight() const { return std::max(mrecArea.height() * 0.4, 1.0); }
 
@@ -369,12 +369,21 @@ private:
         if (!lrecAnchor)
             return;
         const QStringList larrAll = CurveLabelLines(aintIndex, aobjComponent, mrecInput.mobjLang);
+        // The chart shows number, title and caption; the description is the tooltip's, so that labels
+        // stay small enough to find room between the curves.
+        const TKVLDataObjectDictionary* lobjProperties = Section(aobjComponent, "Properties");
+        const QString lstrDescription =
+            lobjProperties ? Localised(lobjProperties->ReadAsString(QStringLiteral("Description")))
+                           : QString();
+        const qsizetype lintDescription = lstrDescription.isEmpty() ? 0 : SplitLines(lstrDescription).size();
+        const QStringList larrShown =
+            larrAll.mid(0, std::max<qsizetype>(1, larrAll.size() - lintDescription));
         TChartTextBoxStyle lrecStyle;
         lrecStyle.mfntFont = mrecInput.mfntLabel;
         // Every box is measured bold, so that selecting an item never moves the other labels.
         lrecStyle.mfntFont.setBold(true);
         const QStringList larrLines =
-            FitChartTextLines(lrecStyle.mfntFont, larrAll, MaxLabelWidth(), MaxLabelHeight());
+            FitChartTextLines(lrecStyle.mfntFont, larrShown, MaxLabelWidth(), MaxLabelHeight());
         const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
         const QSizeF lrecSize(crecLabelPadding.left() + std::min(lrecBlock.width(), MaxLabelWidth()) +
                                   crecLabelPadding.right(),
@@ -428,9 +437,10 @@ private:
             const QStringList larrLines{FaultMarkerText(mrecInput.mobjLang, lrecMarker)};
             const QSizeF lrecBlock = MeasureChartText(lrecStyle.mfntFont, larrLines);
             TLabelRequest lrecRequest;
-            // The maximum's label at the top of its line, the minimum's at the bottom.
+            // The maximum's label at the foot of its line, where the curves it cuts end; the minimum's
+            // at the top.
             lrecRequest.mrecAnchor =
-                QPointF(ldblX, lrecMarker.mblnMaximum ? mrecArea.top() : mrecArea.bottom());
+                QPointF(ldblX, lrecMarker.mblnMaximum ? mrecArea.bottom() : mrecArea.top());
             lrecRequest.mrecSize =
                 QSizeF(crecLabelPadding.left() + lrecBlock.width() + crecLabelPadding.right(),
                        crecLabelPadding.top() + lrecBlock.height() + crecLabelPadding.bottom());

@@ -1,4 +1,5 @@
 #include "diagram/chart_view.h"
+#include "chart/chart_geometry.h"
 #include "diagram/coordination_overlay.h"
 #include "diagram/deferred_timer.h"
 
@@ -74,6 +75,18 @@ std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene,
     double ldblMinA = std::numeric_limits<double>::infinity(), ldblMaxA = -ldblMinA;
     double ldblMinS = ldblMinA, ldblMaxS = -ldblMinA;
     const TChartUnits& lrecUnits = aobjScene.Units();
+    // What shows of the curves inside the view box: a segment running out of it counts up to its edge
+    // (an instantaneous drop to 1 ms shows down to the box's lowest time).
+    const QRectF lrecBox = QRectF(lrecUnits.ValueToUnits({arecViewBoxA.mdblMin, arecViewBoxS.mdblMin}),
+                                  lrecUnits.ValueToUnits({arecViewBoxA.mdblMax, arecViewBoxS.mdblMax}))
+                               .normalized();
+    auto lfncTake = [&](const QPointF& arecUnits) {
+        const QPointF lrecAS = lrecUnits.UnitsToValue(arecUnits);
+        ldblMinA = std::min(ldblMinA, lrecAS.x());
+        ldblMaxA = std::max(ldblMaxA, lrecAS.x());
+        ldblMinS = std::min(ldblMinS, lrecAS.y());
+        ldblMaxS = std::max(ldblMaxS, lrecAS.y());
+    };
     for (qsizetype g = 0; g < aobjScene.GroupCount(); ++g) {
         const TChartSeriesGroup* lobjGroup = aobjScene.Group(g);
         if (!lobjGroup->Visible())
@@ -82,16 +95,16 @@ std::optional<TChartFit> FitStudyRange(const TChartScene& aobjScene,
             const TChartSeries& lobjSeries = *lobjGroup->Series(s);
             if (!lobjSeries.Active())
                 continue;
-            for (const QPointF& lrecPoint : lobjSeries.Points()) {
-                const QPointF lrecAS = lrecUnits.UnitsToValue(lrecPoint);
-                // Points outside the view box cannot be shown; they do not widen the fit.
-                if (!(lrecAS.x() >= arecViewBoxA.mdblMin && lrecAS.x() <= arecViewBoxA.mdblMax &&
-                      lrecAS.y() >= arecViewBoxS.mdblMin && lrecAS.y() <= arecViewBoxS.mdblMax))
-                    continue;
-                ldblMinA = std::min(ldblMinA, lrecAS.x());
-                ldblMaxA = std::max(ldblMaxA, lrecAS.x());
-                ldblMinS = std::min(ldblMinS, lrecAS.y());
-                ldblMaxS = std::max(ldblMaxS, lrecAS.y());
+            const QList<QPointF>& larrPoints = lobjSeries.Points();
+            if (larrPoints.size() == 1 && lrecBox.contains(larrPoints.front()))
+                lfncTake(larrPoints.front());
+            for (qsizetype i = 0; i + 1 < larrPoints.size(); ++i) {
+                QPointF lrecA = larrPoints.at(i);
+                QPointF lrecB = larrPoints.at(i + 1);
+                if (ClipSegment(lrecA, lrecB, lrecBox)) {
+                    lfncTake(lrecA);
+                    lfncTake(lrecB);
+                }
             }
         }
     }
