@@ -46,7 +46,7 @@ public:
     QString AskOpenFileName(const TDocumentFileDialogSetup& aobjSetup) override;
     QString AskSaveFileName(const TDocumentFileDialogSetup& aobjSetup) override;
     void ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows) override;
-    bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) override;
+    bool EditDiagramProperties(TDiagramProperties& aobjProperties) override;
 
 private:
     void BindActions();
