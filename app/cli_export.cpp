@@ -24,6 +24,7 @@ struct ExportTarget
     QString mstrVersion;
     QString mstrTemplatePath;
     TScaleGeometry mobjGeometry;
+    QSizeF mrecSheet;
 };
 
 QString ScaleFolder(TStudyEnvironment& aobjEnvironment)
@@ -58,6 +59,7 @@ ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QStri
         throw TKVLError(QStringLiteral("The scale list has no format \"%1\".").arg(astrVersion));
     objTarget.mstrVersion = arrFormats.at(intFormat).mstrVersion;
     objTarget.mobjGeometry = TScaleGeometry::Read(*objEntry, objTarget.mstrScaleKey, objLang);
+    objTarget.mrecSheet = ScaleSheetSize(*objEntry);
     objTarget.mstrTemplatePath =
         ExportTemplateFilePath(strFolder, *objList.Data(), objTarget.mstrScaleKey, arrFormats.at(intFormat));
     if (objTarget.mstrTemplatePath.isEmpty() || !QFileInfo(objTarget.mstrTemplatePath).isFile())
@@ -67,7 +69,8 @@ ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QStri
 
 // The CAD picture of the study on a print scale, in colour, as a PNG file.
 void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& aobjDocument, const QString& astrKey,
-                     const QString& astrPng, const QStringList& aarrInputs)
+                     const QString& astrStudy, const QString& astrPng, bool ablnLabels, bool ablnLegend,
+                     const QStringList& aarrInputs)
 {
     const QString strFolder = ScaleFolder(aobjEnvironment);
     TKVLDataObject objList;
@@ -84,6 +87,14 @@ void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& a
     objSource.mobjCoordinates = &aobjEnvironment.Host().Coordinates();
     objSource.mobjUserOptions = &aobjEnvironment.UserOptions();
     objSource.mobjLang = &aobjEnvironment.Lang();
+    objSource.mblnCurveLabels = ablnLabels;
+    objSource.mblnLegend = ablnLegend || !ablnLabels;
+    objSource.mstrFontName = aobjEnvironment.Lang().LabelText(QStringLiteral("Report.FontName"));
+    const QStringList arrLabels = SheetTitleBlockLabels(aobjEnvironment.Lang());
+    objSource.marrTitleBlock = StudyTitleBlockEntries(aobjDocument, aobjEnvironment.Lang(), QDateTime::currentDateTime());
+    const TKVLDataObjectDictionary* objEntry = ScaleEntry(*objList.Data(), cstrScaleKindPrint, strKey);
+    objSource.marrTitleBlock.push_back({arrLabels.value(8), QFileInfo(astrStudy).completeBaseName()});
+    objSource.marrTitleBlock.push_back({arrLabels.value(9), objEntry ? objEntry->ReadAsString(QStringLiteral("Name")) : strKey});
     WriteImageSafely(astrPng, CreateBitmapForPrintCAD(objScale, objSource, true, true), "PNG", aarrInputs);
 }
 
@@ -98,6 +109,8 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     QString strScale;
     QString strVersion;
     bool blnTrim = true;
+    bool blnLegend = false;
+    bool blnLabels = true;
     bool blnUsage = false;
     for (qsizetype i = 0; i < aarrArgs.size() && !blnUsage; ++i) {
         const QString& strArg = aarrArgs.at(i);
@@ -113,6 +126,10 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             strVersion = aarrArgs.at(++i);
         else if (strArg == QLatin1String("--no-trim"))
             blnTrim = false;
+        else if (strArg == QLatin1String("--legend"))
+            blnLegend = true;
+        else if (strArg == QLatin1String("--no-labels"))
+            blnLabels = false;
         else if (!strArg.startsWith(QLatin1String("--")) && strStudy.isEmpty())
             strStudy = strArg;
         else
@@ -121,11 +138,13 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     if (blnUsage || strStudy.isEmpty() || (strDxf.isEmpty() && strPng.isEmpty())) {
         aobjStreams.mobjErr << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
                                "[--version R12|2000|2007] [--no-trim]\n"
+                               "       [--legend] [--no-labels]\n"
                                "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
                                "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
                                "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
                                "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
-                               "  (default: the list's default print scale).\n";
+                               "  (default: the list's default print scale). Both write the curve labels unless\n"
+                               "  --no-labels, and a legend box with --legend.\n";
         return cintCliUsage;
     }
     try {
@@ -140,7 +159,7 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         LeaveOutUnreadableItems(objEnvironment, objDocument, false, aobjStreams.mobjErr);
 
         if (!strPng.isEmpty()) {
-            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strPng, arrInputs);
+            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strStudy, strPng, blnLabels, blnLegend, arrInputs);
             aobjStreams.mobjOut << "Wrote " << strPng << ".\n";
             if (strDxf.isEmpty())
                 return cintCliOk;
@@ -154,11 +173,15 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         TKVLDataObjectArray objNoComponents;
         if (!objSource.mobjComponents)
             objSource.mobjComponents = &objNoComponents;
+        objSource.mblnCurveLabels = blnLabels;
+        objSource.mblnLegend = blnLegend;
+        SetSheetAnnotations(objSource, objDocument, objTarget.mrecSheet, QFileInfo(strStudy).completeBaseName(),
+                            QDateTime::currentDateTime());
         const TDxfExportResult objResult = ExportDXF(strDxf, objTarget.mstrTemplatePath, objSource,
                                                      objTarget.mobjGeometry, blnTrim ? cintTrimAll : 0);
         aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objTarget.mstrScaleKey << "\" ("
                             << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
-                            << objResult.mintEntities << " entities.\n";
+                            << objResult.mintEntities << " entities, " << objResult.mintLabels << " labels.\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;

@@ -147,6 +147,11 @@ void TFormMainExport::Export()
         const QStringList arrLeftOut =
             HideUnreadableItems(mobjForm, *objItems->AsArray(), &mobjForm.UserOptions(), false);
         objSource.mobjComponents = objItems->AsArray();
+        objSource.mblnCurveLabels = mobjForm.VisibleCurveLabels();
+        objSource.mblnLegend = objChoice.mblnLegend;
+        SetSheetAnnotations(objSource, mobjForm.DocumentEdit(),
+                            ScaleSheetSize(*ScaleEntry(*objScaleList, cstrScaleKindExport, objChoice.mstrScaleKey)),
+                            mobjForm.FileNameWithoutExtension(), QDateTime::currentDateTime());
         ExportDXF(strPath, objChoice.mstrTemplatePath, objSource, objGeometry, objChoice.msetTrimming);
         mobjForm.UpdateUIState();
         mobjForm.UpdateStatusBar();

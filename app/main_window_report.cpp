@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_export.h"
+#include "app/message_dialog.h"
 #include "chart/chart.h"
 #include "foundation/data_object.h"
 #include "foundation/text_file.h"
@@ -9,6 +10,7 @@
 #include "output/report_job.h"
 #include "output/report_preview.h"
 
+#include <QDir>
 #include <QScreen>
 
 TFormMainReport::TFormMainReport(TFormMain& aobjForm) : QObject(&aobjForm), mobjForm(aobjForm)
@@ -45,6 +47,7 @@ std::unique_ptr<TReportJob> TFormMainReport::CreateJob()
         WriteTextFile(mobjForm.ConfPath(), mobjForm.UserOptions().ToString());
     };
     objSource.mstrDocumentPath = mobjForm.FilePath();
+    objSource.mblnCurveLabels = mobjForm.VisibleCurveLabels();
     auto objJob = std::make_unique<TReportJob>(std::move(objSource));
     objJob->ReadOptions();
     return objJob;
@@ -55,6 +58,12 @@ void TFormMainReport::PrintPreview()
     std::unique_ptr<TReportJob> objJob = CreateJob();
     ShowItemsLeftOut(mobjForm.MultiLang(), marrLeftOut);
     TFormPreview objPreview(&mobjForm, *objJob, mobjForm.MultiLang());
+    // A written PDF is confirmed with its path, and opened when the user wants it.
+    objPreview.mevtConfirmOpenSaved = [this](const QString& astrPath) {
+        const QString strText = MessageFormatOrPlain(mobjForm.MultiLang(), QStringLiteral("ConfirmOpenPdf"),
+                                                     {QDir::toNativeSeparators(astrPath)});
+        return TFormMessageDialog::MessageDlg(strText, mtConfirmation, mbsYesNo, 0) == mrYes;
+    };
     objPreview.ShowReport();
     // Without a window manager to maximise it, the window still takes the whole screen.
     if (const QScreen* objScreen = mobjForm.screen())

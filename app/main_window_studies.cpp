@@ -244,14 +244,12 @@ void TFormMainStudies::ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarr
     objDialog.exec();
 }
 
-bool TFormMainStudies::EditDiagramProperties(QString& astrCaption, QString& astrDescription)
+bool TFormMainStudies::EditDiagramProperties(TDiagramProperties& aobjProperties)
 {
     TFormDiagramProperty objDialog(&mobjForm, &MultiLang());
-    objDialog.SetCaption(astrCaption);
-    objDialog.SetDescription(astrDescription);
+    objDialog.SetProperties(aobjProperties);
     if (objDialog.exec() != QDialog::Accepted)
         return false;
-    astrCaption = objDialog.Caption();
-    astrDescription = objDialog.Description();
+    aobjProperties = objDialog.Properties();
     return true;
 }

@@ -52,7 +52,7 @@ public:
     QString AskOpenFileName(const TDocumentFileDialogSetup& aobjSetup) override;
     QString AskSaveFileName(const TDocumentFileDialogSetup& aobjSetup) override;
     void ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows) override;
-    bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) override;
+    bool EditDiagramProperties(TDiagramProperties& aobjProperties) override;
     // Fits the chart to the study just opened, unless the user keeps one range for every study.
     void StudyLoaded() override;
 

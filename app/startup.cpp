@@ -59,7 +59,7 @@ const QString& SystemParametersText()
         "  \"ExportOptions\": {\r\n"
         "    \"ExportScale\": \"English=``\\tJapanese=``\",\r\n"
         "    \"Version\": \"\",\r\n"
-        "    \"Trimming\": { \"Top\": false, \"Right\": false, \"Bottom\": false, \"Left\": false },\r\n"
+        "    \"Trimming\": { \"Top\": true, \"Right\": true, \"Bottom\": true, \"Left\": true },\r\n"
         "    \"OpenFile\": true\r\n"
         "  }\r\n"
         "}\r\n");

@@ -597,17 +597,22 @@ void TDiagramDocument::DiagramProperties()
     const TKVLFmxLang& objLang = mobjWindow.MultiLang();
     const QString strCaptionText = objEdit.ReadAsString(QStringLiteral("Caption"));
     const QString strDescriptionText = objEdit.ReadAsString(QStringLiteral("Description"));
-    QString strCaption = objLang.LocaleText(strCaptionText);
-    QString strDescription = objLang.LocaleText(strDescriptionText);
-    if (!mobjWindow.EditDiagramProperties(strCaption, strDescription))
+    TDiagramProperties objProperties;
+    objProperties.mstrCaption = objLang.LocaleText(strCaptionText);
+    objProperties.mstrDescription = objLang.LocaleText(strDescriptionText);
+    objProperties.mobjTitleBlock = TTitleBlock::Read(*objEdit.Data());
+    const TTitleBlock objStoredBlock = objProperties.mobjTitleBlock;
+    if (!mobjWindow.EditDiagramProperties(objProperties))
         return;
     // A text left as it was is not written back: OK alone must not make the document modified.
-    if (strCaption != objLang.LocaleText(strCaptionText))
-        objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, strCaption));
-    const QString strDescriptionLines = LinesToText(TextToLines(strDescription));
+    if (objProperties.mstrCaption != objLang.LocaleText(strCaptionText))
+        objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
+    const QString strDescriptionLines = LinesToText(TextToLines(objProperties.mstrDescription));
     if (strDescriptionLines != LinesToText(TextToLines(objLang.LocaleText(strDescriptionText))))
         objEdit.WriteAsString(QStringLiteral("Description"),
                               objLang.SetLocaleText(strDescriptionText, strDescriptionLines));
+    if (!(objProperties.mobjTitleBlock == objStoredBlock))
+        objProperties.mobjTitleBlock.Write(*objEdit.Data());
     mobjWindow.ComponentHost().ChartScene().SetTitle(ChartTitle());
     mobjWindow.UpdateUIState();
 }

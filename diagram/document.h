@@ -8,6 +8,7 @@
 // the window; TDiagramDocument runs the window's New / Open / Save / Save As / Close flows with their
 // questions through ITSNDocumentWindow, which the main window implements.
 
+#include "diagram/title_block.h"
 #include "foundation/errors.h"
 
 #include <QString>
@@ -22,6 +23,15 @@ class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
 class TKVLFmxLang;
 class TTSNComponentEntryError;
+
+// What the diagram properties dialog edits: the caption and description in the current language and
+// the title block.
+struct TDiagramProperties
+{
+    QString mstrCaption;
+    QString mstrDescription;
+    TTitleBlock mobjTitleBlock;
+};
 
 // The only document format this program reads and writes.
 inline constexpr int cintDocumentFormatNo = 1;
@@ -171,7 +181,7 @@ public:
     virtual QString AskSaveFileName(const TDocumentFileDialogSetup& aobjSetup) = 0;
     virtual void ShowUpdateList(const std::vector<TTSNUpdateListRow>& aarrRows) = 0;
     // Shows the diagram properties dialog with the texts; true (and the edited texts) on OK.
-    virtual bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) = 0;
+    virtual bool EditDiagramProperties(TDiagramProperties& aobjProperties) = 0;
     // A study was opened and its components drawn (the window may fit its chart to them).
     virtual void StudyLoaded() {}
 };

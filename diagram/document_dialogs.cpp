@@ -5,6 +5,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
+#include <QFormLayout>
+#include <QGroupBox>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QHeaderView>
@@ -69,10 +71,30 @@ TFormDiagramProperty::TFormDiagramProperty(QWidget* aobjOwner, const TKVLFmxLang
     objLayout->addWidget(mobjEditCaption, 0, 1);
     objLayout->addWidget(objLabelDescription, 1, 0, Qt::AlignTop);
     objLayout->addWidget(mobjMemoDescription, 1, 1);
-    objLayout->addLayout(objButtons, 2, 0, 1, 2);
+
+    // The title block printed on every report page, the CAD page and the drawing.
+    auto* objBlockBox = new QGroupBox(QStringLiteral("Title block"), this);
+    objBlockBox->setObjectName("GroupBoxTitleBlock");
+    auto* objBlockLayout = new QFormLayout(objBlockBox);
+    static const char* const carrDefaultLabels[] = {"Project", "Client", "Engineer", "Checked by",
+                                                     "Date",    "Revision", "Drawing No."};
+    for (int i = 0; i < TTitleBlock::tbfCount; ++i) {
+        const auto enmField = TTitleBlock::TField(i);
+        auto* objEdit = new QLineEdit(objBlockBox);
+        objEdit->setObjectName(TTitleBlock::EditName(enmField));
+        objEdit->setMaxLength(cintMaxCaptionLength);
+        objEdit->installEventFilter(this);
+        auto* objLabel = new QLabel(QString::fromLatin1(carrDefaultLabels[i]), objBlockBox);
+        objLabel->setObjectName(QStringLiteral("Label") + QLatin1String(TTitleBlock::Key(enmField)));
+        objLabel->setBuddy(objEdit);
+        objBlockLayout->addRow(objLabel, objEdit);
+        marrTitleBlock[std::size_t(i)] = objEdit;
+    }
+    objLayout->addWidget(objBlockBox, 2, 0, 1, 2);
+    objLayout->addLayout(objButtons, 3, 0, 1, 2);
     objLayout->setRowStretch(1, 1);
     objLayout->setColumnStretch(1, 1);
-    resize(480, 260);
+    resize(520, 480);
 
     if (aobjLang)
         TranslateForm(this, *aobjLang);
@@ -102,6 +124,32 @@ void TFormDiagramProperty::SetDescription(const QString& astrDescription)
     mobjMemoDescription->setPlainText(strText);
 }
 
+TTitleBlock TFormDiagramProperty::TitleBlock() const
+{
+    TTitleBlock objBlock;
+    for (int i = 0; i < TTitleBlock::tbfCount; ++i)
+        objBlock.SetValue(TTitleBlock::TField(i), marrTitleBlock[std::size_t(i)]->text().trimmed());
+    return objBlock;
+}
+
+void TFormDiagramProperty::SetTitleBlock(const TTitleBlock& aobjTitleBlock)
+{
+    for (int i = 0; i < TTitleBlock::tbfCount; ++i)
+        marrTitleBlock[std::size_t(i)]->setText(aobjTitleBlock.Value(TTitleBlock::TField(i)));
+}
+
+TDiagramProperties TFormDiagramProperty::Properties() const
+{
+    return {Caption(), Description(), TitleBlock()};
+}
+
+void TFormDiagramProperty::SetProperties(const TDiagramProperties& aobjProperties)
+{
+    SetCaption(aobjProperties.mstrCaption);
+    SetDescription(aobjProperties.mstrDescription);
+    SetTitleBlock(aobjProperties.mobjTitleBlock);
+}
+
 void TFormDiagramProperty::LimitDescription()
 {
     const QString strText = mobjMemoDescription->toPlainText();
@@ -120,6 +168,8 @@ bool TFormDiagramProperty::eventFilter(QObject* aobjWatched, QEvent* aobjEvent)
             QTimer::singleShot(0, mobjEditCaption, &QLineEdit::selectAll);
         else if (aobjWatched == mobjMemoDescription)
             QTimer::singleShot(0, mobjMemoDescription, &QPlainTextEdit::selectAll);
+        else if (auto* objEdit = qobject_cast<QLineEdit*>(aobjWatched))
+            QTimer::singleShot(0, objEdit, &QLineEdit::selectAll);
     }
     return QDialog::eventFilter(aobjWatched, aobjEvent);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The document's own dialogs: the diagram properties (caption and description of the study) and the
+// The document's own dialogs: the diagram properties (caption, description and title block of the
+// study) and the
 // notification list shown when an opened study holds components the catalogue has changed since.
 
 #include "diagram/document.h"
@@ -29,6 +30,13 @@ public:
     // The description as lines joined by line feeds.
     QString Description() const;
     void SetDescription(const QString& astrDescription);
+    // The title block fields, one edit box each.
+    TTitleBlock TitleBlock() const;
+    void SetTitleBlock(const TTitleBlock& aobjTitleBlock);
+    // All of it at once (the description as the memo shows it).
+    TDiagramProperties Properties() const;
+    void SetProperties(const TDiagramProperties& aobjProperties);
+    QLineEdit* EditTitleBlock(TTitleBlock::TField aenmField) const { return marrTitleBlock[std::size_t(aenmField)]; }
 
     QLineEdit* EditCaption() const { return mobjEditCaption; }
     QPlainTextEdit* MemoDescription() const { return mobjMemoDescription; }
@@ -43,6 +51,7 @@ private:
 
     QLineEdit* mobjEditCaption = nullptr;
     QPlainTextEdit* mobjMemoDescription = nullptr;
+    std::array<QLineEdit*, TTitleBlock::tbfCount> marrTitleBlock{};
     QPushButton* mobjButtonOk = nullptr;
     QPushButton* mobjButtonCancel = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "output/cad_export.h"
 
 #include "output/cad_items.h"
+#include "output/cad_labels.h"
+#include "output/scale_template_dxf.h"
 
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
@@ -11,12 +13,27 @@
 #include "foundation/text_formats.h"
 
 #include <cmath>
+#include <optional>
 
 // The trimming sides of the export dialog are the clip sides of the curve operations.
 static_assert(int(tsTop) == tccClipTop && int(tsLeft) == tccClipLeft && int(tsBottom) == tccClipBottom &&
               int(tsRight) == tccClipRight);
 
 // ---- the template ----
+
+void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument, const QSizeF& arecSheet,
+                         const QString& astrStudyName, const QDateTime& adtmNow)
+{
+    aobjSource.marrTitleBlock = StudyTitleBlockEntries(aobjDocument, *aobjSource.mobjLang, adtmNow);
+    aobjSource.marrTitleBlock.push_back({QString(), astrStudyName});
+    aobjSource.mrecSheet = arecSheet;
+}
+
+QSizeF ScaleSheetSize(const TKVLDataObjectDictionary& aobjScaleEntry)
+{
+    return QSizeF(aobjScaleEntry.ReadAsFloat(QStringLiteral("SheetWidth"), 0.0),
+                  aobjScaleEntry.ReadAsFloat(QStringLiteral("SheetHeight"), 0.0));
+}
 
 void CheckExportTemplate(const TKVLDxf& aobjDxf)
 {
@@ -83,9 +100,11 @@ public:
                                             mblnLongNames);
     }
 
-    // One diagram item; returns the number of entities written (0: nothing of it is kept).
+    // One diagram item; returns the number of entities written (0: nothing of it is kept). The
+    // label's anchor is the first point written (a circle's right edge); curves and marks go into the
+    // sheet layout.
     int AddItem(const TKVLDataObjectDictionary& aobjComponent, const TDxfExportSource& aobjSource,
-                const QString& astrLayerName)
+                const QString& astrLayerName, TCadSheetLayout& aobjLayout, std::optional<QPointF>& arecAnchor)
     {
         const quint64 intFirstHandle = mobjDxf.NextHandle();
         const TKVLDataObjectDictionary* objProperties = aobjComponent.GetDictionary(QStringLiteral("Properties"));
@@ -105,7 +124,13 @@ public:
                                      SizeNameToScale(objProperties->ReadAsString(QStringLiteral("Size"))) / 2.0;
             for (std::size_t i = 0; i < arrCurves.size(); ++i)
                 arrEntities.push_back(NewCircle(astrLayerName, recCentre, dblRadius));
+            if (!arrCurves.empty()) {
+                arecAnchor = recCentre + QPointF(dblRadius, 0.0);
+                aobjLayout.Reserve(TAreaRectF{float(recCentre.x() - dblRadius), float(recCentre.y() + dblRadius),
+                                              float(recCentre.x() + dblRadius), float(recCentre.y() - dblRadius)});
+            }
         } else {
+            const bool blnMark = IsToolItem(aobjComponent, u"CrossMark");
             for (const TPointFArray& arrChart : arrCurves) {
                 TPointFArray arrScale;
                 arrScale.reserve(arrChart.size());
@@ -116,6 +141,16 @@ public:
                 if (arrScale.size() < 2)
                     continue;
                 arrEntities.push_back(NewPolyline(astrLayerName, arrScale));
+                // Labels and the legend only look inside the sheet's drawing rectangle.
+                TPointFArray arrInside = arrScale;
+                ClipCurveToRect(arrInside, mrecRect);
+                if (arrInside.size() < 2)
+                    continue;
+                aobjLayout.AddCurve(arrInside);
+                if (blnMark)
+                    aobjLayout.Reserve(BoundsOf(arrInside));
+                if (!arecAnchor)
+                    arecAnchor = arrInside.front();
             }
         }
         if (arrEntities.empty()) {
@@ -131,6 +166,102 @@ public:
         mobjLayers->AppendEntity(std::move(objLayer));
         return int(arrEntities.size());
     }
+
+    // ---- annotations: labels, text tools, the legend and the title block ----
+
+    // A layer of its own for annotations that belong to no item, made like the items' layers.
+    void AddAnnotationLayer(const QString& astrName, const QColor& aclrColor)
+    {
+        std::unique_ptr<TKVLDxfItem> objLayer = NewLayer(TKVLDxf::GetCorrectLayerName(astrName, mblnLongNames), aclrColor);
+        if (mblnModern)
+            for (auto& objObject : NewLayerDictionary(*objLayer))
+                mobjDxf.ObjectsSection()->Append(std::move(objObject));
+        mobjLayers->AppendEntity(std::move(objLayer));
+    }
+
+    // Texts of versions before AC1021 are in the ANSI code page: anything beyond ASCII goes as a
+    // "\U+XXXX" escape, which every reader of those versions understands.
+    QString DrawingText(const QString& astrText) const
+    {
+        if (mblnLongNames)
+            return astrText;
+        QString strOut;
+        for (const QChar chrChar : astrText)
+            strOut += chrChar.unicode() < 0x7F ? QString(chrChar) : TKVLDxf::StringToCIF(QString(chrChar));
+        return strOut;
+    }
+
+    // One line of text with its left end on the baseline point.
+    void AddText(const QString& astrLayerName, const QPointF& arecAt, double adblHeight, const QString& astrText)
+    {
+        if (astrText.trimmed().isEmpty())
+            return;
+        auto objText = std::make_unique<TKVLDxfTextObject>();
+        objText->SetHandle(mobjDxf.NextHandleAutoInc());
+        if (mblnModern) {
+            objText->AddPair(TKVLDxfGroupCodeValue::FromHandle(330, mintOwner));
+            objText->AddPair(TKVLDxfGroupCodeValue(100, QStringLiteral("AcDbEntity")));
+        }
+        objText->AddPair(TKVLDxfGroupCodeValue(8, astrLayerName));
+        if (mblnModern)
+            objText->AddPair(TKVLDxfGroupCodeValue(100, QStringLiteral("AcDbText")));
+        objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(10, arecAt.x()));
+        objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(20, arecAt.y()));
+        objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(30, 0.0));
+        objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(40, adblHeight));
+        objText->AddPair(TKVLDxfGroupCodeValue(1, DrawingText(astrText)));
+        if (mblnModern)
+            objText->AddPair(TKVLDxfGroupCodeValue(100, QStringLiteral("AcDbText")));
+        mobjDxf.EntitiesSection()->Append(std::move(objText));
+    }
+
+    void AddLine(const QString& astrLayerName, const QPointF& arecFrom, const QPointF& arecTo)
+    {
+        auto objLine = std::make_unique<TKVLDxfLineObject>();
+        objLine->SetHandle(mobjDxf.NextHandleAutoInc());
+        AddCommonPairs(*objLine, astrLayerName, "AcDbLine");
+        for (const auto& objPair :
+             {TKVLDxfGroupCodeValue::FromDouble(10, arecFrom.x()), TKVLDxfGroupCodeValue::FromDouble(20, arecFrom.y()),
+              TKVLDxfGroupCodeValue::FromDouble(30, 0.0), TKVLDxfGroupCodeValue::FromDouble(11, arecTo.x()),
+              TKVLDxfGroupCodeValue::FromDouble(21, arecTo.y()), TKVLDxfGroupCodeValue::FromDouble(31, 0.0)})
+            objLine->AddPair(objPair);
+        mobjDxf.EntitiesSection()->Append(std::move(objLine));
+    }
+
+    // A box (Left, Top, Right, Bottom; Y up) as four lines.
+    void AddBox(const QString& astrLayerName, const TAreaRectF& arecBox)
+    {
+        const QPointF arrCorners[] = {{arecBox.Left, arecBox.Top}, {arecBox.Right, arecBox.Top},
+                                      {arecBox.Right, arecBox.Bottom}, {arecBox.Left, arecBox.Bottom}};
+        for (int i = 0; i < 4; ++i)
+            AddLine(astrLayerName, arrCorners[i], arrCorners[(i + 1) % 4]);
+    }
+
+    // Lines of text hanging below the box's top-left corner, inside its margin.
+    void AddTextLines(const QString& astrLayerName, const TAreaRectF& arecBox, double adblHeight,
+                      const QStringList& aarrLines, double adblMargin)
+    {
+        double dblBaseline = arecBox.Top - adblHeight * (1.0 + cdblLineGap / 2.0);
+        for (const QString& strLine : aarrLines) {
+            AddText(astrLayerName, {arecBox.Left + adblMargin, dblBaseline}, adblHeight, strLine);
+            dblBaseline -= adblHeight * (1.0 + cdblLineGap);
+        }
+    }
+
+    static TAreaRectF BoundsOf(const TPointFArray& aarrPoints)
+    {
+        double dblLeft = aarrPoints.front().x(), dblRight = dblLeft;
+        double dblTop = aarrPoints.front().y(), dblBottom = dblTop;
+        for (const QPointF& recPoint : aarrPoints) {
+            dblLeft = std::min(dblLeft, recPoint.x());
+            dblRight = std::max(dblRight, recPoint.x());
+            dblTop = std::max(dblTop, recPoint.y());
+            dblBottom = std::min(dblBottom, recPoint.y());
+        }
+        return {float(dblLeft), float(dblTop), float(dblRight), float(dblBottom)};
+    }
+
+    static constexpr double cdblLineGap = 0.4; // of the text height, between lines
 
 private:
     void AddCommonPairs(TKVLDxfItem& aobjEntity, const QString& astrLayerName, const char* apszSubclass) const
@@ -297,6 +428,42 @@ void StampHeader(TKVLDxf& aobjDxf, const QDateTime& adtmNow)
 
 } // namespace
 
+namespace {
+
+// The width of a line in a CAD font of the height: CAD fonts are drawn by the reader, so the width
+// is an estimate on the wide side (a full-width character counts as one height).
+double EstimatedTextWidth(const QString& astrText, double adblHeight)
+{
+    double dblWidth = 0.0;
+    for (const QChar chrChar : astrText)
+        dblWidth += chrChar.unicode() >= 0x2E80 ? 1.05 : 0.8;
+    return dblWidth * adblHeight;
+}
+
+// The widest of the lines, each cut to the maximum width first.
+double FitLines(QStringList& aarrLines, double adblHeight, double adblMaxWidth)
+{
+    double dblWidth = 0.0;
+    for (QString& strLine : aarrLines) {
+        while (strLine.size() > 2 && EstimatedTextWidth(strLine, adblHeight) > adblMaxWidth)
+            strLine = strLine.left(strLine.size() - 2) + QStringLiteral("~");
+        dblWidth = std::max(dblWidth, EstimatedTextWidth(strLine, adblHeight));
+    }
+    return dblWidth;
+}
+
+constexpr double cdblLabelHeight = 2.5; // mm: the labels' and legend's text
+constexpr double cdblLabelMargin = 1.0;
+
+QStringList TextToolLines(const TKVLDataObjectDictionary& aobjProperties, const TKVLFmxLang& aobjLang)
+{
+    QString strText = aobjLang.LocaleText(aobjProperties.ReadAsString(QStringLiteral("Text")));
+    strText.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    return strText.trimmed().isEmpty() ? QStringList() : strText.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
 TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSource,
                                const TScaleGeometry& aobjGeometry, int aintTrimming, const QDateTime& adtmNow)
 {
@@ -304,6 +471,8 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
     TDxfExportResult objResult;
     TDxfExportBuilder objBuilder(aobjDxf, aobjGeometry, aintTrimming);
     const TKVLDataObjectArray& arrComponents = *aobjSource.mobjComponents;
+    const TKVLFmxLang& objLang = *aobjSource.mobjLang;
+    TCadSheetLayout objLayout(aobjGeometry.DrawingRect());
 
     int intNonText = 0;
     for (int i = 0; i < arrComponents.GetCount(); ++i) {
@@ -312,6 +481,8 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
             ++intNonText;
     }
     const int intDigits = DecimalDigits(intNonText);
+    std::vector<std::optional<QPointF>> arrAnchors(std::size_t(arrComponents.GetCount()));
+    std::vector<QString> arrLayers(std::size_t(arrComponents.GetCount()));
     for (int i = 0; i < arrComponents.GetCount(); ++i) {
         const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
         if (!objComponent || IsToolItem(*objComponent, u"Text"))
@@ -319,11 +490,126 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
         if (!IsVisibleItem(*objComponent))
             continue;
         const QString strLayer =
-            objBuilder.LayerName(i + 1, intDigits, ComponentDisplayName(*aobjSource.mobjLang, *objComponent));
-        const int intEntities = objBuilder.AddItem(*objComponent, aobjSource, strLayer);
+            objBuilder.LayerName(i + 1, intDigits, ComponentDisplayName(objLang, *objComponent));
+        const int intEntities =
+            objBuilder.AddItem(*objComponent, aobjSource, strLayer, objLayout, arrAnchors[std::size_t(i)]);
         if (intEntities > 0) {
             ++objResult.mintLayers;
             objResult.mintEntities += intEntities;
+            arrLayers[std::size_t(i)] = strLayer;
+        } else {
+            arrAnchors[std::size_t(i)].reset();
+        }
+    }
+
+    // Text tools, on a layer of their own; their places are taken before any label looks for one.
+    const QString strTextLayer = TKVLDxf::GetCorrectLayerName(QStringLiteral("TEXT"), DxfVersionHasLongNames(aobjDxf.Version()));
+    bool blnTextLayer = false;
+    for (int i = 0; i < arrComponents.GetCount(); ++i) {
+        const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
+        if (!objComponent || !IsToolItem(*objComponent, u"Text") || !IsVisibleItem(*objComponent))
+            continue;
+        const TKVLDataObjectDictionary& objProperties = *objComponent->GetDictionary(QStringLiteral("Properties"));
+        QStringList arrLines = TextToolLines(objProperties, objLang);
+        if (arrLines.isEmpty())
+            continue;
+        if (!blnTextLayer) {
+            objBuilder.AddAnnotationLayer(QStringLiteral("TEXT"), Qt::black);
+            blnTextLayer = true;
+        }
+        const double dblHeight = objProperties.ReadAsFloat(QStringLiteral("FontSize"), 9.0) / 72.0 * 25.4;
+        const double dblWidth = FitLines(arrLines, dblHeight, 1e9) + 2.0;
+        const double dblBlock = arrLines.size() * dblHeight * (1.0 + TDxfExportBuilder::cdblLineGap);
+        const QPointF recAnchor = aobjGeometry.AStoXY(ItemPosition(objProperties));
+        const QString strAlign = objProperties.ReadAsString(QStringLiteral("HorzAlign"), QStringLiteral("Left"));
+        double dblLeft = recAnchor.x();
+        if (strAlign == u"Right")
+            dblLeft -= dblWidth;
+        else if (strAlign == u"Center")
+            dblLeft -= dblWidth / 2.0;
+        const TAreaRectF recBox{float(dblLeft), float(recAnchor.y()), float(dblLeft + dblWidth),
+                                float(recAnchor.y() - dblBlock)};
+        objLayout.Reserve(recBox);
+        objBuilder.AddTextLines(strTextLayer, recBox, dblHeight, arrLines, 1.0);
+        if (objProperties.ReadAsBoolean(QStringLiteral("FrameVisible"), false))
+            objBuilder.AddBox(strTextLayer, recBox);
+        ++objResult.mintTexts;
+    }
+
+    // The legend: a stroke on each item's layer (so in its colour) and its number and title.
+    if (aobjSource.mblnLegend) {
+        std::vector<bool> arrDrawn(arrAnchors.size());
+        for (std::size_t i = 0; i < arrAnchors.size(); ++i)
+            arrDrawn[i] = arrAnchors[i].has_value();
+        const std::vector<TCadLegendEntry> arrEntries =
+            CadLegendEntries(arrComponents, objLang, aobjSource.mobjUserOptions, arrDrawn);
+        if (!arrEntries.empty()) {
+            const QString strLegendLayer =
+                TKVLDxf::GetCorrectLayerName(QStringLiteral("LEGEND"), DxfVersionHasLongNames(aobjDxf.Version()));
+            objBuilder.AddAnnotationLayer(QStringLiteral("LEGEND"), Qt::black);
+            QStringList arrTexts;
+            for (const TCadLegendEntry& objEntry : arrEntries)
+                arrTexts.append(objEntry.mstrText);
+            const TChartRect recDrawing = aobjGeometry.DrawingRect();
+            const double dblText = FitLines(arrTexts, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
+            const double dblRow = cdblLabelHeight * (1.0 + TDxfExportBuilder::cdblLineGap);
+            constexpr double cdblPad = 1.5, cdblStroke = 6.0;
+            const TAreaRectF recBox = objLayout.PlaceLegend(
+                QSizeF(2 * cdblPad + cdblStroke + 1.5 + dblText, 2 * cdblPad + dblRow * double(arrTexts.size())));
+            objBuilder.AddBox(strLegendLayer, recBox);
+            for (std::size_t i = 0; i < arrEntries.size(); ++i) {
+                const double dblTop = recBox.Top - cdblPad - dblRow * double(i);
+                const double dblMid = dblTop - dblRow / 2.0;
+                objBuilder.AddLine(arrLayers[std::size_t(arrEntries[i].mintIndex)], {recBox.Left + cdblPad, dblMid},
+                                   {recBox.Left + cdblPad + cdblStroke, dblMid});
+                objBuilder.AddText(strLegendLayer, {recBox.Left + cdblPad + cdblStroke + 1.5, dblMid - cdblLabelHeight / 2.0},
+                                   cdblLabelHeight, arrTexts[int(i)]);
+            }
+        }
+    }
+
+    // Curve labels on their items' layers, with a leader when moved away from the curve.
+    for (int i = 0; aobjSource.mblnCurveLabels && i < arrComponents.GetCount(); ++i) {
+        const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
+        if (!objComponent || !arrAnchors[std::size_t(i)])
+            continue;
+        QStringList arrLines = CadLabelLines(i, *objComponent, objLang);
+        if (arrLines.isEmpty())
+            continue;
+        const TChartRect recDrawing = aobjGeometry.DrawingRect();
+        const double dblWidth = FitLines(arrLines, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
+        const QSizeF recSize(cdblLabelMargin * 2 + dblWidth,
+                             arrLines.size() * cdblLabelHeight * (1.0 + TDxfExportBuilder::cdblLineGap));
+        const QPointF recAnchor = *arrAnchors[std::size_t(i)];
+        const TCadLabelPlace objPlace = objLayout.PlaceLabel(recAnchor, recSize);
+        const QString& strLayer = arrLayers[std::size_t(i)];
+        objBuilder.AddTextLines(strLayer, objPlace.mrecBox, cdblLabelHeight, arrLines, cdblLabelMargin);
+        if (objPlace.mblnMoved) {
+            const TAreaRectF& recBox = objPlace.mrecBox;
+            const QPointF recEnd(std::clamp(recAnchor.x(), double(recBox.Left), double(recBox.Right)),
+                                 std::clamp(recAnchor.y(), double(recBox.Bottom), double(recBox.Top)));
+            objBuilder.AddLine(strLayer, recAnchor, recEnd);
+        }
+        ++objResult.mintLabels;
+    }
+
+    // The title block's values, into the cells the template drew.
+    const bool blnAnyValue = std::any_of(aobjSource.marrTitleBlock.begin(), aobjSource.marrTitleBlock.end(),
+                                         [](const TTitleBlockEntry& e) { return !e.mstrValue.trimmed().isEmpty(); });
+    if (blnAnyValue && aobjSource.mrecSheet.width() > 0 && aobjSource.mrecSheet.height() > 0) {
+        const QString strTitleLayer =
+            TKVLDxf::GetCorrectLayerName(QStringLiteral("TITLE-BLOCK"), DxfVersionHasLongNames(aobjDxf.Version()));
+        objBuilder.AddAnnotationLayer(QStringLiteral("TITLE-BLOCK"), Qt::black);
+        const double dblSheetHeight = aobjSource.mrecSheet.height();
+        for (const TTitleBlockCell& objCell :
+             SheetTitleBlockCells(aobjSource.mrecSheet.width(), dblSheetHeight, aobjSource.marrTitleBlock)) {
+            QStringList arrValue{objCell.mstrValue.simplified()};
+            double dblHeight = 2.5;
+            while (dblHeight > 1.5 && EstimatedTextWidth(arrValue.front(), dblHeight) > objCell.mrecBox.width() - 1.6)
+                dblHeight -= 0.25;
+            FitLines(arrValue, dblHeight, objCell.mrecBox.width() - 1.6);
+            objBuilder.AddText(strTitleLayer, {objCell.mrecBox.left() + 0.8, dblSheetHeight - objCell.mrecBox.bottom() + 1.2},
+                               dblHeight, arrValue.front());
         }
     }
     StampHeader(aobjDxf, adtmNow);

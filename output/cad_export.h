@@ -7,6 +7,7 @@
 #include "output/dxf/dxf.h"
 #include "output/scale.h"
 #include "output/scale_options.h"
+#include "output/title_block_layout.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -21,8 +22,10 @@ class TKVLFmxLang;
 
 struct TDxfExportResult
 {
-    int mintLayers = 0;
-    int mintEntities = 0;
+    int mintLayers = 0;   // one per item that drew something
+    int mintEntities = 0; // the items' curves and marks
+    int mintLabels = 0;   // curve labels written
+    int mintTexts = 0;    // text tools written
 };
 
 // What the export reads of the study and the program.
@@ -32,14 +35,29 @@ struct TDxfExportSource
     const TChartCoordinates* mobjCoordinates = nullptr; // the chart's own transform of the stored points
     const TKVLDataObject* mobjUserOptions = nullptr;    // default curve colours by category
     const TKVLFmxLang* mobjLang = nullptr;              // item titles
+    bool mblnCurveLabels = false;                        // a label of number and title beside each curve
+    bool mblnLegend = false;                             // a legend box: colour, item number and title
+    // The values of the sheet's title block cells (SheetTitleBlockCells), written into the template's
+    // cells; empty: none. mrecSheet is the sheet's size (the scale entry's "SheetWidth", "SheetHeight").
+    std::vector<TTitleBlockEntry> marrTitleBlock;
+    QSizeF mrecSheet;
 };
+
+// Fills what the drawing says besides the curves: the title block's values (the study's fields, the
+// study file astrStudyName, the date adtmNow when the study has none) and the sheet size.
+void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument, const QSizeF& arecSheet,
+                         const QString& astrStudyName, const QDateTime& adtmNow);
+// "SheetWidth" and "SheetHeight" of an "Export" entry (0 when missing).
+QSizeF ScaleSheetSize(const TKVLDataObjectDictionary& aobjScaleEntry);
 
 // Checks that a loaded template can take the export: a header with a known version, a LAYER table
 // with at least one entry (the model for new layers), an ENTITIES section and, from AC1015 on, a
 // BLOCK_RECORD table and an OBJECTS section. Raises EKVLDxfError naming what is missing.
 void CheckExportTemplate(const TKVLDxf& aobjDxf);
 
-// Adds the study to a loaded template (layers, polylines, circles, header stamp with adtmNow).
+// Adds the study to a loaded template: one layer per item with its polylines, circles, label (and
+// leader) and legend stroke; the text tools, the legend box and the title block's values on layers of
+// their own; the header stamp with adtmNow.
 // aintTrimming holds the TTrimSide bits of the sides curves are cut at. A point or colour text that cannot be read raises TKVLConvertError; the drawing is then
 // half-extended and must not be saved.
 TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSource,

@@ -8,6 +8,7 @@
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "output/cad_items.h"
+#include "output/cad_labels.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -68,7 +69,7 @@ public:
     TCadItemPainter(QPainter& aobjPainter, const TPrintScale& aobjScale, const TCadPictureSource& aobjSource,
                     bool ablnMonochrome)
         : mobjPainter(aobjPainter), mobjScale(aobjScale), mobjSource(aobjSource), mblnMonochrome(ablnMonochrome),
-          mrecRect(aobjScale.mobjInfo.DrawingRect())
+          mrecRect(aobjScale.mobjInfo.DrawingRect()), mobjLayout(mrecRect)
     {
     }
 
@@ -77,15 +78,15 @@ public:
         const QPointF recTopLeft = Page({mrecRect.Left, mrecRect.Top});
         const QPointF recBottomRight = Page({mrecRect.Right, mrecRect.Bottom});
         mobjPainter.setClipRect(QRectF(Px(recTopLeft), Px(recBottomRight)));
-        mobjMap.ResetMap(TAreaRectF{float(mrecRect.Left), float(mrecRect.Top), float(mrecRect.Right),
-                                    float(mrecRect.Bottom)},
-                         100, 100);
         const TKVLDataObjectArray& arrComponents = *mobjSource.mobjComponents;
         std::vector<std::optional<QPointF>> arrAnchors(std::size_t(arrComponents.GetCount()));
+        std::vector<bool> arrDrawn(std::size_t(arrComponents.GetCount()), false);
         for (int i = 0; i < arrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
-            if (objComponent && IsVisibleItem(*objComponent) && !IsToolItem(*objComponent, u"Text"))
+            if (objComponent && IsVisibleItem(*objComponent) && !IsToolItem(*objComponent, u"Text")) {
                 arrAnchors[std::size_t(i)] = PaintCurves(*objComponent);
+                arrDrawn[std::size_t(i)] = arrAnchors[std::size_t(i)].has_value();
+            }
         }
         // Text tools reserve their place before any label looks for one.
         for (int i = 0; i < arrComponents.GetCount(); ++i) {
@@ -93,12 +94,15 @@ public:
             if (objComponent && IsVisibleItem(*objComponent) && IsToolItem(*objComponent, u"Text"))
                 PaintText(*objComponent->GetDictionary(QStringLiteral("Properties")));
         }
+        if (mobjSource.mblnLegend)
+            PaintLegend(CadLegendEntries(arrComponents, *mobjSource.mobjLang, mobjSource.mobjUserOptions, arrDrawn));
         for (int i = 0; mobjSource.mblnCurveLabels && i < arrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
             if (objComponent && arrAnchors[std::size_t(i)])
                 PaintLabel(i, *objComponent, *arrAnchors[std::size_t(i)]);
         }
         mobjPainter.setClipping(false);
+        PaintTitleBlockOnSheet();
     }
 
 private:
@@ -120,8 +124,18 @@ private:
         if (IsToolItem(aobjComponent, u"CrossMark") || IsToolItem(aobjComponent, u"CircleMark") ||
             IsToolItem(aobjComponent, u"Line"))
             dblWidth = LineWidthToPixels(objProperties.ReadAsString(QStringLiteral("LineWidth"))) / 3.0 * 0.5;
-        mobjPainter.setPen(Pen(clrStroke, dblWidth));
+        // A line tool keeps its dash (a reference line is dashed on the sheet as on the screen).
+        Qt::PenStyle enmDash = Qt::SolidLine;
+        if (IsToolItem(aobjComponent, u"Line"))
+            enmDash = LineTypeToPenStyle(objProperties.ReadAsString(QStringLiteral("LineType"), QStringLiteral("Solid")));
+        if (enmDash == Qt::NoPen)
+            enmDash = Qt::SolidLine;
+        QPen objPen = Pen(clrStroke, dblWidth, enmDash);
+        if (enmDash != Qt::SolidLine)
+            objPen.setCapStyle(Qt::FlatCap);
+        mobjPainter.setPen(objPen);
         mobjPainter.setBrush(Qt::NoBrush);
+        const bool blnMark = IsToolItem(aobjComponent, u"CrossMark") || IsToolItem(aobjComponent, u"CircleMark");
 
         const bool blnCircle = IsToolItem(aobjComponent, u"CircleMark");
         for (const TPointFArray& arrChart : DrawnCurves(objProperties, true)) {
@@ -136,12 +150,14 @@ private:
             ClipCurveToRect(arrScale, mrecRect);
             if (arrScale.size() < 2)
                 continue;
-            QPainterPath objPath;
-            for (qsizetype k = 1; k < arrScale.size(); ++k) {
-                objPath.moveTo(Px(Page(arrScale.at(k - 1))));
+            // One path, so that a dash runs on across the vertices.
+            QPainterPath objPath(Px(Page(arrScale.front())));
+            for (qsizetype k = 1; k < arrScale.size(); ++k)
                 objPath.lineTo(Px(Page(arrScale.at(k))));
-            }
             mobjPainter.drawPath(objPath);
+            mobjLayout.AddCurve(arrScale);
+            if (blnMark)
+                mobjLayout.Reserve(BoundsOf(arrScale));
             if (!recAnchor)
                 recAnchor = arrScale.front();
         }
@@ -165,6 +181,9 @@ private:
         } else {
             mobjPainter.drawEllipse(recBox);
         }
+        // Labels keep off the mark.
+        mobjLayout.Reserve(TAreaRectF{float(recCentre.x() - dblRadius), float(recCentre.y() + dblRadius),
+                                      float(recCentre.x() + dblRadius), float(recCentre.y() - dblRadius)});
         return recCentre + QPointF(dblRadius, 0.0);
     }
 
@@ -176,7 +195,7 @@ private:
         const QStringList arrLines = strText.replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
         const QPointF recAnchor = ToScale(ItemPosition(aobjProperties));
 
-        QFont objFont;
+        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans") : mobjSource.mstrFontName);
         objFont.setPixelSize(std::max(1, int(std::lround(aobjProperties.ReadAsFloat(QStringLiteral("FontSize"), 9.0) /
                                                          72.0 * 25.4 * cdblCadPixelsPerMm))));
         ApplyFontStyles(objFont, TextToFontStyles(aobjProperties.ReadAsString(QStringLiteral("FontStyle"))));
@@ -198,10 +217,8 @@ private:
             dblLeft -= (dblWidth + 2.0) / 2.0;
         const QRectF recBox(Px(Page({dblLeft, recAnchor.y()})), Px(Page({dblLeft + dblWidth + 2.0, recAnchor.y() - dblHeight})));
         // Text tools are never moved: their place is taken before the labels look for theirs.
-        mobjMap.SetMap(*mobjMap.CreateAreaMapItem(TAreaRectF{float(dblLeft), float(recAnchor.y()),
-                                                             float(dblLeft + dblWidth + 2.0),
-                                                             float(recAnchor.y() - dblHeight)}),
-                       1);
+        mobjLayout.Reserve(TAreaRectF{float(dblLeft), float(recAnchor.y()), float(dblLeft + dblWidth + 2.0),
+                                      float(recAnchor.y() - dblHeight)});
 
         mobjPainter.save();
         if (!aobjProperties.ReadAsBoolean(QStringLiteral("Transparent"), true))
@@ -238,52 +255,40 @@ private:
         mobjPainter.restore();
     }
 
-    // A curve label: 9 pt black text in a box 2 mm right of the anchor, kept inside the drawing
+    // A curve label: 9 pt black text on white, 2 mm right of the anchor, kept inside the drawing
     // rectangle and moved to a free place; a moved label is tied to its anchor by a dashed line.
     void PaintLabel(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const QPointF& arecAnchor)
     {
-        const QStringList arrLines = CurveLabelLines(aintIndex, aobjComponent, mobjSource.mobjLang);
-        if (arrLines.isEmpty() || arrLines.join(QString()).isEmpty())
+        QStringList arrLines = CadLabelLines(aintIndex, aobjComponent, *mobjSource.mobjLang);
+        if (arrLines.isEmpty())
             return;
-        QFont objFont;
-        objFont.setPixelSize(int(std::lround(cdblLabelFontMm * cdblCadPixelsPerMm)));
+        const QFont objFont = LabelFont();
         const QFontMetricsF objMetrics(objFont);
+        // No label wider than a third of the drawing: longer lines are cut with an ellipsis.
+        const double dblMaxWidth = (mrecRect.Right - mrecRect.Left) / 3.0 * cdblCadPixelsPerMm;
         double dblWidth = 0.0;
-        for (const QString& strLine : arrLines)
+        for (QString& strLine : arrLines) {
+            strLine = objMetrics.elidedText(strLine, Qt::ElideRight, dblMaxWidth);
             dblWidth = std::max(dblWidth, objMetrics.horizontalAdvance(strLine) / cdblCadPixelsPerMm);
-        const double dblHeight = arrLines.size() * objMetrics.height() / cdblCadPixelsPerMm;
-
-        double dblLeft = arecAnchor.x() + 2.0;
-        double dblTop = arecAnchor.y();
-        const double dblBoxWidth = cdblLabelMarginMm + dblWidth + cdblLabelMarginMm;
-        const double dblRight = dblLeft + dblBoxWidth;
-        double dblShiftX = 0.0;
-        double dblShiftY = 0.0;
-        if (dblLeft < mrecRect.Left)
-            dblShiftX = mrecRect.Left - dblLeft;
-        if (dblTop + dblShiftY > mrecRect.Top)
-            dblShiftY = mrecRect.Top - dblTop;
-        if (dblRight + dblShiftX > mrecRect.Right)
-            dblShiftX -= dblRight + dblShiftX - mrecRect.Right;
-        if (dblTop + dblShiftY - dblHeight < mrecRect.Bottom)
-            dblShiftY += mrecRect.Bottom - (dblTop + dblShiftY - dblHeight);
-        dblLeft += dblShiftX;
-        dblTop += dblShiftY;
-        const TAreaRectF recAsked{float(dblLeft), float(dblTop), float(dblLeft + dblBoxWidth),
-                                  float(dblTop - dblHeight)};
-        const std::unique_ptr<TRectAreaMapItem> objAsked = mobjMap.CreateAreaMapItem(recAsked);
-        std::unique_ptr<TRectAreaMapItem> objFound;
-        TAreaRectF recBox = recAsked;
-        bool blnMoved = false;
-        if (mobjMap.FindMap(*objAsked, objFound)) {
-            recBox = objFound->ItemRectF();
-            blnMoved = !(objFound->MapRect() == objAsked->MapRect());
         }
-        if (objFound)
-            mobjMap.SetMap(*objFound, 1);
+        const double dblHeight = arrLines.size() * objMetrics.height() / cdblCadPixelsPerMm;
+        const TCadLabelPlace objPlace =
+            mobjLayout.PlaceLabel(arecAnchor, QSizeF(cdblLabelMarginMm + dblWidth + cdblLabelMarginMm, dblHeight));
+        const TAreaRectF& recBox = objPlace.mrecBox;
 
         const QPointF recTopLeft = Px(Page({recBox.Left, recBox.Top}));
+        const QPointF recBottomRight = Px(Page({recBox.Right, recBox.Bottom}));
         mobjPainter.save();
+        if (objPlace.mblnMoved) {
+            const QColor clrLeader =
+                mblnMonochrome ? QColor(Qt::black) : ItemColor(aobjComponent, mobjSource.mobjUserOptions);
+            QPen objLeader = Pen(clrLeader, 0.25, Qt::DashLine);
+            objLeader.setCapStyle(Qt::FlatCap);
+            mobjPainter.setPen(objLeader);
+            mobjPainter.drawLine(Px(Page(arecAnchor)), LeaderEnd(QRectF(recTopLeft, recBottomRight), Px(Page(arecAnchor))));
+        }
+        // Opaque, so that no curve runs through the text.
+        mobjPainter.fillRect(QRectF(recTopLeft, recBottomRight), Qt::white);
         mobjPainter.setFont(objFont);
         mobjPainter.setPen(Qt::black);
         double dblY = recTopLeft.y();
@@ -292,24 +297,103 @@ private:
                                  strLine);
             dblY += objMetrics.height();
         }
-        if (blnMoved) {
-            const QColor clrLeader =
-                mblnMonochrome ? QColor(Qt::black) : ItemColor(aobjComponent, mobjSource.mobjUserOptions);
-            mobjPainter.setPen(Pen(clrLeader, 0.25, Qt::DashLine));
-            mobjPainter.drawLine(Px(Page(arecAnchor)), Px(Page({recBox.Left + cdblLabelMarginMm, recBox.Top})));
+        mobjPainter.restore();
+    }
+
+    // The point of the box a leader from the anchor ends at: the nearest point of its outline.
+    static QPointF LeaderEnd(const QRectF& arecBox, const QPointF& arecFrom)
+    {
+        return QPointF(std::clamp(arecFrom.x(), arecBox.left(), arecBox.right()),
+                       std::clamp(arecFrom.y(), arecBox.top(), arecBox.bottom()));
+    }
+
+    QFont LabelFont() const
+    {
+        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans") : mobjSource.mstrFontName);
+        objFont.setPixelSize(int(std::lround(cdblLabelFontMm * cdblCadPixelsPerMm)));
+        return objFont;
+    }
+
+    // The legend: a short stroke in each item's colour, then its number and title, in the corner of
+    // the drawing that hides the fewest curves.
+    void PaintLegend(const std::vector<TCadLegendEntry>& aarrEntries)
+    {
+        if (aarrEntries.empty())
+            return;
+        const QFont objFont = LabelFont();
+        const QFontMetricsF objMetrics(objFont);
+        const double dblRow = objMetrics.height() / cdblCadPixelsPerMm;
+        const double dblMaxText = (mrecRect.Right - mrecRect.Left) / 3.0;
+        double dblText = 0.0;
+        QStringList arrTexts;
+        for (const TCadLegendEntry& objEntry : aarrEntries) {
+            arrTexts.append(objMetrics.elidedText(objEntry.mstrText, Qt::ElideRight, dblMaxText * cdblCadPixelsPerMm));
+            dblText = std::max(dblText, objMetrics.horizontalAdvance(arrTexts.back()) / cdblCadPixelsPerMm);
+        }
+        const QSizeF recSize(cdblLegendPad * 2 + cdblLegendStroke + 1.5 + dblText, cdblLegendPad * 2 + dblRow * arrTexts.size());
+        const TAreaRectF recBox = mobjLayout.PlaceLegend(recSize);
+        const QRectF recPage(Px(Page({recBox.Left, recBox.Top})), Px(Page({recBox.Right, recBox.Bottom})));
+        mobjPainter.save();
+        mobjPainter.setPen(Pen(Qt::black, 0.2, Qt::SolidLine, Qt::MiterJoin));
+        mobjPainter.setBrush(Qt::white);
+        mobjPainter.drawRect(recPage);
+        mobjPainter.setFont(objFont);
+        for (std::size_t i = 0; i < aarrEntries.size(); ++i) {
+            const double dblTop = recBox.Top - cdblLegendPad - dblRow * double(i);
+            const double dblMid = dblTop - dblRow / 2.0;
+            const double dblLeft = recBox.Left + cdblLegendPad;
+            mobjPainter.setPen(Pen(mblnMonochrome ? QColor(Qt::black) : aarrEntries[i].mclrColor, 0.6));
+            mobjPainter.drawLine(Px(Page({dblLeft, dblMid})), Px(Page({dblLeft + cdblLegendStroke, dblMid})));
+            mobjPainter.setPen(Qt::black);
+            const QPointF recText = Px(Page({dblLeft + cdblLegendStroke + 1.5, dblTop}));
+            mobjPainter.drawText(QPointF(recText.x(), recText.y() + objMetrics.ascent()), arrTexts[int(i)]);
         }
         mobjPainter.restore();
     }
 
+    // The title block in the sheet's free band, below or beside the drawing.
+    void PaintTitleBlockOnSheet()
+    {
+        if (mobjSource.marrTitleBlock.empty())
+            return;
+        const QSizeF recPaper = mobjScale.mrecPaperSize;
+        const QSizeF recSheet = mobjScale.mrecDocumentSize;
+        const QRectF recSheetPage(QPointF((recPaper.width() - recSheet.width()) / 2.0, (recPaper.height() - recSheet.height()) / 2.0),
+                                  recSheet);
+        // The drawing with its axis numbers and units (about 13 mm below it).
+        QRectF recPlot(Page({mrecRect.Left, mrecRect.Top}), Page({mrecRect.Right, mrecRect.Bottom}));
+        recPlot.adjust(-12.0, -8.0, 2.0, 13.0);
+        int intColumns = 1;
+        const QRectF recBlock =
+            TitleBlockPlace(recSheetPage, recPlot, int(mobjSource.marrTitleBlock.size()), intColumns);
+        PaintTitleBlock(mobjPainter, LayoutTitleBlock(mobjSource.marrTitleBlock, recBlock, intColumns),
+                        cdblCadPixelsPerMm, mobjSource.mstrFontName, 0.25);
+    }
+
+    static TAreaRectF BoundsOf(const TPointFArray& aarrPoints)
+    {
+        double dblLeft = aarrPoints.front().x(), dblRight = dblLeft;
+        double dblTop = aarrPoints.front().y(), dblBottom = dblTop;
+        for (const QPointF& recPoint : aarrPoints) {
+            dblLeft = std::min(dblLeft, recPoint.x());
+            dblRight = std::max(dblRight, recPoint.x());
+            dblTop = std::max(dblTop, recPoint.y());
+            dblBottom = std::min(dblBottom, recPoint.y());
+        }
+        return {float(dblLeft), float(dblTop), float(dblRight), float(dblBottom)};
+    }
+
     static constexpr double cdblLabelFontMm = 3.175; // 9 points
     static constexpr double cdblLabelMarginMm = 1.0;
+    static constexpr double cdblLegendPad = 1.5;
+    static constexpr double cdblLegendStroke = 6.0;
 
-    TRectAreaMap mobjMap;
     QPainter& mobjPainter;
     const TPrintScale& mobjScale;
     const TCadPictureSource& mobjSource;
     bool mblnMonochrome;
     TChartRect mrecRect;
+    TCadSheetLayout mobjLayout;
 };
 
 } // namespace

@@ -2,11 +2,13 @@
 
 // The CAD picture: the diagram drawn onto a print scale sheet at 10 pixels per millimetre, for the
 // report's CAD page. The sheet's own drawings come first, then the curves and circle marks cut to the
-// scale's drawing rectangle, then the text tools, then one label per item beside its curve, placed so
-// that labels avoid each other and the text tools. Currents and times are placed by the print scale's
+// scale's drawing rectangle, then the text tools, the legend and one label per item beside its curve,
+// placed so that labels avoid each other, the marks, the legend and the text tools; last the title
+// block in the sheet's free corner. Currents and times are placed by the print scale's
 // geometry, independently of the chart's coordinates.
 
 #include "output/scale.h"
+#include "output/title_block_layout.h"
 
 #include <QImage>
 #include <QPointF>
@@ -25,6 +27,10 @@ struct TCadPictureSource
     const TKVLDataObject* mobjUserOptions = nullptr;    // default curve colours by category
     const TKVLFmxLang* mobjLang = nullptr;              // texts of the text tools and curve labels
     bool mblnCurveLabels = true;                         // the chart's visible-labels switch
+    bool mblnLegend = false;                             // a legend box: colour, item number and title
+    // The sheet's title block (empty: none) and the font of its texts.
+    std::vector<TTitleBlockEntry> marrTitleBlock;
+    QString mstrFontName;
 };
 
 // The picture of the whole paper (Trunc(width · 10) × Trunc(height · 10) pixels, white). With

@@ -24,6 +24,10 @@ public:
         objSource.mobjCoordinates = &aobjContext.mobjHost->Coordinates();
         objSource.mobjUserOptions = &aobjContext.mobjHost->UserOptions();
         objSource.mobjLang = aobjContext.mobjLang;
+        objSource.mblnCurveLabels = aobjContext.mblnCurveLabels;
+        objSource.mblnLegend = aobjContext.mblnLegend;
+        objSource.marrTitleBlock = aobjContext.marrTitleBlock;
+        objSource.mstrFontName = aobjContext.mstrFontName;
         mobjPicture = CreateBitmapForPrintCAD(*aobjContext.mobjScale, objSource, aobjContext.mblnScaleColor,
                                               aobjContext.mblnCurveColor);
     }

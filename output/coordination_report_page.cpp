@@ -15,7 +15,8 @@ constexpr double cdblMargin = 10.0;
 constexpr double cdblTableWidth = 277.0;
 constexpr double cdblTitleHeight = 12.0;
 constexpr double cdblRowHeight = 7.0;
-constexpr double cdblFooterHeight = 6.0;
+// The report prints the title block and the page number below the table.
+constexpr double cdblFooterHeight = ReportLayout::cdblFooterHeight;
 constexpr double cdblContentHeight = 190.0;
 // Column left edges and widths in millimetres: downstream, upstream, verdict, margin, current (at two
 // voltages below a transformer), note.
@@ -78,8 +79,8 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
     };
     const QFont lfntCell = TableFont(mstrFontName, 7);
     const QFont lfntHeader = TableFont(mstrFontName, 7, true);
-    DrawReportText(aobjPainter, lfncBox(0, 0, cdblTableWidth, cdblTitleHeight - 2), TableFont(mstrFontName, 10, true),
-                   mstrTitle, Qt::AlignHCenter | Qt::AlignTop);
+    DrawReportTitle(aobjPainter, lfncBox(0, 0, cdblTableWidth, cdblTitleHeight - 2), TableFont(mstrFontName, 10, true),
+                    mstrTitle);
 
     QPen lobjRule(Qt::black);
     lobjRule.setWidthF(0.2 * ldblScale);
@@ -108,9 +109,6 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
                 lfntCell, VerdictColor(lrecRow.menmVerdict));
     }
     aobjPainter.setPen(Qt::black);
-    DrawReportText(aobjPainter, lfncBox(0, cdblContentHeight - cdblFooterHeight, cdblTableWidth, cdblFooterHeight),
-                   TableFont(mstrFontName, 8), QStringLiteral("%1 / %2").arg(aintPage + 1).arg(PageCount()),
-                   Qt::AlignCenter);
 }
 
 std::unique_ptr<TCoordinationReportPages> CreateCoordinationReportPages(ITSNComponentHost& aobjHost,

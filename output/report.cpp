@@ -8,6 +8,9 @@
 #include "library/browser.h"
 
 #include <QHash>
+#include <QRegularExpression>
+
+#include <vector>
 
 void TReportVariables::Set(const QString& astrName, const QString& astrValue)
 {
@@ -50,6 +53,37 @@ bool HasTransformer(const TKVLDataObjectArray* aarrComponents)
             return true;
     }
     return false;
+}
+
+// Currents in one form across the table: the classes write some pick-ups with fixed decimals
+// ("8000.0A", "12.50A") beside whole ones ("1600A"); trailing zero decimals of an ampere value go.
+QString TidyAmperes(const QString& astrText)
+{
+    static const QRegularExpression cobjAmperes(QStringLiteral("(\\d+)\\.(\\d*?)0+(?=\\s*k?A(?![A-Za-z]))"));
+    QString strText = astrText;
+    QRegularExpressionMatchIterator itrMatch = cobjAmperes.globalMatch(astrText);
+    // Replaced from the end, so that the earlier offsets stay valid.
+    std::vector<QRegularExpressionMatch> arrMatches;
+    while (itrMatch.hasNext())
+        arrMatches.push_back(itrMatch.next());
+    for (auto it = arrMatches.rbegin(); it != arrMatches.rend(); ++it) {
+        const QString strFraction = it->captured(2);
+        strText.replace(it->capturedStart(), it->capturedLength(),
+                        strFraction.isEmpty() ? it->captured(1) : it->captured(1) + QLatin1Char('.') + strFraction);
+    }
+    return strText;
+}
+
+// A maker's logo belongs to the protective devices it makes. Drawing tools and transformers are
+// the study's own items, whatever catalogue row they came from; a maker without a logo gets none.
+bool HasMakerLogo(const TKVLDataObjectDictionary& aobjComponent)
+{
+    const TKVLDataObjectDictionary* objData = aobjComponent.GetDictionary("Data");
+    const QString strCategory = ReadText(objData, "Category");
+    if (strCategory == "TOOLS" || strCategory == "T")
+        return false;
+    return LogoNameFromManufacturer(TKVLFmxLang::GetLocaleText(ReadText(objData, "Manufacturer"), "English")) !=
+           LogoNameFromManufacturer(QString());
 }
 
 void FillVariables(const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLang, const QDateTime& adtmNow,
@@ -109,12 +143,14 @@ void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocumen
             itrSymbol = objSymbols.insert(objRow.mstrSymbol,
                                           GetSymbolImage(objRow.mstrSymbol, true, cintReportSymbolPixels));
         objRow.mimgSymbol = *itrSymbol;
-        const QString strManufacturer = TKVLFmxLang::GetLocaleText(
-            ReadText(objComponent->GetDictionary("Data"), "Manufacturer"), "English");
-        auto itrLogo = objLogos.constFind(strManufacturer);
-        if (itrLogo == objLogos.constEnd())
-            itrLogo = objLogos.insert(strManufacturer, LogoBitmapFromManufacturer(strManufacturer, true));
-        objRow.mimgManufacturerLogo = *itrLogo;
+        if (HasMakerLogo(*objComponent)) {
+            const QString strManufacturer = TKVLFmxLang::GetLocaleText(
+                ReadText(objComponent->GetDictionary("Data"), "Manufacturer"), "English");
+            auto itrLogo = objLogos.constFind(strManufacturer);
+            if (itrLogo == objLogos.constEnd())
+                itrLogo = objLogos.insert(strManufacturer, LogoBitmapFromManufacturer(strManufacturer, true));
+            objRow.mimgManufacturerLogo = *itrLogo;
+        }
 
         if (TTSNComponentClassPtr objClass =
                 TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
@@ -128,8 +164,8 @@ void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocumen
             objRow.mstrModelNo = objColumns.value("ModelNo");
             objRow.mstrCaption = objColumns.value("Caption");
             objRow.mstrDescription = objColumns.value("Description");
-            objRow.mstrSettingsU = objColumns.value("SettingsU");
-            objRow.mstrSettingsL = objColumns.value("SettingsL");
+            objRow.mstrSettingsU = TidyAmperes(objColumns.value("SettingsU"));
+            objRow.mstrSettingsL = TidyAmperes(objColumns.value("SettingsL"));
             objRow.mstrVoltage = objColumns.value("Voltage");
         }
         aobjDataSet.push_back(std::move(objRow));

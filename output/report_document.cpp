@@ -151,6 +151,11 @@ void TReportDocument::SetCoordinationPages(std::unique_ptr<IReportPages> aobjPag
     mobjCoordinationPages = std::move(aobjPages);
 }
 
+void TReportDocument::SetTitleBlock(std::vector<TTitleBlockEntry> aarrEntries)
+{
+    marrTitleBlock = std::move(aarrEntries);
+}
+
 int TReportDocument::DiagramPagesFor(int aintRows)
 {
     if (aintRows <= ReportLayout::FirstPageRows())
@@ -195,15 +200,39 @@ QPageLayout TReportDocument::PageLayout(int aintPage) const
     return A4Landscape();
 }
 
-QString TReportDocument::PageNoText(int aintIndex, int aintCount) const
+QString TReportDocument::PageNoText(int aintPage) const
 {
+    const int intCount = PageCount();
     const QString strFormat = mobjVariables.Value("PageNoFormat");
     try {
-        return TKVLStringHelper::Format(strFormat.isEmpty() ? QStringLiteral("%d / %d") : strFormat,
-                                        {aintIndex + 1, aintCount});
+        return TKVLStringHelper::Format(strFormat.isEmpty() ? QStringLiteral("Page %d of %d") : strFormat,
+                                        {aintPage + 1, intCount});
     } catch (const TKVLError&) {
-        return QString("%1 / %2").arg(aintIndex + 1).arg(aintCount);
+        return QString("Page %1 of %2").arg(aintPage + 1).arg(intCount);
     }
+}
+
+void TReportDocument::PaintFooter(QPainter& aobjPainter, const QRectF& arecPaper, int aintPage, bool ablnA4) const
+{
+    if (!ablnA4) {
+        // The page's own paper: the number in the bottom margin, below the sheet.
+        const double dblUnits = arecPaper.width() / PageLayout(aintPage).fullRect(QPageLayout::Millimeter).width();
+        const QRectF recBox(arecPaper.left(), arecPaper.bottom() - 8.0 * dblUnits, arecPaper.width(), 6.0 * dblUnits);
+        aobjPainter.setPen(Qt::black);
+        DrawReportText(aobjPainter, recBox, ReportFont(mstrFontName, 8), PageNoText(aintPage), Qt::AlignCenter);
+        return;
+    }
+    const double dblUnits = arecPaper.width() / 297.0;
+    std::vector<TTitleBlockEntry> arrEntries = marrTitleBlock;
+    arrEntries.push_back({QString(), PageNoText(aintPage), 1.1});
+    const QRectF recStrip(ReportLayout::cdblMargin, ReportLayout::cdblMargin + cdblContentHeight -
+                                                        ReportLayout::cdblTitleBlockHeight,
+                          cdblContentWidth, ReportLayout::cdblTitleBlockHeight);
+    aobjPainter.save();
+    aobjPainter.translate(arecPaper.topLeft());
+    PaintTitleBlock(aobjPainter, LayoutTitleBlock(arrEntries, recStrip, int(arrEntries.size())), dblUnits,
+                    mstrFontName);
+    aobjPainter.restore();
 }
 
 void TReportDocument::PaintPage(QPainter& aobjPainter, int aintPage, const QRectF& arecPaper) const
@@ -216,10 +245,10 @@ void TReportDocument::PaintPage(QPainter& aobjPainter, int aintPage, const QRect
     aobjPainter.setPen(Qt::black);
     switch (objPage.menmKind) {
     case TPageKind::Chart:
-        PaintChartPage(aobjPainter, arecPaper, objPage.mintIndex, objPage.mintCount);
+        PaintChartPage(aobjPainter, arecPaper);
         break;
     case TPageKind::Diagram:
-        PaintDiagramPage(aobjPainter, arecPaper, objPage.mintIndex, objPage.mintCount);
+        PaintDiagramPage(aobjPainter, arecPaper, objPage.mintIndex);
         break;
     case TPageKind::Coordination:
         mobjCoordinationPages->PaintPage(aobjPainter, objPage.mintIndex, arecPaper);
@@ -228,33 +257,30 @@ void TReportDocument::PaintPage(QPainter& aobjPainter, int aintPage, const QRect
         mobjExtraPages->PaintPage(aobjPainter, objPage.mintIndex, arecPaper);
         break;
     }
+    PaintFooter(aobjPainter, arecPaper, aintPage, objPage.menmKind != TPageKind::Extra);
     aobjPainter.restore();
 }
 
-void TReportDocument::PaintChartPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex,
-                                     int aintCount) const
+void TReportDocument::PaintChartPage(QPainter& aobjPainter, const QRectF& arecPaper) const
 {
     const TPageMapper objMap(arecPaper, 297.0);
-    DrawReportText(aobjPainter, objMap.Box(10, 0, 260, 10), ReportFont(mstrFontName, 10, false, true),
-                   mobjVariables.Value("ReportTitle"), Qt::AlignHCenter | Qt::AlignTop);
-    DrawReportText(aobjPainter, objMap.Box(28, 5, 40, 5), ReportFont(mstrFontName, 8),
+    // The title between the voltage and the timestamp, wrapped rather than cut.
+    DrawReportTitle(aobjPainter, objMap.Box(55, 0, 150, 10), ReportFont(mstrFontName, 10, false, true),
+                    mobjVariables.Value("ReportTitle"));
+    DrawReportText(aobjPainter, objMap.Box(10, 5, 44, 5), ReportFont(mstrFontName, 8),
                    mobjVariables.Value("PrimaryVoltage"), Qt::AlignLeft | Qt::AlignVCenter);
-    DrawReportText(aobjPainter, objMap.Box(205, 5, 60, 5), ReportFont(mstrFontName, 8),
+    DrawReportText(aobjPainter, objMap.Box(206, 5, 64, 5), ReportFont(mstrFontName, 8),
                    mobjVariables.Value("Timestamp"), Qt::AlignRight | Qt::AlignVCenter);
     if (mobjChart) {
         const TChartTitleGuard objGuard(*mobjChart);
         aobjPainter.save();
-        mobjChart->Render(aobjPainter, objMap.Box(10, 10, 260, 168), 0.0);
+        mobjChart->Render(aobjPainter,
+                          objMap.Box(10, 10, 260, cdblContentHeight - ReportLayout::cdblFooterHeight - 10), 0.0);
         aobjPainter.restore();
     }
-    DrawReportText(aobjPainter,
-                   objMap.Box(0, cdblContentHeight - ReportLayout::cdblFooterHeight, cdblContentWidth,
-                              ReportLayout::cdblFooterHeight),
-                   ReportFont(mstrFontName, 8), PageNoText(aintIndex, aintCount), Qt::AlignCenter);
 }
 
-void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex,
-                                       int aintCount) const
+void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex) const
 {
     using namespace ReportLayout;
     const TPageMapper objMap(arecPaper, 297.0);
@@ -262,9 +288,8 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
     const QFont fntHeader = ReportFont(mstrFontName, 7, true);
     double dblY = 0;
     if (aintIndex == 0) {
-        DrawReportText(aobjPainter, objMap.Box(70, 0, 137, cdblTitleHeight),
-                       ReportFont(mstrFontName, 10, false, true), mobjVariables.Value("ReportTitle"),
-                       Qt::AlignHCenter | Qt::AlignTop);
+        DrawReportTitle(aobjPainter, objMap.Box(70, 0, 137, cdblTitleHeight),
+                        ReportFont(mstrFontName, 10, false, true), mobjVariables.Value("ReportTitle"));
         DrawReportText(aobjPainter, objMap.Box(0, 5, 30, 5), ReportFont(mstrFontName, 9),
                        mobjVariables.Value("PrimaryVoltage"), Qt::AlignLeft | Qt::AlignVCenter);
         DrawReportText(aobjPainter, objMap.Box(cdblTableWidth - 47, 5, 47, 5), ReportFont(mstrFontName, 9),
@@ -311,7 +336,9 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
                        Qt::AlignLeft | Qt::AlignVCenter);
         DrawReportText(aobjPainter, objMap.Box(23, dblY + dblLine, 58, cdblRowHeight - dblLine), fntCell,
                        objRow.mstrCaption, Qt::AlignLeft | Qt::AlignVCenter);
-        DrawReportRuns(aobjPainter, objMap.Box(41, dblY, 40, dblLine), ReportFont(mstrFontName, 7, true),
+        // The voltage ends where the maker's logo begins, so that the two never overlap.
+        const bool blnLogo = !objRow.mimgManufacturerLogo.isNull();
+        DrawReportRuns(aobjPainter, objMap.Box(41, dblY, blnLogo ? 27 : 40, dblLine), ReportFont(mstrFontName, 7, true),
                        ParseReportHtml(objRow.mstrVoltage), Qt::AlignRight);
         DrawPicture(aobjPainter, objMap.Box(69, dblY + 1, 12, 5), objRow.mimgManufacturerLogo);
         DrawReportText(aobjPainter, objMap.Box(23, dblY + 0.5, 58, 9), fntCell, objRow.mstrLabel,
@@ -323,9 +350,6 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
         DrawReportText(aobjPainter, objMap.Box(83, dblY + 0.5, 193, 9), fntCell, objRow.mstrDescription,
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
     }
-    DrawReportText(aobjPainter,
-                   objMap.Box(0, cdblContentHeight - cdblFooterHeight, cdblContentWidth, cdblFooterHeight),
-                   ReportFont(mstrFontName, 8), PageNoText(aintIndex, aintCount), Qt::AlignCenter);
 }
 
 void TReportDocument::Print(QPagedPaintDevice& aobjDevice, int aintFrom, int aintTo) const

@@ -6,6 +6,7 @@
 // drawn as vectors and real text at the device's own resolution.
 
 #include "output/report.h"
+#include "output/title_block_layout.h"
 
 #include <QPageLayout>
 #include <QRectF>
@@ -41,6 +42,11 @@ struct TCADPageContext
     ITSNComponentHost* mobjHost = nullptr;
     const TKVLDataObject* mobjDocument = nullptr;
     const TKVLFmxLang* mobjLang = nullptr;
+    bool mblnCurveLabels = true; // the chart's "Legend" switch: curve labels on or off
+    bool mblnLegend = false;     // a legend box of colour, item number and title
+    // The title block of the sheet: the study's entries, the study file and the scale.
+    std::vector<TTitleBlockEntry> marrTitleBlock;
+    QString mstrFontName;
 };
 using TCADPageFactory = std::function<std::unique_ptr<IReportPages>(const TCADPageContext&)>;
 // The CAD export module registers how it draws the CAD page; until then the report has none.
@@ -53,7 +59,9 @@ inline constexpr double cdblMargin = 10.0;
 inline constexpr double cdblRowHeight = 10.0;
 inline constexpr double cdblHeaderHeight = 10.0;
 inline constexpr double cdblTitleHeight = 10.0;
-inline constexpr double cdblFooterHeight = 6.0;
+// The title block strip with the page number at the foot of every A4 page, and the gap above it.
+inline constexpr double cdblTitleBlockHeight = 10.0;
+inline constexpr double cdblFooterHeight = cdblTitleBlockHeight + 2.0;
 // Rows on the first diagram page (below the title band) and on every further one.
 int FirstPageRows();
 int FollowingPageRows();
@@ -74,6 +82,10 @@ public:
     void SetExtraPages(std::unique_ptr<IReportPages> aobjPages);
     // The coordination table, between the diagram pages and the extra pages; null for none.
     void SetCoordinationPages(std::unique_ptr<IReportPages> aobjPages);
+    // The title block printed at the foot of every A4 page, with the page number beside it.
+    void SetTitleBlock(std::vector<TTitleBlockEntry> aarrEntries);
+    // "Page n of N" over the whole report (aintPage 0-based).
+    QString PageNoText(int aintPage) const;
 
     int PageCount() const;
     // Chart and diagram pages are A4 landscape; extra pages bring their own layout.
@@ -105,9 +117,11 @@ private:
         int mintCount;
     };
     std::vector<TPageRef> Pages() const;
-    void PaintChartPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex, int aintCount) const;
-    void PaintDiagramPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex, int aintCount) const;
-    QString PageNoText(int aintIndex, int aintCount) const;
+    void PaintChartPage(QPainter& aobjPainter, const QRectF& arecPaper) const;
+    void PaintDiagramPage(QPainter& aobjPainter, const QRectF& arecPaper, int aintIndex) const;
+    // The title block strip and page number at the foot of an A4 page; on a page of its own paper
+    // (the CAD page, which carries its title block on the sheet) only the page number, in the margin.
+    void PaintFooter(QPainter& aobjPainter, const QRectF& arecPaper, int aintPage, bool ablnA4) const;
 
     const TReportVariables& mobjVariables;
     const TReportDataSet& mobjDataSet;
@@ -117,4 +131,5 @@ private:
     bool mblnDiagramPage = true;
     std::unique_ptr<IReportPages> mobjCoordinationPages;
     std::unique_ptr<IReportPages> mobjExtraPages;
+    std::vector<TTitleBlockEntry> marrTitleBlock;
 };

@@ -1,6 +1,7 @@
 #include "output/report_job.h"
 
 #include "output/coordination_report_page.h"
+#include "output/report_fonts.h"
 
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -61,15 +62,20 @@ void TReportJob::Prepare()
     const QDateTime dtmNow = mobjSource.mevtNow ? mobjSource.mevtNow() : QDateTime::currentDateTime();
     CreateReport(*mobjSource.mobjHost, *mobjSource.mobjDocument, *mobjSource.mobjLang, dtmNow, mobjVariables,
                  mobjDataSet);
-    mobjDocument = std::make_unique<TReportDocument>(mobjVariables, mobjDataSet, mobjSource.mobjChart,
-                                                     mobjSource.mobjLang->LabelText("Report.FontName"));
+    // The report's own family, with the radicals left out of its character map where they would
+    // hide the ideographs from a search in the PDF.
+    const QString strFont = ReportFontFamily(mobjSource.mobjLang->LabelText("Report.FontName"));
+    mobjDocument = std::make_unique<TReportDocument>(mobjVariables, mobjDataSet, mobjSource.mobjChart, strFont);
+    const std::vector<TTitleBlockEntry> arrTitleBlock =
+        StudyTitleBlockEntries(*mobjSource.mobjDocument, *mobjSource.mobjLang, dtmNow);
+    mobjDocument->SetTitleBlock(arrTitleBlock);
     mobjDocument->SetChartPage(mobjOptions.mblnChartPage);
     mobjDocument->SetDiagramPage(mobjOptions.mblnDiagramPage);
     // The coordination table belongs with the diagram table: it names the items by their rows there.
     if (mobjOptions.mblnDiagramPage)
         mobjDocument->SetCoordinationPages(CreateCoordinationReportPages(
             *mobjSource.mobjHost, *mobjSource.mobjDocument, mobjSource.mobjUserOptions, *mobjSource.mobjLang,
-            mobjSource.mobjLang->LabelText("Report.FontName")));
+            strFont));
     if (mobjOptions.mblnCADPage && mobjScale && CADPageFactory()) {
         TCADPageContext objContext;
         objContext.mobjScale = &*mobjScale;
@@ -78,6 +84,20 @@ void TReportJob::Prepare()
         objContext.mobjHost = mobjSource.mobjHost;
         objContext.mobjDocument = mobjSource.mobjDocument;
         objContext.mobjLang = mobjSource.mobjLang;
+        objContext.mblnCurveLabels = mobjSource.mblnCurveLabels;
+        objContext.mblnLegend = mobjSource.mblnLegend || !mobjSource.mblnCurveLabels;
+        objContext.mstrFontName = strFont;
+        objContext.marrTitleBlock = arrTitleBlock;
+        const auto Label = [&](const char* apszKey) {
+            return mobjSource.mobjLang->LabelText(QStringLiteral("TitleBlock.") + QLatin1String(apszKey));
+        };
+        objContext.marrTitleBlock.push_back({Label("Study"), DocumentBaseName(), 1.0});
+        const TKVLDataObjectDictionary* objScaleEntry =
+            mobjSource.mobjScaleList ? ScaleEntry(*mobjSource.mobjScaleList, cstrScaleKindPrint, mobjOptions.mstrScaleName)
+                                     : nullptr;
+        objContext.marrTitleBlock.push_back(
+            {Label("Scale"), objScaleEntry ? objScaleEntry->ReadAsString(QStringLiteral("Name")) : mobjOptions.mstrScaleName,
+             1.0});
         mobjDocument->SetExtraPages(CADPageFactory()(objContext));
     }
 }

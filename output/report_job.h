@@ -37,6 +37,10 @@ struct TReportSource
     QString mstrDocumentPath;
     // The clock of the timestamp (tests fix it).
     std::function<QDateTime()> mevtNow;
+    // The chart's curve-label switch (the "Legend" command), which the CAD page follows.
+    bool mblnCurveLabels = true;
+    // A legend box on the CAD page even with curve labels on (without labels it always has one).
+    bool mblnLegend = false;
 };
 
 class TReportJob

@@ -1,5 +1,9 @@
 #include "output/report_preview.h"
 
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QUrl>
+
 #include "foundation/lang.h"
 #include "output/report_job.h"
 #include "output/select_scale_dialog.h"
@@ -322,7 +326,24 @@ void TFormPreview::ButtonSaveAsClick()
         strChosen = QFileDialog::getSaveFileName(this, QString(), strInitial, strFilter);
     if (strChosen.isEmpty())
         return;
-    mobjJob.Document().WritePdf(PdfFileName(strChosen), mobjJob.DocumentBaseName(), {strDocument});
+    const QString strPath = PdfFileName(strChosen);
+    mobjJob.Document().WritePdf(strPath, mobjJob.DocumentBaseName(), {strDocument});
+    bool blnOpen = false;
+    if (mevtConfirmOpenSaved) {
+        blnOpen = mevtConfirmOpenSaved(strPath);
+    } else {
+        QString strText = mobjLang.MessageText(QStringLiteral("ConfirmOpenPdf"));
+        strText = strText.isEmpty() ? QStringLiteral("The report was saved as\n%1\n\nDo you want to open it now?").arg(strPath)
+                                    : QString(strText).replace(QLatin1String("%s"), QDir::toNativeSeparators(strPath));
+        blnOpen = QMessageBox::question(this, windowTitle(), strText, QMessageBox::Yes | QMessageBox::No,
+                                        QMessageBox::No) == QMessageBox::Yes;
+    }
+    if (!blnOpen)
+        return;
+    if (mevtOpenFile)
+        mevtOpenFile(strPath);
+    else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(strPath));
 }
 
 void TFormPreview::ButtonOptionsClick()

@@ -84,6 +84,11 @@ public:
     std::function<QString(const QString& astrInitialPath, const QString& astrFilter)> mevtAskSaveName;
     std::function<int(TFormPreviewOptionDialog&)> mevtExecOptions;
     std::function<bool(QPrinter&)> mevtExecPrintDialog;
+    // After a PDF is written: tells the user where and asks whether to open it (true: open). The main
+    // window puts its message dialog here; without one a standard question box asks.
+    std::function<bool(const QString& astrPath)> mevtConfirmOpenSaved;
+    // Opens a written file with the program the system associates with it.
+    std::function<void(const QString& astrPath)> mevtOpenFile;
 
 protected:
     void keyPressEvent(QKeyEvent* aobjEvent) override;

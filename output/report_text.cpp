@@ -147,3 +147,36 @@ void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
     aobjPainter.drawText(arecBox, aintFlags, astrText);
     aobjPainter.restore();
 }
+
+void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText)
+{
+    const QString strText = astrText.simplified();
+    if (strText.isEmpty())
+        return;
+    constexpr int cintFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    aobjPainter.save();
+    QFont fntFont = afntFont;
+    const double dblBase = afntFont.pointSizeF() > 0 ? afntFont.pointSizeF() : 10.0;
+    // Measure on the painter's device so that the sizes are those that will be drawn.
+    const auto Fits = [&](const QFont& afntTry) {
+        const QFontMetricsF objMetrics(afntTry, aobjPainter.device());
+        const QRectF recNeeded = objMetrics.boundingRect(arecBox, cintFlags, strText);
+        return recNeeded.height() <= arecBox.height() + 0.5 && recNeeded.width() <= arecBox.width() + 0.5;
+    };
+    for (double dblSize = dblBase; dblSize >= dblBase * 2.0 / 3.0 - 1e-9; dblSize -= dblBase / 12.0) {
+        fntFont.setPointSizeF(dblSize);
+        if (Fits(fntFont))
+            break;
+    }
+    QString strShown = strText;
+    if (!Fits(fntFont)) {
+        // Still too long: as many whole lines as fit, the last one ending in an ellipsis.
+        const QFontMetricsF objMetrics(fntFont, aobjPainter.device());
+        const int intLines = std::max(1, int(arecBox.height() / objMetrics.lineSpacing()));
+        strShown = objMetrics.elidedText(strText, Qt::ElideRight, arecBox.width() * intLines * 0.95);
+    }
+    aobjPainter.setClipRect(arecBox, Qt::IntersectClip);
+    aobjPainter.setFont(fntFont);
+    aobjPainter.drawText(arecBox, cintFlags, strShown);
+    aobjPainter.restore();
+}

@@ -36,3 +36,7 @@ void DrawReportRuns(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
 // Draws plain text inside the box with the given flags (Qt::TextWordWrap wraps), clipped to it.
 void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
                     const QString& astrText, int aintFlags);
+// Draws a heading centred in the box, wrapped onto as many lines as the box holds; a text too long
+// for that is drawn smaller (down to two thirds of the font) and only then cut with an ellipsis, so
+// that neither end of a long title is lost.
+void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText);

@@ -107,6 +107,7 @@ TExportOptions GetExportOptions(const TKVLDataObject& aobjUserOptions, const QSt
         if (ReadFlag(objTrimming, strSide, true))
             objOptions.msetTrimming |= intBit;
     objOptions.mblnOpenFile = ReadFlag(objExport, "OpenFile", false);
+    objOptions.mblnLegend = ReadFlag(objExport, "Legend", false);
     return objOptions;
 }
 
@@ -124,4 +125,7 @@ void SetExportOptions(TKVLDataObject& aobjUserOptions, const QString& astrLangua
     WriteFlag(objTrimming, "Bottom", (aobjOptions.msetTrimming & tsBottom) != 0);
     WriteFlag(objTrimming, "Left", (aobjOptions.msetTrimming & tsLeft) != 0);
     WriteFlag(objExport, "OpenFile", aobjOptions.mblnOpenFile);
+    // Written only once chosen, so that an options file without a legend stays as it was.
+    if (aobjOptions.mblnLegend || objExport.Exists("Legend"))
+        WriteFlag(objExport, "Legend", aobjOptions.mblnLegend);
 }

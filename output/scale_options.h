@@ -35,6 +35,7 @@ struct TExportOptions
     QString mstrVersion;
     int msetTrimming = cintTrimAll;
     bool mblnOpenFile = false;
+    bool mblnLegend = false; // a legend box in the drawing ("Legend"; false when missing)
 };
 
 // "PreviewOptions": missing flags read as false; the scale key is this language's part of

@@ -1,6 +1,7 @@
 #include "output/scale_template_dxf.h"
 
 #include "foundation/data_object.h"
+#include "foundation/lang.h"
 #include "foundation/text_file.h"
 
 #include <QDir>
@@ -18,7 +19,40 @@ TScaleSheet TScaleSheet::FromDictionary(const TKVLDataObjectDictionary& aobjEntr
     objSheet.mstrTitle = aobjEntry.ReadAsString(QStringLiteral("Title"));
     objSheet.mstrAxisA = aobjEntry.ReadAsString(QStringLiteral("AxisA"));
     objSheet.mstrAxisS = aobjEntry.ReadAsString(QStringLiteral("AxisS"));
+    objSheet.mstrFontFile = aobjEntry.ReadAsString(QStringLiteral("Font"));
+    if (const TKVLDataObjectArray* arrLabels = aobjEntry.GetArray(QStringLiteral("TitleBlock"))) {
+        for (int i = 0; i < arrLabels->GetCount(); ++i)
+            objSheet.marrTitleBlockLabels.append(arrLabels->GetValue(i)->GetAsString());
+    } else {
+        objSheet.marrTitleBlockLabels = SheetTitleBlockLabels(aobjLang);
+    }
     return objSheet;
+}
+
+QStringList SheetTitleBlockLabels(const TKVLFmxLang& aobjLang)
+{
+    QStringList arrLabels;
+    for (const TTitleBlockEntry& objEntry : StudyTitleBlockEntries(TKVLDataObject(), aobjLang, QDateTime()))
+        arrLabels.append(objEntry.mstrLabel);
+    for (const char* apszKey : {"Study", "Scale"}) {
+        const QString strLabel = aobjLang.LabelText(QStringLiteral("TitleBlock.") + QLatin1String(apszKey));
+        arrLabels.append(strLabel.isEmpty() ? QString::fromLatin1(apszKey) : strLabel);
+    }
+    return arrLabels;
+}
+
+std::vector<TTitleBlockCell> SheetTitleBlockCells(double adblSheetWidth, double adblSheetHeight,
+                                                  std::vector<TTitleBlockEntry> aarrEntries)
+{
+    constexpr double cdblMargin = 10.0;
+    constexpr double cdblWidth = 90.0;
+    constexpr double cdblRow = 7.0;
+    constexpr int cintColumns = 2;
+    aarrEntries.resize(std::size_t(cintSheetTitleBlockCells));
+    const double dblHeight = TitleBlockRows(cintSheetTitleBlockCells, cintColumns) * cdblRow;
+    const QRectF recBox(adblSheetWidth - cdblMargin - cdblWidth, adblSheetHeight - cdblMargin - dblHeight, cdblWidth,
+                        dblHeight);
+    return LayoutTitleBlock(aarrEntries, recBox, cintColumns);
 }
 
 QString DxfVersionOfFormat(const QString& astrVersionTag)
@@ -42,8 +76,8 @@ const QDateTime cdtmTemplateDate(QDate(2026, 1, 1), QTime(0, 0));
 constexpr double cdblTextHeight = 2.5;
 constexpr double cdblTitleHeight = 3.5;
 constexpr double cdblFrameMargin = 10.0;
-constexpr double cdblTitleBlockWidth = 90.0;
-constexpr double cdblTitleBlockRow = 8.0;
+constexpr double cdblCellLabelHeight = 1.5;
+constexpr double cdblCellValueHeight = 2.5;
 
 using TPair = TKVLDxfGroupCodeValue;
 
@@ -234,7 +268,9 @@ private:
         auto objStyles = NewTable("STYLE", intTable);
         TKVLDxfItem& objStyle = AddEntry(*objStyles, intTable, "STYLE", "AcDbTextStyleTableRecord", Name("Standard", "STANDARD"));
         for (const TPair& objPair : {Real(40, 0), Real(41, 1), Real(50, 0), Short(71, 0), Real(42, cdblTextHeight),
-                                     Text(3, "txt"), Text(4, "")})
+                                     TPair(3, mobjSheet.mstrFontFile.isEmpty() ? QStringLiteral("txt")
+                                                                                : mobjSheet.mstrFontFile),
+                                     Text(4, "")})
             objStyle.AddPair(objPair);
         objTables->Append(std::move(objStyles));
 
@@ -386,12 +422,14 @@ private:
 
         // Grid: a line at every 1..9 times a power of ten inside the ranges; decades on their own layer.
         const auto Grid = [&](double adblMin, double adblMax, auto aevtLine) {
-            const int intFirst = int(std::floor(std::log10(adblMin) + 1e-9));
-            const int intLast = int(std::ceil(std::log10(adblMax) - 1e-9));
+            const int intFirst = int(std::floor(std::log10(adblMin) + 1e-6));
+            const int intLast = int(std::ceil(std::log10(adblMax) - 1e-6));
             for (int intPower = intFirst; intPower <= intLast; ++intPower) {
                 for (int intStep = 1; intStep <= 9; ++intStep) {
                     const double dblValue = intStep * std::pow(10.0, intPower);
-                    if (dblValue < adblMin * (1 - 1e-9) || dblValue > adblMax * (1 + 1e-9))
+                    // The range is kept in 32-bit floats: 0.1 comes back as 0.100000001, so a decade
+                    // is compared with a tolerance a float can resolve.
+                    if (dblValue < adblMin * (1 - 1e-6) || dblValue > adblMax * (1 + 1e-6))
                         continue;
                     aevtLine(dblValue, intStep == 1);
                 }
@@ -418,24 +456,28 @@ private:
         AddText(aobjEntities, {recRect.Left - 17.0, dblMidY}, cdblTitleHeight, mobjSheet.mstrAxisS, 1, 0, 90.0);
         AddText(aobjEntities, {dblMidX, recRect.Top + 6.0}, cdblTitleHeight * 1.5, mobjSheet.mstrTitle, 1, 0);
 
-        // Sheet frame and title block in the lower right corner.
+        // Sheet frame and title block in the lower right corner: the cells with their labels and the
+        // scale; the export fills in the study's values.
         const double dblRight = mobjSheet.mdblWidth - cdblFrameMargin;
         const double dblTop = mobjSheet.mdblHeight - cdblFrameMargin;
         AddRect(aobjEntities, strFrame, cdblFrameMargin, cdblFrameMargin, dblRight, dblTop);
-        const double dblBlockLeft = dblRight - cdblTitleBlockWidth;
-        const double dblBlockTop = cdblFrameMargin + 3 * cdblTitleBlockRow;
-        AddRect(aobjEntities, strFrame, dblBlockLeft, cdblFrameMargin, dblRight, dblBlockTop);
-        for (int intRow = 1; intRow < 3; ++intRow) {
-            const double dblY = cdblFrameMargin + intRow * cdblTitleBlockRow;
-            AddLine(aobjEntities, strFrame, {dblBlockLeft, dblY}, {dblRight, dblY});
+        std::vector<TTitleBlockEntry> arrEntries;
+        const QStringList arrLabels = mobjSheet.marrTitleBlockLabels.isEmpty() ? SheetTitleBlockLabels(TKVLFmxLang())
+                                                                                : mobjSheet.marrTitleBlockLabels;
+        for (const QString& strLabel : arrLabels)
+            arrEntries.push_back({strLabel, QString()});
+        arrEntries.resize(std::size_t(cintSheetTitleBlockCells));
+        arrEntries.back().mstrValue = mobjSheet.mstrName;
+        for (const TTitleBlockCell& objCell :
+             SheetTitleBlockCells(mobjSheet.mdblWidth, mobjSheet.mdblHeight, std::move(arrEntries))) {
+            const double dblCellTop = mobjSheet.mdblHeight - objCell.mrecBox.top();
+            const double dblCellBottom = mobjSheet.mdblHeight - objCell.mrecBox.bottom();
+            AddRect(aobjEntities, strFrame, objCell.mrecBox.left(), dblCellBottom, objCell.mrecBox.right(), dblCellTop);
+            AddText(aobjEntities, {objCell.mrecBox.left() + 0.8, dblCellTop - 0.8 - cdblCellLabelHeight},
+                    cdblCellLabelHeight, objCell.mstrLabel, 0, 0);
+            AddText(aobjEntities, {objCell.mrecBox.left() + 0.8, dblCellBottom + 1.2}, cdblCellValueHeight,
+                    objCell.mstrValue, 0, 0);
         }
-        const double dblTextX = dblBlockLeft + 2.0;
-        AddText(aobjEntities, {dblTextX, cdblFrameMargin + 2.5 * cdblTitleBlockRow}, cdblTextHeight,
-                mobjSheet.mstrTitle, 0, 2);
-        AddText(aobjEntities, {dblTextX, cdblFrameMargin + 1.5 * cdblTitleBlockRow}, cdblTextHeight,
-                mobjSheet.mstrName, 0, 2);
-        AddText(aobjEntities, {dblTextX, cdblFrameMargin + 0.5 * cdblTitleBlockRow}, cdblTextHeight,
-                QStringLiteral("Tessarine"), 0, 2);
     }
 
     const TScaleSheet& mobjSheet;

@@ -6,6 +6,7 @@
 // geometry the export places curves by cannot disagree.
 
 #include "output/cad_export.h"
+#include "output/title_block_layout.h"
 
 #include <QString>
 
@@ -24,10 +25,22 @@ struct TScaleSheet
     QString mstrTitle;       // "Title": the sheet's heading
     QString mstrAxisA;       // "AxisA": the current axis title
     QString mstrAxisS;       // "AxisS": the time axis title
+    // "TitleBlock": the labels of the title block's cells (else SheetTitleBlockLabels of the language)
+    QStringList marrTitleBlockLabels;
+    QString mstrFontFile; // "Font": the text style's font, one with the language's characters ("txt" when none)
 
     // The geometry is refused as TScaleGeometry::Read refuses it (messages in the language).
     static TScaleSheet FromDictionary(const TKVLDataObjectDictionary& aobjEntry, const TKVLFmxLang& aobjLang);
 };
+
+// The labels of a sheet's title block cells, in the order of StudyTitleBlockEntries, then the study
+// file and the scale.
+QStringList SheetTitleBlockLabels(const TKVLFmxLang& aobjLang);
+inline constexpr int cintSheetTitleBlockCells = 10;
+// The title block cells of a sheet (mm from the sheet's top-left corner, Y down): 90 mm wide in the
+// lower right corner, inside the frame. The texts are aarrEntries' (fewer entries leave cells empty).
+std::vector<TTitleBlockCell> SheetTitleBlockCells(double adblSheetWidth, double adblSheetHeight,
+                                                  std::vector<TTitleBlockEntry> aarrEntries);
 
 // "$ACADVER" of a format's version tag ("R12" AC1009, "2000" AC1015, "2004" AC1018, "2007" AC1021,
 // "2010" AC1024, "2013" AC1027, "2018" AC1032); empty for a tag that names no version.

@@ -123,6 +123,10 @@ TFormSelectScaleDialog::TFormSelectScaleDialog(QWidget* aobjParent, const TKVLFm
     objOptions->addLayout(objTrim, 1, 1);
     objLayout->addLayout(objOptions);
 
+    mobjLegend = new QCheckBox("Legend", this);
+    mobjLegend->setObjectName("CheckBoxLegend");
+    objLayout->addWidget(mobjLegend);
+
     mobjOpenFile = new QCheckBox("Open file after output.", this);
     mobjOpenFile->setObjectName("CheckBoxOpenFile");
     mobjOpenFile->setChecked(true);
@@ -159,6 +163,7 @@ void TFormSelectScaleDialog::Setup(const QList<TScaleListEntry>& aarrScales,
     mobjFormat->setCurrentIndex(ChooseFormatRow(aarrFormats, aobjOptions.mstrVersion));
     SetTrimming(aobjOptions.msetTrimming);
     mobjOpenFile->setChecked(aobjOptions.mblnOpenFile);
+    mobjLegend->setChecked(aobjOptions.mblnLegend);
 }
 
 QCheckBox* TFormSelectScaleDialog::TrimBox(int aintSide) const
@@ -195,6 +200,11 @@ int TFormSelectScaleDialog::SelectedFormatRow() const
 bool TFormSelectScaleDialog::OpenFile() const
 {
     return mobjOpenFile->isChecked();
+}
+
+bool TFormSelectScaleDialog::Legend() const
+{
+    return mobjLegend->isChecked();
 }
 
 void TFormSelectScaleDialog::RectangleDrawClick()
@@ -236,9 +246,10 @@ bool ChooseExportScale(QWidget* aobjParent, const TKVLFmxLang& aobjLang,
     aobjChoice.mobjFormat = arrFormats[intFormat];
     aobjChoice.msetTrimming = objDialog.GetTrimming();
     aobjChoice.mblnOpenFile = objDialog.OpenFile();
+    aobjChoice.mblnLegend = objDialog.Legend();
     SetExportOptions(aobjUserOptions, aobjLang.Language(),
                      {aobjChoice.mstrScaleKey, aobjChoice.mobjFormat.mstrVersion, aobjChoice.msetTrimming,
-                      aobjChoice.mblnOpenFile});
+                      aobjChoice.mblnOpenFile, aobjChoice.mblnLegend});
     if (aevtSaveOptions)
         aevtSaveOptions();
     aobjChoice.mstrTemplatePath = ExportTemplateFilePath(astrScaleFolder, aobjScaleList,

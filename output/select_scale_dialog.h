@@ -1,7 +1,7 @@
 #pragma once
 
 // The export-scale dialog: the user picks an export scale, the CAD file version and the sides to
-// trim, and whether the file opens after output. ChooseExportScale runs the whole choice as the export
+// trim, whether the drawing gets a legend and whether the file opens after output. ChooseExportScale runs the whole choice as the export
 // command needs it and returns the template file to start from.
 
 #include "output/scale.h"
@@ -37,6 +37,7 @@ public:
     int SelectedScaleRow() const;
     int SelectedFormatRow() const;
     bool OpenFile() const;
+    bool Legend() const;
 
     // Clicking the preview: all four sides set clears them all, anything else sets them all.
     void RectangleDrawClick();
@@ -54,6 +55,7 @@ private:
     QCheckBox* mobjTrimBottom = nullptr;
     QCheckBox* mobjTrimLeft = nullptr;
     QCheckBox* mobjOpenFile = nullptr;
+    QCheckBox* mobjLegend = nullptr;
     QWidget* mobjPreview = nullptr;
     int msetTrimming = 0;
 };
@@ -65,6 +67,7 @@ struct TExportScaleChoice
     TScaleFormat mobjFormat;
     int msetTrimming = 0;
     bool mblnOpenFile = false;
+    bool mblnLegend = false;
     QString mstrTemplatePath;
 };
 

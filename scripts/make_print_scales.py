@@ -14,7 +14,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources
 
 # Strokes on a 4 x 6 cell; (advance, segments).
 GLYPHS = {
-    "0": (4, [(0, 0, 4, 0), (4, 0, 4, 6), (4, 6, 0, 6), (0, 6, 0, 0)]),
+    "0": (4, None),  # an oval, built below: a rectangle reads as a missing glyph
     "1": (4, [(2, 0, 2, 6), (2, 6, 1, 5), (1, 0, 3, 0)]),
     "2": (4, [(0, 6, 4, 6), (4, 6, 4, 3), (4, 3, 0, 3), (0, 3, 0, 0), (0, 0, 4, 0)]),
     "3": (4, [(0, 6, 4, 6), (4, 6, 4, 0), (4, 0, 0, 0), (0, 3, 4, 3)]),
@@ -34,6 +34,14 @@ GLYPHS = {
     "]": (2.5, [(0, 7, 2, 7), (2, 7, 2, -1), (2, -1, 0, -1)]),
 }
 GAP = 1.2
+
+
+def _oval(cx, cy, rx, ry, n=20):
+    pts = [(cx + rx * math.sin(2 * math.pi * k / n), cy + ry * math.cos(2 * math.pi * k / n)) for k in range(n + 1)]
+    return [(x1, y1, x2, y2) for (x1, y1), (x2, y2) in zip(pts, pts[1:])]
+
+
+GLYPHS["0"] = (4, _oval(2, 3, 2, 3))
 
 
 def text_width(text, height):

@@ -103,10 +103,27 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
         strInitial = astrInitial;
         return mobjFolder.Root() + "/Feeder.PDF";
     };
+    // The written file is confirmed with its path, and opened only when the user says so.
+    QStringList arrConfirmed, arrOpened;
+    bool blnOpen = false;
+    objPreview.mevtConfirmOpenSaved = [&](const QString& astrPath) {
+        arrConfirmed << astrPath;
+        return blnOpen;
+    };
+    objPreview.mevtOpenFile = [&](const QString& astrPath) { arrOpened << astrPath; };
     objPreview.ButtonSaveAsClick();
     EXPECT_EQ(strInitial, mobjFolder.Root() + "/radial-feeder.pdf");
     EXPECT_TRUE(QFile::exists(mobjFolder.Root() + "/Feeder.PDF"));
     EXPECT_FALSE(QFile::exists(mobjFolder.Root() + "/Feeder.PDF.pdf"));
+    EXPECT_EQ(arrConfirmed, QStringList{mobjFolder.Root() + "/Feeder.PDF"});
+    EXPECT_TRUE(arrOpened.isEmpty());
+    blnOpen = true;
+    objPreview.ButtonSaveAsClick();
+    EXPECT_EQ(arrOpened, QStringList{mobjFolder.Root() + "/Feeder.PDF"});
+    // A cancelled save dialog writes and asks nothing.
+    objPreview.mevtAskSaveName = [](const QString&, const QString&) { return QString(); };
+    objPreview.ButtonSaveAsClick();
+    EXPECT_EQ(arrConfirmed.size(), 2);
 
     // Options: without a page OK is off; a new choice is saved at once and the report rebuilt.
     objPreview.mevtExecOptions = [&](TFormPreviewOptionDialog& aobjDialog) {

@@ -54,7 +54,9 @@ TEST(SystemParameters, BuiltInTextHoldsTheModelConstantsAndDefaults)
                                           "MMS", "CMC", "T", "TOOLS"}));
     EXPECT_EQ(objSys.FindAndReadAsString("DeviceSettings.MCCB.CurveColor"), "#004080");
     EXPECT_EQ(objSys.FindAndReadAsString("ExportOptions.Version"), "");
-    EXPECT_EQ(objSys.FindAndReadAsString("ExportOptions.Trimming.Top"), "false");
+    // Curves are cut at the sheet by default, as the command line cuts them: one study, one drawing.
+    for (const char* pszSide : {"Top", "Right", "Bottom", "Left"})
+        EXPECT_EQ(objSys.FindAndReadAsString(QStringLiteral("ExportOptions.Trimming.") + pszSide), "true") << pszSide;
     EXPECT_EQ(objSys.FindAndReadAsString("PreviewOptions.PrintPages.CAD"), "true");
 }
 

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -18,6 +19,7 @@
 
 #include <csignal>
 #include <deque>
+#include <optional>
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -206,13 +208,16 @@ public:
     {
         marrUpdateLists.push_back(aarrRows);
     }
-    bool EditDiagramProperties(QString& astrCaption, QString& astrDescription) override
+    bool EditDiagramProperties(TDiagramProperties& aobjProperties) override
     {
-        marrShownProperties << astrCaption << astrDescription;
+        marrShownProperties << aobjProperties.mstrCaption << aobjProperties.mstrDescription;
+        mobjShownTitleBlock = aobjProperties.mobjTitleBlock;
         if (!mblnPropertiesOk)
             return false;
-        astrCaption = mstrNewCaption;
-        astrDescription = mstrNewDescription;
+        aobjProperties.mstrCaption = mstrNewCaption;
+        aobjProperties.mstrDescription = mstrNewDescription;
+        if (mobjNewTitleBlock)
+            aobjProperties.mobjTitleBlock = *mobjNewTitleBlock;
         return true;
     }
 
@@ -235,6 +240,8 @@ public:
     bool mblnPropertiesOk = true;
     QString mstrNewCaption;
     QString mstrNewDescription;
+    TTitleBlock mobjShownTitleBlock;
+    std::optional<TTitleBlock> mobjNewTitleBlock; // none: the dialog leaves the title block as shown
 };
 
 QByteArray ReadBytes(const QString& astrPath)
@@ -699,6 +706,77 @@ TEST_F(DocumentTest, DiagramPropertiesStoreTheTextsOfTheCurrentLanguage)
     EXPECT_EQ(mobjWindow->marrShownProperties.mid(4),
               (QStringList{"Main switchboard", "Line 1\r\nLine 2\r\n"}));
     EXPECT_EQ(mobjWindow->mobjEdit.ReadAsString("Caption"), "English=`Main switchboard`\tJapanese=`主`");
+}
+
+TEST_F(DocumentTest, TitleBlockRoundTripsAndAStudyWithoutOneSavesByteForByte)
+{
+    mobjWindow->mobjEdit.WriteAsString("Caption", "English=`Feeder`");
+    const QString strPath = SaveStudy("plain.tsnd", {"KM-400", "KM-100"});
+    const QByteArray bytOriginal = ReadBytes(strPath);
+    ASSERT_FALSE(bytOriginal.isEmpty());
+
+    // Opened, the dialog confirmed without a change, saved again: the same bytes.
+    mobjDocument->OpenDocument(strPath);
+    mobjWindow->mstrNewCaption = "Feeder";
+    mobjDocument->DiagramProperties();
+    EXPECT_TRUE(mobjWindow->mobjShownTitleBlock.IsEmpty());
+    EXPECT_FALSE(mobjDocument->IsDocumentModified());
+    mobjDocument->SaveDocument(Path("unchanged.tsnd"));
+    EXPECT_EQ(ReadBytes(Path("unchanged.tsnd")), bytOriginal);
+
+    // Filled in, saved and opened again: every field comes back, and the dialog shows them.
+    TTitleBlock objBlock;
+    const QStringList arrValues{"Plant 3 extension", "Aldgate Foods", "K. Ito", "M. Sato",
+                                "2026-03-04",        "B",            "E-1023-04"};
+    for (int i = 0; i < TTitleBlock::tbfCount; ++i)
+        objBlock.SetValue(TTitleBlock::TField(i), arrValues[i]);
+    mobjWindow->mobjNewTitleBlock = objBlock;
+    mobjDocument->DiagramProperties();
+    EXPECT_TRUE(mobjDocument->IsDocumentModified());
+    mobjDocument->SaveDocument(Path("filled.tsnd"));
+    mobjDocument->OpenDocument(Path("filled.tsnd"));
+    EXPECT_EQ(TTitleBlock::Read(*mobjWindow->mobjEdit.Data()), objBlock);
+    EXPECT_EQ(mobjWindow->mobjEdit.FindAndReadAsString("TitleBlock.DrawingNo"), "E-1023-04");
+    mobjWindow->mobjNewTitleBlock.reset();
+    mobjDocument->DiagramProperties();
+    EXPECT_EQ(mobjWindow->mobjShownTitleBlock, objBlock);
+
+    // Every field emptied: the key goes, and the file is the one without a title block again.
+    mobjWindow->mobjNewTitleBlock = TTitleBlock();
+    mobjDocument->DiagramProperties();
+    EXPECT_FALSE(mobjWindow->mobjEdit.Data()->Exists("TitleBlock"));
+    mobjDocument->SaveDocument(Path("emptied.tsnd"));
+    EXPECT_EQ(ReadBytes(Path("emptied.tsnd")), bytOriginal);
+}
+
+TEST_F(DocumentTest, PropertiesDialogEditsTheTitleBlockInBothLanguages)
+{
+    TFormDiagramProperty objDialog(nullptr, mobjLang);
+    TDiagramProperties objIn{"Caption", "Line 1", {}};
+    objIn.mobjTitleBlock.SetValue(TTitleBlock::tbfClient, "Aldgate Foods");
+    objDialog.SetProperties(objIn);
+    EXPECT_EQ(objDialog.EditTitleBlock(TTitleBlock::tbfClient)->text(), "Aldgate Foods");
+    objDialog.EditTitleBlock(TTitleBlock::tbfRevision)->setText("  C ");
+    const TDiagramProperties objOut = objDialog.Properties();
+    EXPECT_EQ(objOut.mobjTitleBlock.Value(TTitleBlock::tbfClient), "Aldgate Foods");
+    EXPECT_EQ(objOut.mobjTitleBlock.Value(TTitleBlock::tbfRevision), "C");
+    EXPECT_EQ(objOut.mstrCaption, "Caption");
+
+    // Every field is labelled from the language file, in English and in Japanese.
+    for (const char* pszLanguage : {"English", "Japanese"}) {
+        TKVLFmxLang objLang;
+        objLang.SetFolder(TSN_BIN_DIR "/Languages");
+        objLang.SetLanguage(pszLanguage);
+        TFormDiagramProperty objTranslated(nullptr, &objLang);
+        for (int i = 0; i < TTitleBlock::tbfCount; ++i) {
+            const QString strName = QStringLiteral("Label") + QLatin1String(TTitleBlock::Key(TTitleBlock::TField(i)));
+            const auto* objLabel = objTranslated.findChild<QLabel*>(strName);
+            ASSERT_NE(objLabel, nullptr) << strName.toStdString();
+            EXPECT_EQ(objLabel->text(), objLang.UIText("FormDiagramProperty." + strName)) << pszLanguage;
+            EXPECT_FALSE(objLabel->text().isEmpty());
+            EXPECT_FALSE(objLang.LabelText(TTitleBlock::LabelKey(TTitleBlock::TField(i))).isEmpty());
+        }
+    }
 }
 
 TEST_F(DocumentTest, DialogsLimitTheirTextsAndTranslateTheirColumns)

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 
@@ -440,5 +442,114 @@ print(sorted(Counter((e.dxf.layer, e.dxftype()) for e in doc.modelspace() if e.d
             TKVLDxf::GetCorrectLayerName(QStringLiteral("$2-KM-63 Größe"), DxfVersionHasLongNames(strVersion));
         EXPECT_EQ(S(arrLines.at(1)), S(QStringLiteral("[(('$1-KM-400', '%1'), 3), (('%2', '%1'), 1), (('$3-MARK', 'CIRCLE'), 1)]")
                                             .arg(strPolyline, strSecond)));
+    }
+}
+
+namespace {
+
+// The TEXT entities of a drawing by layer, their texts in order.
+std::map<QString, QStringList> TextsByLayer(const TKVLDxf& aobjDxf)
+{
+    std::map<QString, QStringList> objTexts;
+    for (const auto& objEntity : aobjDxf.EntitiesSection()->Items()) {
+        if (objEntity->Key() == QLatin1String("TEXT"))
+            objTexts[objEntity->PairValue(8)].append(objEntity->PairValue(1));
+    }
+    return objTexts;
+}
+
+int Count(const std::vector<const TKVLDxfItem*>& aarrItems, const char* apszType)
+{
+    return int(std::count_if(aarrItems.begin(), aarrItems.end(),
+                             [&](const TKVLDxfItem* objItem) { return objItem->Key() == QLatin1String(apszType); }));
+}
+
+} // namespace
+
+// The drawing names its curves without the program: each item's label (number and title) on its own
+// layer, a leader where the label had to move, the text tools, the legend and the title block's values.
+TEST_F(TCadExportTest, LabelsTextsLegendAndTitleBlockStandInEveryVersion)
+{
+    SetItems({Item(mobjChart, "MCCB", "ThermalMagnetic", "KM-400", true, {carrCurve}),
+              Item(mobjChart, "MCCB", "ThermalMagnetic", "KM-100", true, {carrCurve}),
+              QStringLiteral(R"({"Data": {"Category": "TOOLS", "SubCategory": "Text"},
+"Properties": {"Visible": true, "Text": "English=`Fault 12 kA`", "Position": "3000,300", "FontSize": 9}})"),
+              Item(mobjChart, "MCCB", "ThermalMagnetic", "KM-OFF", false, {carrCurve})});
+    TKVLDataObject objDocument;
+    objDocument.Parse(QStringLiteral(
+        R"({"Caption": "English=`Plant 3, 高圧 incomer`", "TitleBlock": {"Project": "Plant 3", "DrawingNo": "E-1023"}})"));
+    mobjSource.mblnCurveLabels = true;
+    mobjSource.mblnLegend = true;
+    SetSheetAnnotations(mobjSource, objDocument, QSizeF(Sheet().mdblWidth, Sheet().mdblHeight), QStringLiteral("plant3"),
+                        QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
+    for (const QString& strVersion : {cstrDxfVersionR12, cstrDxfVersion2000, cstrDxfVersion2007}) {
+        SCOPED_TRACE(S(strVersion));
+        const std::unique_ptr<TKVLDxf> objDxf = Export(strVersion);
+        const std::map<QString, QStringList> objTexts = TextsByLayer(*objDxf);
+        EXPECT_EQ(mobjResult.mintLabels, 2);
+        EXPECT_EQ(mobjResult.mintTexts, 1);
+        EXPECT_EQ(objTexts.at(QStringLiteral("$1-KM-400")), QStringList{"1. KM-400"});
+        EXPECT_EQ(objTexts.at(QStringLiteral("$2-KM-100")), QStringList{"2. KM-100"});
+        EXPECT_EQ(objTexts.count(QStringLiteral("$4-KM-OFF")), 0u); // hidden items say nothing
+        EXPECT_EQ(objTexts.at(QStringLiteral("TEXT")), QStringList{"Fault 12 kA"});
+        EXPECT_EQ(objTexts.at(QStringLiteral("LEGEND")), (QStringList{"1. KM-400", "2. KM-100"}));
+        // Both curves start at one point: the second label moved, and only it has a leader.
+        EXPECT_EQ(Count(OnLayer(*objDxf, QStringLiteral("$1-KM-400")), "LINE"), 1); // its legend stroke
+        EXPECT_EQ(Count(OnLayer(*objDxf, QStringLiteral("$2-KM-100")), "LINE"), 2); // stroke and leader
+        const QStringList& arrBlock = objTexts.at(QStringLiteral("TITLE-BLOCK"));
+        const QString strTitle = DxfVersionHasLongNames(strVersion)
+                                     ? QStringLiteral("Plant 3, 高圧 incomer")
+                                     : QStringLiteral("Plant 3, \\U+9AD8\\U+5727 incomer");
+        EXPECT_TRUE(arrBlock.contains(strTitle)) << S(arrBlock.join('|'));
+        for (const char* pszValue : {"Plant 3", "E-1023", "2026-05-04", "plant3"})
+            EXPECT_TRUE(arrBlock.contains(QString::fromUtf8(pszValue))) << pszValue;
+        // The template's own cells carry the labels and the scale.
+        const QStringList& arrSheet = objTexts.at(QStringLiteral("SCALE-TEXT"));
+        for (const char* pszLabel : {"Project", "Drawing No.", "Checked by", "Scale", "A3"})
+            EXPECT_TRUE(arrSheet.contains(QString::fromLatin1(pszLabel))) << pszLabel;
+    }
+
+    // Without the options nothing but the curves is added.
+    mobjSource.mblnCurveLabels = false;
+    mobjSource.mblnLegend = false;
+    mobjSource.marrTitleBlock.clear();
+    const std::unique_ptr<TKVLDxf> objPlain = Export(cstrDxfVersion2000);
+    EXPECT_EQ(mobjResult.mintLabels, 0);
+    const std::map<QString, QStringList> objPlainTexts = TextsByLayer(*objPlain);
+    EXPECT_EQ(objPlainTexts.count(QStringLiteral("LEGEND")) + objPlainTexts.count(QStringLiteral("TITLE-BLOCK")) +
+                  objPlainTexts.count(QStringLiteral("$1-KM-400")),
+              0u);
+}
+
+// Each decade line of a shipped template is numbered, the lowest included: a range kept in 32-bit
+// floats reads 0.1 A as 0.100000001 and must not lose that decade.
+TEST(ScaleTemplates, EveryDecadeOfEveryShippedSheetIsNumbered)
+{
+    const QString strFolder = QStringLiteral(TSN_SOURCE_DIR "/resources/Languages/English/Scale");
+    TKVLDataObject objList;
+    objList.SetItemsText(ReadTextFile(strFolder + QStringLiteral("/Scale.conf")));
+    objList.Parse();
+    const TKVLFmxLang objLang;
+    const struct
+    {
+        const char* mpszKey;
+        QStringList marrNumbers;
+    } arrCases[] = {
+        {"A4L-30", {"0.1", "1", "10", "100", "1000", "10000", "0.01", "0.1", "1", "10", "100", "1000"}},
+        {"A3P-50", {"1", "10", "100", "1000", "10000", "100000", "0.01", "0.1", "1", "10", "100", "1000", "10000"}},
+    };
+    for (const auto& objCase : arrCases) {
+        SCOPED_TRACE(objCase.mpszKey);
+        const TScaleSheet objSheet = TScaleSheet::FromDictionary(
+            *ScaleEntry(*objList.Data(), cstrScaleKindExport, QString::fromLatin1(objCase.mpszKey)), objLang);
+        const std::unique_ptr<TKVLDxf> objDxf = BuildScaleTemplate(objSheet, cstrDxfVersion2000);
+        QStringList arrNumbers;
+        for (const auto& objEntity : objDxf->EntitiesSection()->Items()) {
+            const QString strText = objEntity->PairValue(1);
+            if (objEntity->Key() == QLatin1String("TEXT") && !strText.isEmpty() &&
+                strText.front().isDigit() && objEntity->PairValue(40).toDouble() > 2.0)
+                arrNumbers.append(strText);
+        }
+        EXPECT_EQ(arrNumbers, objCase.marrNumbers);
     }
 }

@@ -4,9 +4,11 @@
 #include "chart/chart_scene.h"
 #include "curves/component_pairing.h"
 #include "diagram/document_host.h"
+#include "diagram/title_block.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/text_file.h"
+#include "output/cad_report_page.h"
 #include "output/report.h"
 #include "output/report_document.h"
 #include "output/report_job.h"
@@ -122,10 +124,10 @@ TEST_F(ReportTest, RowsComeFromEachClassAndTheVoltageOnlyWithATransformer)
     EXPECT_FALSE(arrRows[0].mimgSymbol.isNull());
     EXPECT_FALSE(arrRows[0].mimgManufacturerLogo.isNull());
 
-    // A transformer names the system voltage; an item without a class keeps number, symbol and logo.
+    // A transformer names the system voltage; an item without a class keeps number and symbol.
     mobjDocument.Data()->WriteAsInteger("Voltage", 6600);
     TKVLDataObjectDictionary* objTransformer = mobjDocument.Data()->GetArray("Components")->AddDictionary();
-    objTransformer->Parse("{\"Data\": {\"Category\": \"T\", \"SubCategory\": \"\"}, "
+    objTransformer->Parse("{\"Data\": {\"Category\": \"T\", \"SubCategory\": \"\", \"Manufacturer\": \"Korvane Electric\"}, "
                           "\"Properties\": {\"Symbol\": \"Transformer\"}}",
                           0);
     CreateReport(*mobjHost, mobjDocument, mobjLang, cdtmNow, objVariables, arrRows);
@@ -135,6 +137,8 @@ TEST_F(ReportTest, RowsComeFromEachClassAndTheVoltageOnlyWithATransformer)
     EXPECT_FALSE(objLast.mimgSymbol.isNull());
     EXPECT_TRUE(objLast.mstrModelNo.isEmpty() && objLast.mstrSettingsU.isEmpty() &&
                 objLast.mstrLabel.isEmpty());
+    // A transformer or a drawing tool is no maker's product: no logo, even from a maker's catalogue.
+    EXPECT_TRUE(objLast.mimgManufacturerLogo.isNull());
 }
 
 TEST_F(ReportTest, SettingsTagsBecomeStyledRuns)
@@ -188,7 +192,7 @@ TEST_F(ReportTest, ALongStudySpansPagesWithHeadersRepeatedAndEveryRowWhole)
                                                       QString::number(intPage), strPdf, "-"});
         SCOPED_TRACE(intPage);
         EXPECT_TRUE(strText.contains("Model No.") && strText.contains("Settings"));
-        EXPECT_TRUE(strText.contains(QString("Page %1 of %2").arg(intPage - 1).arg(intDiagramPages)));
+        EXPECT_TRUE(strText.contains(QString("Page %1 of %2").arg(intPage).arg(1 + intDiagramPages)));
         const int intRows = intPage == 2 ? ReportLayout::FirstPageRows() : ReportLayout::FollowingPageRows();
         for (int r = 0; r < intRows && intNextRow <= 200; ++r, ++intNextRow)
             EXPECT_TRUE(
@@ -199,6 +203,56 @@ TEST_F(ReportTest, ALongStudySpansPagesWithHeadersRepeatedAndEveryRowWhole)
     const QString strFirst = RunTool("pdftotext", {"-f", "2", "-l", "2", strPdf, "-"});
     EXPECT_TRUE(strFirst.contains("Incomer, main LV switchboard"));
     EXPECT_TRUE(strFirst.contains("Rated Current : 1600A"));
+}
+
+// One count runs through the whole report, whatever section a page belongs to, and every page carries
+// the study's title block; a long title wraps instead of losing its ends.
+TEST_F(ReportTest, PagesAreNumberedAcrossTheWholeReportAndEachCarriesTheTitleBlock)
+{
+    ASSERT_TRUE(mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/substation.tsnd", mobjDocument).isEmpty());
+    mobjHost->SetupChart();
+    const QString strTitle = QStringLiteral("Main substation 6.6 kV / 400 V with transformer T1 and the outgoing "
+                                            "feeders to the packing hall, the cold store and the boiler house (as built)");
+    mobjDocument.Data()->WriteAsString("Caption", "English=`" + strTitle + "`");
+    TTitleBlock objBlock;
+    objBlock.SetValue(TTitleBlock::tbfProject, "Plant 3 extension");
+    objBlock.SetValue(TTitleBlock::tbfDrawingNo, "E-1023-04");
+    objBlock.Write(*mobjDocument.Data());
+
+    TKVLDataObject objList;
+    objList.Parse(ReadTextFile(cstrLanguages + "/English/Scale/Scale.conf"));
+    TReportSource objSource = Source();
+    objSource.mobjScaleList = objList.Data();
+    objSource.mstrScaleFolder = cstrLanguages + "/English/Scale";
+    RegisterCadReportPage();
+    TReportJob objJob(objSource);
+    objJob.ApplyOptions({true, true, true, GetDefaultScaleName(*objList.Data(), cstrScaleKindPrint), true, true});
+    objJob.Prepare();
+    const int intPages = objJob.Document().PageCount();
+    ASSERT_EQ(intPages, 4); // chart, diagram, coordination and CAD pages
+    for (int i = 0; i < intPages; ++i)
+        EXPECT_EQ(objJob.Document().PageNoText(i), QString("Page %1 of %2").arg(i + 1).arg(intPages));
+
+    QTemporaryDir objDir;
+    const QString strPdf = objDir.filePath("report.pdf");
+    objJob.Document().WritePdf(strPdf, objJob.DocumentBaseName());
+    if (RunTool("pdfinfo", {strPdf}).isEmpty())
+        GTEST_SKIP() << "poppler tools are not installed";
+    for (int intPage = 1; intPage <= intPages; ++intPage) {
+        SCOPED_TRACE(intPage);
+        const QString strText =
+            RunTool("pdftotext", {"-f", QString::number(intPage), "-l", QString::number(intPage), strPdf, "-"})
+                .simplified();
+        EXPECT_TRUE(strText.contains(QString("Page %1 of %2").arg(intPage).arg(intPages)));
+        if (intPage == intPages)
+            continue; // the CAD page carries its title block on the sheet picture
+        EXPECT_TRUE(strText.contains("Plant 3 extension") && strText.contains("E-1023-04"));
+        EXPECT_FALSE(strText.contains(QRegularExpression("Page \\d+ of \\d+.*Page \\d+ of")));
+        if (intPage <= 2) {
+            EXPECT_TRUE(strText.contains("Main substation")) << strText.toStdString();
+            EXPECT_TRUE(strText.contains("(as built)")) << strText.toStdString();
+        }
+    }
 }
 
 TEST_F(ReportTest, PdfEmbedsEveryFontInEnglishAndJapanese)
@@ -226,6 +280,9 @@ TEST_F(ReportTest, PdfEmbedsEveryFontInEnglishAndJapanese)
         const QString strText = RunTool("pdftotext", {strPdf, "-"});
         if (QString(strLanguage) == "Japanese") {
             EXPECT_TRUE(strText.contains("放射状フィーダ 400 V"));
+            // 月 and 日 come out as themselves, not as the Kangxi radicals that share their glyphs.
+            EXPECT_TRUE(strText.contains("2026年3月4日")) << strText.toStdString();
+            EXPECT_FALSE(strText.contains(QChar(0x2F49)) || strText.contains(QChar(0x2F47)));
             EXPECT_TRUE(strText.contains(mobjLang.LabelText("Report.Header.Settings")));
         }
     }
