@@ -152,21 +152,21 @@ void CreateReport(ITSNComponentHost& aobjHost, const TKVLDataObject& aobjDocumen
             objRow.mimgManufacturerLogo = *itrLogo;
         }
 
-        if (TTSNComponentClassPtr objClass =
-                TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
-            TTSNReportRow objColumns;
-            try {
+        try {
+            if (TTSNComponentClassPtr objClass =
+                    TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *objComponent)) {
+                TTSNReportRow objColumns;
                 objClass->Print(*objComponent, objColumns);
-            } catch (const TKVLError&) {
-                continue; // left out of the table (HideUnreadableItems names it), the rest is printed
+                objRow.mstrLabel = objColumns.value("Label");
+                objRow.mstrModelNo = objColumns.value("ModelNo");
+                objRow.mstrCaption = objColumns.value("Caption");
+                objRow.mstrDescription = objColumns.value("Description");
+                objRow.mstrSettingsU = TidyAmperes(objColumns.value("SettingsU"));
+                objRow.mstrSettingsL = TidyAmperes(objColumns.value("SettingsL"));
+                objRow.mstrVoltage = objColumns.value("Voltage");
             }
-            objRow.mstrLabel = objColumns.value("Label");
-            objRow.mstrModelNo = objColumns.value("ModelNo");
-            objRow.mstrCaption = objColumns.value("Caption");
-            objRow.mstrDescription = objColumns.value("Description");
-            objRow.mstrSettingsU = TidyAmperes(objColumns.value("SettingsU"));
-            objRow.mstrSettingsL = TidyAmperes(objColumns.value("SettingsL"));
-            objRow.mstrVoltage = objColumns.value("Voltage");
+        } catch (const TKVLError&) {
+            continue; // left out of the table (HideUnreadableItems names it), the rest is printed
         }
         aobjDataSet.push_back(std::move(objRow));
     }

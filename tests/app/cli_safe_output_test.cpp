@@ -28,7 +28,7 @@ struct TRun
     QString mstrErr;
 };
 
-TRun Run(const QStringList& aarrArgs)
+TRun RunCommand(const QStringList& aarrArgs)
 {
     QString lstrOut, lstrErr;
     QTextStream lobjOut(&lstrOut);
@@ -130,7 +130,7 @@ TEST(CliSafeOutput, AnOutputThatIsTheStudyIsRefused)
     };
     for (const QStringList& larrCommand : larrCommands) {
         SCOPED_TRACE(larrCommand.join(u' ').toStdString());
-        const TRun lrecRun = Run(larrCommand);
+        const TRun lrecRun = RunCommand(larrCommand);
         EXPECT_EQ(lrecRun.mintCode, cintCliFailed) << lrecRun.mstrErr.toStdString();
         EXPECT_TRUE(lrecRun.mstrErr.contains(u"input"_qs)) << lrecRun.mstrErr.toStdString();
         EXPECT_EQ(ReadAll(lstrStudy), lbytStudy);
@@ -146,7 +146,7 @@ TEST(CliSafeOutput, OneFileACurveIsWrittenAllOrNone)
     QTemporaryDir lobjDir;
     QDir(lobjDir.path()).mkdir(u"all"_qs);
     const TRun lrecAll =
-        Run({u"points"_qs, cstrExampleStudy, u"--csv"_qs, lobjDir.filePath(u"all/out.csv"_qs)});
+        RunCommand({u"points"_qs, cstrExampleStudy, u"--csv"_qs, lobjDir.filePath(u"all/out.csv"_qs)});
     ASSERT_EQ(lrecAll.mintCode, cintCliOk) << lrecAll.mstrErr.toStdString();
     const QStringList larrNames = Entries(lobjDir.filePath(u"all"_qs));
     ASSERT_GE(larrNames.size(), 3);
@@ -155,7 +155,7 @@ TEST(CliSafeOutput, OneFileACurveIsWrittenAllOrNone)
     // A folder where a middle one would go.
     QDir(lobjDir.path()).mkpath(u"some/"_qs + larrNames.at(larrNames.size() / 2));
     const TRun lrecSome =
-        Run({u"points"_qs, cstrExampleStudy, u"--csv"_qs, lobjDir.filePath(u"some/out.csv"_qs)});
+        RunCommand({u"points"_qs, cstrExampleStudy, u"--csv"_qs, lobjDir.filePath(u"some/out.csv"_qs)});
     EXPECT_EQ(lrecSome.mintCode, cintCliFailed);
     EXPECT_TRUE(lrecSome.mstrErr.contains(larrNames.at(larrNames.size() / 2)))
         << lrecSome.mstrErr.toStdString();
@@ -168,9 +168,10 @@ TEST(CliSafeOutput, OneFileACurveIsWrittenAllOrNone)
 TEST(CliSafeOutput, UnreadableItemsAreLeftOutAndNamedOnce)
 {
     QTemporaryDir lobjDir;
-    QFile lobjSource(QStringLiteral(TSN_SOURCE_DIR "/examples/radial-feeder.txt"));
-    ASSERT_TRUE(lobjSource.open(QIODevice::ReadOnly));
-    QString lstrText = QString::fromUtf8(lobjSource.readAll());
+    // The example's text with its drawn curves and catalogue data, as "cat" prints it.
+    const TRun lrecCat = RunCommand({u"cat"_qs, cstrExampleStudy});
+    ASSERT_EQ(lrecCat.mintCode, cintCliOk);
+    QString lstrText = lrecCat.mstrOut;
     // Item 2 with "Visible": "NON", item 3 with a rating its report row cannot read, and a text tool
     // appended at the end (item 6) as the tool button appends it: with a text but no position yet.
     const qsizetype lintSecond = lstrText.indexOf(u"\"ModelNo\": \"KM-400\""_qs);
@@ -192,7 +193,7 @@ TEST(CliSafeOutput, UnreadableItemsAreLeftOutAndNamedOnce)
         lobjFile.write(lstrText.toUtf8());
     }
     const QString lstrStudy = lobjDir.filePath(u"bad.tsnd"_qs);
-    const TRun lrecPack = Run({u"pack"_qs, u"--catalogue"_qs, u"--draw"_qs, lstrTextFile, lstrStudy});
+    const TRun lrecPack = RunCommand({u"pack"_qs, lstrTextFile, lstrStudy});
     ASSERT_EQ(lrecPack.mintCode, cintCliOk) << lrecPack.mstrErr.toStdString();
 
     const struct
@@ -207,7 +208,7 @@ TEST(CliSafeOutput, UnreadableItemsAreLeftOutAndNamedOnce)
     };
     for (const auto& c : larrCases) {
         SCOPED_TRACE(c.marrArgs.join(u' ').toStdString());
-        const TRun lrecRun = Run(c.marrArgs);
+        const TRun lrecRun = RunCommand(c.marrArgs);
         EXPECT_EQ(lrecRun.mintCode, cintCliOk) << lrecRun.mstrErr.toStdString();
         EXPECT_GT(QFileInfo(c.marrArgs.last()).size(), 1000);
         const QStringList larrWarnings =

@@ -53,6 +53,7 @@ TEST_F(CurveInfoTest, ListsTheDrawnCurveAndExportsItAsCsv)
 
     QTemporaryDir lobjDir;
     const QString lstrPath = lobjDir.filePath(u"curve.csv"_qs);
+    // The grid's currents are on the chart's axis: the header names its voltage (the host's 6600 V).
     EXPECT_TRUE(lobjForm.ExportTo(lstrPath));
     QFile lobjFile(lstrPath);
     ASSERT_TRUE(lobjFile.open(QIODevice::ReadOnly));
@@ -61,7 +62,7 @@ TEST_F(CurveInfoTest, ListsTheDrawnCurveAndExportsItAsCsv)
     // little).
     ASSERT_EQ(larrLines.size(), 5);
     EXPECT_TRUE(larrLines.last().isEmpty());
-    EXPECT_EQ(larrLines[0], "A,s\r");
+    EXPECT_EQ(larrLines[0], "A at 6600 V,s\r");
     EXPECT_EQ(larrLines[1], "2.000,0.01\r");
     const QList<QByteArray> larrLast = larrLines[3].trimmed().split(',');
     ASSERT_EQ(larrLast.size(), 2);
