@@ -1,6 +1,7 @@
 #include "app/main_window_studies.h"
 
 #include "app/main_window.h"
+#include "app/main_window_history.h"
 #include "app/message_dialog.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
@@ -38,6 +39,7 @@ TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
     if (objPane == nullptr)
         throw TKVLError(QStringLiteral("The main window has no component browser pane."));
     mobjBrowser = new TComponentBrowser(objPane, mobjForm.MultiLang(), std::move(objContext));
+    mobjDocument.SetHistory(&mobjForm.History().History());
     BindActions();
 }
 
@@ -69,12 +71,12 @@ void TFormMainStudies::Append()
     if (mobjBrowser->SelectedCategory().isEmpty() || intID < 0)
         return;
     ITSNComponentHost& objHost = ComponentHost();
-    {
+    mobjForm.History().RecordAppend([&] {
         TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfID(objHost, intID);
         if (!objClass)
             throw TKVLError(MultiLang().MessageFormat("ErrorUndefinedComponent", {QString::number(intID)}));
         objClass->Append();
-    }
+    });
     if (const int intCount = DiagramItemCount(); intCount > 0)
         objHost.SelectDiagramItem(intCount - 1);
     mobjForm.DiagramPane().List().setFocus();

@@ -1,4 +1,5 @@
 #include "diagram/document.h"
+#include "diagram/study_history.h"
 
 #include "curves/component_class.h"
 #include "curves/component_host.h"
@@ -15,6 +16,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUndoStack>
 
 #include <cstring>
 
@@ -409,6 +411,8 @@ QString QtFileDialogFilter(const QString& astrFilter)
 
 bool TDiagramDocument::IsDocumentModified() const
 {
+    if (mobjHistory)
+        return mobjHistory->IsModified();
     const TKVLDataObject& objReference =
         IsNewDocument() ? mobjWindow.DocumentNew() : mobjWindow.DocumentOpen();
     return !mobjWindow.DocumentEdit().Compare(objReference);
@@ -437,6 +441,8 @@ void TDiagramDocument::ResetDocument()
     TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
     objEdit.SetItems(mobjWindow.DocumentNew().Items());
     objEdit.Parse();
+    if (mobjHistory)
+        mobjHistory->Clear();
     mobjWindow.SetFilePath(QString());
 }
 
@@ -474,6 +480,8 @@ void TDiagramDocument::LoadStudy(const QString& astrPath, const TKVLDataObject& 
     objHost.ChartScene().SetTitle(ChartTitle());
 
     TKVLDataObjectArray* objComponents = ComponentsOf(objEdit);
+    if (mobjHistory)
+        mobjHistory->Clear();
     if (objComponents == nullptr)
         return;
     const QStringList arrNotices =
@@ -497,7 +505,22 @@ void TDiagramDocument::SaveDocument(const QString& astrPath)
     TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
     objOpen.SetItems(arrLines);
     objOpen.Parse();
+    if (mobjHistory)
+        mobjHistory->SetClean();
     mobjWindow.SetFilePath(astrPath);
+}
+
+bool TDiagramDocument::OpenRecovered(const QString& astrRecoveryPath, const QString& astrStudyPath)
+{
+    TKVLDataObject objStudy;
+    if (!ReadStudyFile(astrRecoveryPath, objStudy))
+        return false;
+    LoadStudy(astrStudyPath, objStudy);
+    // What is on disk under that name is older than what was recovered.
+    if (mobjHistory)
+        mobjHistory->Stack().resetClean();
+    mobjWindow.UpdateUIState();
+    return true;
 }
 
 bool TDiagramDocument::ConfirmSaveIfModified()
@@ -599,12 +622,28 @@ void TDiagramDocument::DiagramProperties()
     if (!mobjWindow.EditDiagramProperties(strCaption, strDescription))
         return;
     // A text left as it was is not written back: OK alone must not make the document modified.
+    const QString strCaptionBefore = objEdit.Data()->Exists(QStringLiteral("Caption"))
+                                         ? objEdit.Data()->GetValue(QStringLiteral("Caption"))->ToString()
+                                         : QString();
+    const QString strDescriptionBefore = objEdit.Data()->Exists(QStringLiteral("Description"))
+                                             ? objEdit.Data()->GetValue(QStringLiteral("Description"))->ToString()
+                                             : QString();
     if (strCaption != objLang.LocaleText(strCaptionText))
         objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, strCaption));
     const QString strDescriptionLines = LinesToText(TextToLines(strDescription));
     if (strDescriptionLines != LinesToText(TextToLines(objLang.LocaleText(strDescriptionText))))
         objEdit.WriteAsString(QStringLiteral("Description"),
                               objLang.SetLocaleText(strDescriptionText, strDescriptionLines));
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> objStep = mobjHistory->NewStep(
+            mobjHistory->StepText(QStringLiteral("StudyProperties"), QStringLiteral("Change the study properties")));
+        for (const auto& [strKey, strBefore] : {std::pair{QStringLiteral("Caption"), strCaptionBefore},
+                                                std::pair{QStringLiteral("Description"), strDescriptionBefore}}) {
+            const TKVLDataObjectItem* objNow = objEdit.Data()->GetValue(strKey);
+            objStep->RecordValue(strKey, strBefore, objNow ? objNow->ToString() : QString());
+        }
+        mobjHistory->Push(std::move(objStep));
+    }
     mobjWindow.ComponentHost().ChartScene().SetTitle(ChartTitle());
     mobjWindow.UpdateUIState();
 }
