@@ -2,6 +2,8 @@
 
 #include "app/glyphs.h"
 #include "app/main_window_coordination.h"
+#include "app/main_window_history.h"
+#include "app/main_window_recovery.h"
 #include "app/main_window_preferences.h"
 #include "app/main_window_report.h"
 #include "app/main_window_studies.h"
@@ -12,6 +14,7 @@
 #include "app/main_window_export.h"
 #include "app/startup.h"
 #include "chart/chart.h"
+#include "diagram/diagram_pane.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -52,6 +55,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <cmath>
@@ -120,6 +124,8 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     // The DXF export binds its actions itself.
     new TFormMainExport(*this);
     SetupDiagramAndChart();
+    mobjHistory = new TFormMainHistory(*this);
+    mobjDiagramPane->SetHistory(&mobjHistory->History());
     // The catalogue browser and the document actions bind themselves to the controls and actions.
     new TFormMainStudies(*this);
     new TFormMainVoltage(*this);
@@ -127,6 +133,7 @@ TFormMain::TFormMain(QWidget* aobjParent) : QMainWindow(aobjParent)
     new TFormMainPreferences(*this);
     new TFormMainTools(*this);
     new TFormMainCoordination(*this);
+    mobjRecovery = new TFormMainRecovery(*this);
 
     mobjPanelFormMask = new QWidget(this);
     mobjPanelFormMask->setObjectName("PanelFormMask");
@@ -169,8 +176,9 @@ void TFormMain::MultiLangChanged()
     for (QMenu* objPopup : {mobjPopupMenuChart, mobjPopupMenuDiagram})
         TranslateForm(objPopup, *mobjMultiLang);
     // Alt and the letter open a menu whatever language its title is in.
-    for (const auto& [strName, chrKey] : {std::pair{"ActionMainMenuFile", u'F'}, std::pair{"ActionMainMenuOptions", u'O'},
-                                          std::pair{"ActionMainMenuHelp", u'H'}})
+    for (const auto& [strName, chrKey] :
+         {std::pair{"ActionMainMenuFile", u'F'}, std::pair{"ActionMainMenuEdit", u'E'},
+          std::pair{"ActionMainMenuOptions", u'O'}, std::pair{"ActionMainMenuHelp", u'H'}})
         Action(strName)->setText(WithAccessKey(Action(strName)->text(), QChar(chrKey)));
     menuBar()->setUpdatesEnabled(true);
 
@@ -219,7 +227,10 @@ void TFormMain::LoadScaleList()
 
 void TFormMain::UpdateCaption()
 {
-    setWindowTitle(QString("%1 - %2").arg(mstrAppTitle, FileNameWithoutExtension()));
+    // The desktop's convention: the file's name, a mark while it has unsaved changes, the program's
+    // name. Ending in the program's name keeps the platform from adding it a second time.
+    setWindowTitle(QString("%1[*] \u2014 %2").arg(FileName(), mstrAppTitle));
+    setWindowModified(IsDocumentModified());
 }
 
 void TFormMain::SetCategoryList(QComboBox* aobjList, bool ablnCustom) const
@@ -278,8 +289,18 @@ QString TFormMain::FileNameWithoutExtension() const
 
 bool TFormMain::IsDocumentModified() const
 {
+    // Every edit is a step of the history: the study is modified exactly when the history is away
+    // from the state last saved (or opened).
+    if (mobjHistory)
+        return mobjHistory->History().IsModified();
     const TKVLFmxStrList& objReference = IsNewDocument() ? *mobjDocumentNew : *mobjDocumentOpen;
     return !mobjDocumentEdit->Compare(objReference);
+}
+
+void TFormMain::EditComponents(const QString& astrStep, const QList<int>& aarrIndexes,
+                               const std::function<void()>& aevtEdit)
+{
+    mobjHistory->EditComponents(astrStep, aarrIndexes, aevtEdit);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -295,6 +316,8 @@ void TFormMain::UpdateUIState()
                                             "ActionToolBarFileSave",
                                             "ActionMainMenuFile_FileSaveAs",
                                             "ActionMainMenuFile_FileClose",
+                                            "ActionMainMenuEdit_Undo",
+                                            "ActionMainMenuEdit_Redo",
                                             "ActionMainMenuFile_Export",
                                             "ActionToolBarExport",
                                             "ActionMainMenuFile_ExportChartPng",
@@ -379,8 +402,14 @@ void TFormMain::UpdateUIState()
           "ActionMainMenuFile_ExportChartSvg", "ActionMainMenuFile_ExportStudyCsv", "ActionMainMenuFile_PrintPreview",
           "ActionToolBarPrint", "ActionMainMenuFile_Print"})
         Enable(strName, intCount > 0);
-    Enable("ActionMainMenuFile_FileSave", blnModified && blnHasFile);
+    // Save on a study that has never been saved asks for a name, as Save As does.
+    Enable("ActionMainMenuFile_FileSave", blnModified || !blnHasFile);
     Enable("ActionToolBarFileSave", blnModified || !blnHasFile);
+    setWindowModified(blnModified);
+    if (mobjHistory) {
+        Enable("ActionMainMenuEdit_Undo", mobjHistory->Stack().canUndo());
+        Enable("ActionMainMenuEdit_Redo", mobjHistory->Stack().canRedo());
+    }
 
     const bool blnSelected = intSelected >= 0;
     Enable("ActionDiagramItemProperties", blnSelected);
@@ -543,6 +572,8 @@ void TFormMain::StoreUserOptions()
 
 void TFormMain::FormClose()
 {
+    // A clean end: whatever was not saved was given up on purpose.
+    mobjRecovery->Discard();
     if (mdblConfFormatNo > 0) {
         try {
             StoreUserOptions();

@@ -30,6 +30,8 @@ class TChart;
 class TChartView;
 class TDiagramPane;
 class TFormSplash;
+class TFormMainHistory;
+class TFormMainRecovery;
 class TKVLDataObject;
 class TKVLFmxColorDialog;
 class TKVLFmxLang;
@@ -45,6 +47,10 @@ struct TStartupParams
     std::optional<QLocale> mobjLocale;
     bool mblnShowSplash = true;
     int mintSplashMilliseconds = 4000;
+    // The recovery copy of a study with unsaved changes: how often it is written, and where (empty:
+    // the configuration folder, beside the user options).
+    int mintRecoveryMilliseconds = 2 * 60 * 1000;
+    QString mstrRecoveryFolder;
 };
 
 // The program's main window: it owns everything that lives as long as the program runs (folders,
@@ -156,6 +162,15 @@ public:
 
     void UpdateUIState();
     void UpdateStatusBar();
+
+    // The study's undo history (main_window_history.cpp).
+    TFormMainHistory& History() const { return *mobjHistory; }
+    // The recovery copy of the study (main_window_recovery.cpp).
+    TFormMainRecovery& Recovery() const { return *mobjRecovery; }
+    // Runs an edit of the components at those positions (a label dragged, a setting changed outside
+    // their dialogs) and records what it changed as one undoable step named astrStep; the components
+    // are drawn again on undo and redo.
+    void EditComponents(const QString& astrStep, const QList<int>& aarrIndexes, const std::function<void()>& aevtEdit);
     // Re-labels the window after a language change (also once at start-up).
     void MultiLangChanged();
     // Fills a list with "ID: name" per category of the configuration that the catalogue holds.
@@ -305,4 +320,8 @@ private:
     QTimer* mobjTimerInit = nullptr;
     QTimer* mobjTimerCloseSplashScreen = nullptr;
     QPointer<TFormSplash> mobjSplash;
+    TFormMainHistory* mobjHistory = nullptr;
+    TFormMainRecovery* mobjRecovery = nullptr;
+    int mintRecoveryMilliseconds = 0;
+    QString mstrRecoveryFolder;
 };

@@ -120,6 +120,8 @@ const TActionDef carrActions[] = {
     {"ActionMainMenuFile_PrintPreview", "Print Preview", "Print"},
     {"ActionMainMenuFile_Print", "Print", ""},
     {"ActionMainMenuFile_Exit", "Exit", "Exit"},
+    {"ActionMainMenuEdit_Undo", "Undo", ""},
+    {"ActionMainMenuEdit_Redo", "Redo", ""},
     {"ActionMainMenuOptions_Preferences", "Preferences", "Preferences"},
     {"ActionMainMenuHelp_ShowHelp", "Help", "Help"},
     {"ActionMainMenuHelp_ShowAbout", "About", "About"},
@@ -249,6 +251,10 @@ void TFormMain::BuildActions()
     Action("ActionMainMenuFile_FileSaveAs")->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     Action("ActionToolBarExit")->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Action("ActionMainMenuFile_Print")->setShortcut(QKeySequence::Print);
+    Action("ActionMainMenuEdit_Undo")->setShortcut(QKeySequence::Undo);
+    // Both keys people use for Redo, whatever the desktop's own choice is.
+    Action("ActionMainMenuEdit_Redo")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     Action("ActionMainMenuHelp_ShowHelp")->setShortcut(QKeySequence::HelpContents);
     // Points and the debug copies exist only in their command-line modes.
     for (const char* strName : {"ActionDiagramItemShowPoints", "MenuItemDiagram_ItemPropertyData",
@@ -281,6 +287,7 @@ void TFormMain::BuildMenus()
              "ActionMainMenuFile_ExportChartSvg", "ActionMainMenuFile_ExportStudyCsv", "",
              "ActionMainMenuFile_DiagramProperties", "", "ActionMainMenuFile_PrintPreview",
              "ActionMainMenuFile_Print", "", "ActionMainMenuFile_FileClose", "ActionToolBarExit"});
+    AddMenu("MenuItemEdit", "ActionMainMenuEdit", "Edit", {"ActionMainMenuEdit_Undo", "ActionMainMenuEdit_Redo"});
     AddMenu("MenuItemOptions", "ActionMainMenuOptions", "Options", {"ActionToolBarPreferences"});
     AddMenu("MenuItemHelp", "ActionMainMenuHelp", "Help",
             {"ActionMainMenuHelp_ShowHelp", "ActionMainMenuHelp_ShowAbout"});

@@ -1,6 +1,7 @@
 #include "app/main_window_coordination.h"
 
 #include "app/main_window.h"
+#include "app/main_window_history.h"
 #include "chart/chart.h"
 #include "chart/chart_scene.h"
 #include "curves/component_pairing.h"
@@ -223,8 +224,14 @@ void TFormMainCoordination::SetSelectedUpstream(int aintUpstream)
         if (lobjUpstream && !IsProtectiveComponent(*lobjUpstream))
             return;
     }
-    EnsureItemId(*lobjSelected);
-    SetUpstream(*lobjSelected, lobjUpstream);
+    TFormMainHistory& lobjHistory = mobjForm.History();
+    lobjHistory.EditComponents(
+        lobjHistory.History().StepText(QStringLiteral("Pair"), QStringLiteral("Pair %s"),
+                                       lobjHistory.ComponentTitle(lintSelected)),
+        {lintSelected, aintUpstream}, [&] {
+            EnsureItemId(*lobjSelected);
+            SetUpstream(*lobjSelected, lobjUpstream);
+        });
     Refresh();
     mobjForm.UpdateUIState();
 }
@@ -280,7 +287,13 @@ void TFormMainCoordination::PairByPosition()
         !mobjForm.ShowMessage(mobjForm.MultiLang().MessageFormat(QStringLiteral("ConfirmPairByPosition"), {}),
                               TTSNHostMessage::Confirmation))
         return;
-    ::PairByPosition(*lobjComponents);
+    QList<int> larrAll;
+    for (int i = 0; i < lobjComponents->GetCount(); ++i)
+        larrAll << i;
+    TFormMainHistory& lobjHistory = mobjForm.History();
+    lobjHistory.EditComponents(
+        lobjHistory.History().StepText(QStringLiteral("PairByPosition"), QStringLiteral("Pair by position")), larrAll,
+        [&] { ::PairByPosition(*lobjComponents); });
     Refresh();
     mobjForm.UpdateUIState();
 }

@@ -1,12 +1,15 @@
 #include "app/main_window_preferences.h"
 
 #include "app/main_window.h"
+#include "app/main_window_history.h"
 #include "app/message_dialog.h"
 #include "chart/chart.h"
 #include "foundation/color_dialog.h"
 #include "foundation/data_object.h"
 #include "foundation/text_file.h"
 #include "prefs/preferences.h"
+
+#include <QUndoStack>
 
 #include <memory>
 
@@ -50,12 +53,17 @@ void TFormMainPreferences::Preferences()
 
 void TFormMain::ApplyPreferences(int aintDefaultVoltage)
 {
-    // New documents start at the default voltage; the open one takes it too.
+    // New documents start at the default voltage. A preference is no edit of the open study: only a
+    // new one nobody has touched yet, which is still the template, takes it too.
     mobjDocumentNew->WriteAsInteger("Voltage", aintDefaultVoltage);
+    mobjDocumentNew->SetItemsText(mobjDocumentNew->ToString());
     ApplyCustomColorsAndViewBox();
     ApplyChartViewBox();
     UpdateCurveColor();
-    mobjDocumentEdit->WriteAsInteger("Voltage", aintDefaultVoltage);
+    const TKVLDataObjectArray* objComponents = DocumentComponents();
+    if (IsNewDocument() && !IsDocumentModified() && History().Stack().count() == 0 &&
+        (objComponents == nullptr || objComponents->GetCount() == 0))
+        mobjDocumentEdit->WriteAsInteger("Voltage", aintDefaultVoltage);
     UpdateVoltage();
     UpdateUIState();
     UpdateStatusBar();

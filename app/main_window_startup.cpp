@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 #include "diagram/chart_view.h"
+#include "app/main_window_recovery.h"
 
 #include "app/application.h"
 #include "app/glyphs.h"
@@ -76,6 +77,9 @@ void TFormMain::FormCreate(const TStartupParams& aobjParams)
     Action("ActionChartVisibleLegend")->setChecked(true);
     mblnFilterEnabled = false;
     mrecLastComponentPropertyDialogPos = QPoint(INT_MAX, INT_MAX);
+
+    mintRecoveryMilliseconds = aobjParams.mintRecoveryMilliseconds;
+    mstrRecoveryFolder = aobjParams.mstrRecoveryFolder;
 
     // 2.-4. Program file, folders, command line.
     mstrAppVersion = cstrAppVersion;
@@ -349,7 +353,10 @@ void TFormMain::TimerInitTimer()
     // error is shown as any unhandled one, and the start goes on.
     if (!strLanguageError.isEmpty())
         TApplication::ShowUncaughtError(strLanguageError);
-    if (!mstrParamOpenFileName.isEmpty() && mevtOpenDocument)
+    // A study recovered after a crash comes before the one named on the command line.
+    const bool blnRecovered = mobjRecovery->Start(
+        mstrRecoveryFolder.isEmpty() ? mobjFolders.mstrConfFolder : mstrRecoveryFolder, mintRecoveryMilliseconds);
+    if (!blnRecovered && !mstrParamOpenFileName.isEmpty() && mevtOpenDocument)
         mevtOpenDocument(mstrParamOpenFileName);
 }
 

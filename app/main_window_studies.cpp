@@ -2,6 +2,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_coordination.h"
+#include "app/main_window_history.h"
 #include "app/message_dialog.h"
 #include "app/recent_studies.h"
 #include "curves/component_class.h"
@@ -43,6 +44,7 @@ TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
     if (objPane == nullptr)
         throw TKVLError(QStringLiteral("The main window has no component browser pane."));
     mobjBrowser = new TComponentBrowser(objPane, mobjForm.MultiLang(), std::move(objContext));
+    mobjDocument.SetHistory(&mobjForm.History().History());
     BindActions();
     CreateRecentStudiesMenu();
 }
@@ -110,12 +112,12 @@ void TFormMainStudies::Append()
     if (mobjBrowser->SelectedCategory().isEmpty() || intID < 0)
         return;
     ITSNComponentHost& objHost = ComponentHost();
-    {
+    mobjForm.History().RecordAppend([&] {
         TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfID(objHost, intID);
         if (!objClass)
             throw TKVLError(MultiLang().MessageFormat("ErrorUndefinedComponent", {QString::number(intID)}));
         objClass->Append();
-    }
+    });
     if (const int intCount = DiagramItemCount(); intCount > 0)
         objHost.SelectDiagramItem(intCount - 1);
     mobjForm.DiagramPane().List().setFocus();

@@ -1,6 +1,7 @@
 #include "app/main_window_tools.h"
 
 #include "app/main_window.h"
+#include "app/main_window_history.h"
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
 #include "devices/tools/tools.h"
@@ -102,13 +103,17 @@ void TFormMainTools::AppendTool(const QString& astrModelNo, TPreset aenmPreset)
                      [&](const TTSNComponentListItem& i) { return i.mstrModelNo == astrModelNo; });
     if (lobjItem == larrItems.end())
         return;
-    {
+    bool lblnFound = false;
+    mobjForm.History().RecordAppend([&] {
         TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfID(mobjForm, lobjItem->mintID);
         if (!lobjClass)
             return;
+        lblnFound = true;
         ApplyPreset(*lobjClass, aenmPreset);
         lobjClass->Append();
-    }
+    });
+    if (!lblnFound)
+        return;
     if (const TKVLDataObjectArray* lobjComponents = mobjForm.DocumentComponents();
         lobjComponents != nullptr && lobjComponents->GetCount() > 0)
         mobjForm.SelectDiagramItem(lobjComponents->GetCount() - 1);

@@ -2,9 +2,11 @@
 
 #include "app/form_edit_voltage.h"
 #include "app/main_window.h"
+#include "app/main_window_history.h"
 #include "app/message_dialog.h"
 #include "curves/component_class.h"
 #include "diagram/diagram_pane.h"
+#include "foundation/data_object.h"
 #include "library/component_database.h"
 
 #include <QAbstractButton>
@@ -52,7 +54,16 @@ void TFormMainVoltage::ApplyVoltage(int aintVoltage)
     objNew.WriteAsInteger(QStringLiteral("Voltage"), aintVoltage);
     // A new document starts from the template's text.
     objNew.SetItemsText(objNew.ToString());
+    TKVLDataObjectDictionary* objRoot = mobjForm.DocumentEdit().Data();
+    const TKVLDataObjectItem* objBefore = objRoot->GetValue(QStringLiteral("Voltage"));
+    const QString strBefore = objBefore ? objBefore->ToString() : QString();
     mobjForm.DocumentEdit().WriteAsInteger(QStringLiteral("Voltage"), aintVoltage);
+    TStudyHistory& objHistory = mobjForm.History().History();
+    std::unique_ptr<TStudyStep> objStep = objHistory.NewStep(
+        objHistory.StepText(QStringLiteral("BaseVoltage"), QStringLiteral("Change the base voltage")));
+    objStep->RecordValue(QStringLiteral("Voltage"), strBefore, objRoot->GetValue(QStringLiteral("Voltage"))->ToString());
+    objStep->SetSelection(mobjForm.SelectedIndex(), mobjForm.SelectedIndex());
+    objHistory.Push(std::move(objStep));
     mobjForm.UpdateVoltage();
     mobjForm.UpdateUIState();
     mobjForm.UpdateStatusBar();
@@ -72,12 +83,10 @@ void TFormMainVoltage::AppendTransformer()
     });
     if (itRow == arrRows.end())
         return;
-    {
-        TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfID(mobjForm, itRow->mintID);
-        if (!objClass)
-            return;
-        objClass->Append();
-    }
+    mobjForm.History().RecordAppend([&] {
+        if (TTSNComponentClassPtr objClass = TTSNComponentFactory::GetInstanceOfID(mobjForm, itRow->mintID))
+            objClass->Append();
+    });
     QListWidget& objList = mobjForm.DiagramPane().List();
     if (objList.count() > 0)
         mobjForm.SelectDiagramItem(objList.count() - 1);

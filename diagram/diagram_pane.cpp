@@ -6,10 +6,13 @@
 #include "curves/component_class.h"
 #include "diagram/diagram_pane_symbols.h"
 #include "diagram/document.h"
+#include "diagram/study_history.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -261,12 +264,23 @@ void TDiagramPane::ToggleVisibility(int aintIndex)
         PropertiesOf(lobjComponents->GetValue(aintIndex)->AsDictionary());
     const bool lblnVisible =
         !(lobjProperties && lobjProperties->ReadAsBoolean(QStringLiteral("Visible"), true));
-    VisibleDiagramItem(aintIndex, lblnVisible);
+    QList<int> larrIndexes{aintIndex};
     const QListWidgetItem* lobjItem = mobjList->item(aintIndex);
     if (lobjItem && lobjItem->checkState() == Qt::Checked && CheckedCount() > 1) {
         for (int i = 0; i < mobjList->count(); ++i)
             if (i != aintIndex && mobjList->item(i)->checkState() == Qt::Checked)
-                VisibleDiagramItem(i, lblnVisible);
+                larrIndexes << i;
+    }
+    const TComponentWatch lobjWatch(lobjComponents, larrIndexes);
+    for (int i : larrIndexes)
+        VisibleDiagramItem(i, lblnVisible);
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep =
+            mobjHistory->NewStep(lblnVisible ? StepText(QStringLiteral("Show"), QStringLiteral("Show %s"), aintIndex)
+                                             : StepText(QStringLiteral("Hide"), QStringLiteral("Hide %s"), aintIndex));
+        lobjWatch.Record(*lobjStep, Components());
+        lobjStep->SetSelection(aintIndex, aintIndex);
+        Push(std::move(lobjStep));
     }
     SelectItem(aintIndex);
     Call(mobjHooks.mevtUpdateUIState);
@@ -319,6 +333,12 @@ void TDiagramPane::MoveUp()
     if (lintSelected <= 0 || Components() == nullptr || lintSelected >= Components()->GetCount())
         return;
     Exchange(lintSelected, lintSelected - 1);
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep =
+            mobjHistory->NewStep(StepText(QStringLiteral("MoveUp"), QStringLiteral("Move %s up"), lintSelected - 1));
+        lobjStep->RecordMoved(lintSelected, lintSelected - 1);
+        Push(std::move(lobjStep));
+    }
     AfterReorder(lintSelected - 1);
 }
 
@@ -329,6 +349,12 @@ void TDiagramPane::MoveDown()
         lintSelected + 1 >= Components()->GetCount())
         return;
     Exchange(lintSelected, lintSelected + 1);
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep = mobjHistory->NewStep(
+            StepText(QStringLiteral("MoveDown"), QStringLiteral("Move %s down"), lintSelected + 1));
+        lobjStep->RecordMoved(lintSelected, lintSelected + 1);
+        Push(std::move(lobjStep));
+    }
     AfterReorder(lintSelected + 1);
 }
 
@@ -353,13 +379,12 @@ void TDiagramPane::TimerDiagramItemDroppedTimer()
     if (lobjComponents == nullptr || lintFrom < 0 || lintTo < 0 || lintFrom >= lobjComponents->GetCount() ||
         lintTo >= lobjComponents->GetCount() || lintFrom >= mobjList->count() || lintTo >= mobjList->count())
         return;
-    lobjComponents->Move(lintFrom, lintTo);
-    {
-        const TItemUpdate lobjUpdate(*mobjList);
-        QListWidgetItem* lobjItem = mobjList->takeItem(lintFrom);
-        mobjList->insertItem(lintTo, lobjItem);
-        for (int i = qMin(lintFrom, lintTo); i <= qMax(lintFrom, lintTo); ++i)
-            mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
+    MoveComponent(lintFrom, lintTo);
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep =
+            mobjHistory->NewStep(StepText(QStringLiteral("Move"), QStringLiteral("Move %s"), lintTo));
+        lobjStep->RecordMoved(lintFrom, lintTo);
+        Push(std::move(lobjStep));
     }
     Call(mobjHooks.mevtUpdateVoltage);
     Call(mobjHooks.mevtUpdateUIState);
@@ -420,20 +445,47 @@ void TDiagramPane::Duplicate()
         lobjComponents->Delete(lintCopy);
         throw;
     }
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep = mobjHistory->NewStep(
+            StepText(QStringLiteral("Duplicate"), QStringLiteral("Duplicate %s"), lintSelected));
+        lobjStep->RecordInserted(lintCopy);
+        lobjStep->SetSelection(lintSelected, lintCopy);
+        Push(std::move(lobjStep));
+    }
     SelectItem(lintCopy);
     Call(mobjHooks.mevtUpdateVoltage);
     Call(mobjHooks.mevtUpdateUIState);
     Call(mobjHooks.mevtDocumentChanged);
 }
 
-void TDiagramPane::RemoveComponent(int aintIndex)
+void TDiagramPane::RemoveComponent(int aintIndex, TStudyStep* aobjStep)
 {
     TKVLDataObjectArray* lobjComponents = Components();
     if (TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary()) {
-        TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjComponent);
         // Whoever named it as upstream device is left unpaired rather than pointing at nothing.
-        ClearReferencesTo(*lobjComponents, ComponentItemId(*lobjComponent));
+        const QString lstrItemId = ComponentItemId(*lobjComponent);
+        QList<int> larrReferring;
+        for (int i = 0; !lstrItemId.isEmpty() && i < lobjComponents->GetCount(); ++i)
+            if (const TKVLDataObjectDictionary* lobjOther = lobjComponents->GetValue(i)->AsDictionary();
+                lobjOther && UpstreamItemId(*lobjOther) == lstrItemId)
+                larrReferring << i;
+        const TComponentWatch lobjWatch(lobjComponents, larrReferring);
+        ClearReferencesTo(*lobjComponents, lstrItemId);
+        if (aobjStep)
+            lobjWatch.Record(*aobjStep, lobjComponents);
     }
+    if (aobjStep)
+        aobjStep->RecordRemoving(aintIndex);
+    TakeComponent(aintIndex);
+}
+
+void TDiagramPane::TakeComponent(int aintIndex)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintIndex < 0 || aintIndex >= lobjComponents->GetCount())
+        return;
+    if (TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary())
+        TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjComponent);
     lobjComponents->Delete(aintIndex);
     if (aintIndex < mobjList->count()) {
         const TItemUpdate lobjUpdate(*mobjList);
@@ -441,6 +493,82 @@ void TDiagramPane::RemoveComponent(int aintIndex)
         for (int i = aintIndex; i < mobjList->count(); ++i)
             mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
     }
+}
+
+void TDiagramPane::InsertComponent(int aintIndex, std::unique_ptr<TKVLDataObjectDictionary> aobjComponent)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || !aobjComponent)
+        return;
+    const int lintIndex = std::clamp(aintIndex, 0, lobjComponents->GetCount());
+    TKVLDataObjectDictionary& lobjComponent = *aobjComponent;
+    lobjComponents->Insert(lintIndex, std::move(aobjComponent));
+    const int lintItemsBefore = mobjList->count();
+    QString lstrNotice;
+    try {
+        if (TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, lobjComponent))
+            lobjClass->Load(lobjComponent);
+        else
+            lstrNotice = InvalidComponentMessage(mobjHost.MultiLang(), lobjComponent);
+    } catch (const TKVLError& e) {
+        lstrNotice = e.Message();
+    }
+    // The pane keeps one item per component even when the component cannot be drawn any more.
+    if (mobjList->count() == lintItemsBefore)
+        AppendDiagramItem(lintIndex, QString(), QString(), QString(), ComponentDisplayName(mobjHost.MultiLang(), lobjComponent),
+                          lstrNotice, true);
+}
+
+void TDiagramPane::MoveComponent(int aintFrom, int aintTo)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintFrom < 0 || aintTo < 0 || aintFrom >= lobjComponents->GetCount() ||
+        aintTo >= lobjComponents->GetCount() || aintFrom >= mobjList->count() || aintTo >= mobjList->count())
+        return;
+    lobjComponents->Move(aintFrom, aintTo);
+    const TItemUpdate lobjUpdate(*mobjList);
+    QListWidgetItem* lobjItem = mobjList->takeItem(aintFrom);
+    mobjList->insertItem(aintTo, lobjItem);
+    for (int i = qMin(aintFrom, aintTo); i <= qMax(aintFrom, aintTo); ++i)
+        mobjList->item(i)->setData(cintItemNoRole, QString::number(i + 1));
+}
+
+void TDiagramPane::ChangeComponent(int aintIndex,
+                                   const std::function<void(TKVLDataObjectDictionary&)>& aevtChange)
+{
+    TKVLDataObjectArray* lobjComponents = Components();
+    if (lobjComponents == nullptr || aintIndex < 0 || aintIndex >= lobjComponents->GetCount())
+        return;
+    TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(aintIndex)->AsDictionary();
+    if (lobjComponent == nullptr)
+        return;
+    // The curve nodes may be replaced: their series go first and are made again by the drawing.
+    TTSNComponentClass::RemoveChartObjects(mobjHost, *lobjComponent);
+    aevtChange(*lobjComponent);
+    const TKVLDataObjectDictionary* lobjProperties = PropertiesOf(lobjComponent);
+    if (QListWidgetItem* lobjItem = mobjList->item(aintIndex)) {
+        const TItemUpdate lobjUpdate(*mobjList);
+        lobjItem->setData(cintVisibleRole,
+                          lobjProperties == nullptr || lobjProperties->ReadAsBoolean(QStringLiteral("Visible"), true));
+    }
+    try {
+        if (TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjComponent))
+            lobjClass->Refresh(*lobjComponent);
+    } catch (const TKVLError&) {
+        // It is back as it was when it was recorded; a component that could not be drawn then cannot now.
+    }
+    UpdateHint(aintIndex);
+}
+
+void TDiagramPane::Push(std::unique_ptr<TStudyStep> aobjStep)
+{
+    if (mobjHistory)
+        mobjHistory->Push(std::move(aobjStep));
+}
+
+QString TDiagramPane::StepText(const QString& astrKey, const QString& astrDefault, int aintIndex) const
+{
+    return mobjHistory ? mobjHistory->StepText(astrKey, astrDefault, ItemText(aintIndex)) : QString();
 }
 
 void TDiagramPane::RemoveCheckedOrSelected()
@@ -456,9 +584,21 @@ void TDiagramPane::RemoveCheckedOrSelected()
     if (!mobjHooks.mevtConfirm || !mobjHooks.mevtConfirm(mobjHost.MultiLang().MessageFormat(
                                       QStringLiteral("ConfirmRemoveComponents"), {lintChecked})))
         return;
+    std::unique_ptr<TStudyStep> lobjStep =
+        mobjHistory ? mobjHistory->NewStep(mobjHistory->StepText(QStringLiteral("RemoveItems"),
+                                                                 QStringLiteral("Remove %s items"),
+                                                                 QString::number(lintChecked)))
+                    : nullptr;
+    int lintFirst = -1;
     for (int i = qMin(mobjList->count(), lobjComponents->GetCount()) - 1; i >= 0; --i)
-        if (mobjList->item(i)->checkState() == Qt::Checked)
-            RemoveComponent(i);
+        if (mobjList->item(i)->checkState() == Qt::Checked) {
+            RemoveComponent(i, lobjStep.get());
+            lintFirst = i;
+        }
+    if (lobjStep) {
+        lobjStep->SetSelection(lintFirst, -1);
+        Push(std::move(lobjStep));
+    }
     Call(mobjHooks.mevtUpdateVoltage);
     Call(mobjHooks.mevtUpdateUIState);
     StartChangeTimer();
@@ -477,7 +617,14 @@ void TDiagramPane::RemoveSelected()
     if (!mobjHooks.mevtConfirm || !mobjHooks.mevtConfirm(mobjHost.MultiLang().MessageFormat(
                                       QStringLiteral("ConfirmRemoveComponent"), {lstrItem})))
         return;
-    RemoveComponent(lintSelected);
+    std::unique_ptr<TStudyStep> lobjStep =
+        mobjHistory ? mobjHistory->NewStep(StepText(QStringLiteral("Remove"), QStringLiteral("Remove %s"), lintSelected))
+                    : nullptr;
+    RemoveComponent(lintSelected, lobjStep.get());
+    if (lobjStep) {
+        lobjStep->SetSelection(lintSelected, qMin(lintSelected, mobjList->count() - 1));
+        Push(std::move(lobjStep));
+    }
     SelectItem(qMin(lintSelected, mobjList->count() - 1));
     Call(mobjHooks.mevtUpdateVoltage);
     Call(mobjHooks.mevtUpdateUIState);
@@ -496,9 +643,17 @@ void TDiagramPane::OpenProperties()
     TKVLDataObjectDictionary* lobjComponent = lobjComponents->GetValue(lintSelected)->AsDictionary();
     if (lobjComponent == nullptr)
         return;
+    const TComponentWatch lobjWatch(lobjComponents, {lintSelected});
+    const QString lstrStep =
+        StepText(QStringLiteral("ChangeSettings"), QStringLiteral("Change %s settings"), lintSelected);
     if (TTSNComponentClassPtr lobjClass =
             TTSNComponentFactory::GetInstanceOfComponent(mobjHost, *lobjComponent))
         lobjClass->Modify(*lobjComponent);
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> lobjStep = mobjHistory->NewStep(lstrStep);
+        lobjWatch.Record(*lobjStep, Components());
+        Push(std::move(lobjStep));
+    }
     QTimer::singleShot(0, this, &TDiagramPane::Repaint);
 }
 

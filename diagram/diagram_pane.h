@@ -10,12 +10,15 @@
 #include <QPointer>
 
 #include <functional>
+#include <memory>
 
 class QListWidget;
 class QTimer;
 class ITSNComponentHost;
 class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
+class TStudyHistory;
+class TStudyStep;
 
 // What the pane needs from the window around it.
 struct TDiagramPaneHooks
@@ -57,6 +60,18 @@ public:
     ~TDiagramPane() override;
 
     TListBoxDiagram& List() const { return *mobjList; }
+    // Every edit made here is recorded as a step of this history (none while it is null).
+    void SetHistory(TStudyHistory* aobjHistory) { mobjHistory = aobjHistory; }
+
+    // ---- the plain operations undo and redo are made of (nothing recorded, no question asked) ----
+    // Puts a component into the document at aintIndex and lets its class draw it (its item included).
+    void InsertComponent(int aintIndex, std::unique_ptr<TKVLDataObjectDictionary> aobjComponent);
+    // Takes a component out of the document, with its series and its item.
+    void TakeComponent(int aintIndex);
+    // Moves a component and its item.
+    void MoveComponent(int aintFrom, int aintTo);
+    // Lets aevtChange rewrite the component, then draws it again from what it holds.
+    void ChangeComponent(int aintIndex, const std::function<void(TKVLDataObjectDictionary&)>& aevtChange);
 
     // ---- used by the component classes while they draw ----
     // Creates the item of component aintIndex; an index before the end inserts it there (the following
@@ -115,7 +130,9 @@ signals:
 private:
     TKVLDataObjectArray* Components() const;
     QString ItemText(int aintIndex) const;
-    void RemoveComponent(int aintIndex);
+    void RemoveComponent(int aintIndex, TStudyStep* aobjStep);
+    void Push(std::unique_ptr<TStudyStep> aobjStep);
+    QString StepText(const QString& astrKey, const QString& astrDefault, int aintIndex) const;
     void Exchange(int aintIndex, int aintOther);
     void AfterReorder(int aintSelect);
     void StartChangeTimer();
@@ -136,6 +153,7 @@ private:
     QTimer* mobjTimerDiagramAfterUpdate;
     QTimer* mobjTimerDiagramItemDropped;
     QTimer* mobjTimerDiagramItemDblClicked;
+    TStudyHistory* mobjHistory = nullptr;
     int mintDragItemIndex = -1;
     int mintDropItemIndex = -1;
 };

@@ -1,4 +1,5 @@
 #include "diagram/document.h"
+#include "diagram/study_history.h"
 
 #include "curves/component_class.h"
 #include "curves/component_host.h"
@@ -17,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUndoStack>
 
 #include <cstring>
 
@@ -411,6 +413,8 @@ QString QtFileDialogFilter(const QString& astrFilter)
 
 bool TDiagramDocument::IsDocumentModified() const
 {
+    if (mobjHistory)
+        return mobjHistory->IsModified();
     const TKVLDataObject& objReference =
         IsNewDocument() ? mobjWindow.DocumentNew() : mobjWindow.DocumentOpen();
     return !mobjWindow.DocumentEdit().Compare(objReference);
@@ -439,6 +443,8 @@ void TDiagramDocument::ResetDocument()
     TKVLDataObject& objEdit = mobjWindow.DocumentEdit();
     objEdit.SetItems(mobjWindow.DocumentNew().Items());
     objEdit.Parse();
+    if (mobjHistory)
+        mobjHistory->Clear();
     mobjWindow.SetFilePath(QString());
 }
 
@@ -476,6 +482,8 @@ void TDiagramDocument::LoadStudy(const QString& astrPath, const TKVLDataObject& 
     objHost.ChartScene().SetTitle(ChartTitle());
 
     TKVLDataObjectArray* objComponents = ComponentsOf(objEdit);
+    if (mobjHistory)
+        mobjHistory->Clear();
     if (objComponents == nullptr)
         return;
     const QStringList arrNotices =
@@ -500,7 +508,22 @@ void TDiagramDocument::SaveDocument(const QString& astrPath)
     TKVLDataObject& objOpen = mobjWindow.DocumentOpen();
     objOpen.SetItems(arrLines);
     objOpen.Parse();
+    if (mobjHistory)
+        mobjHistory->SetClean();
     mobjWindow.SetFilePath(astrPath);
+}
+
+bool TDiagramDocument::OpenRecovered(const QString& astrRecoveryPath, const QString& astrStudyPath)
+{
+    TKVLDataObject objStudy;
+    if (!ReadStudyFile(astrRecoveryPath, objStudy))
+        return false;
+    LoadStudy(astrStudyPath, objStudy);
+    // What is on disk under that name is older than what was recovered.
+    if (mobjHistory)
+        mobjHistory->Stack().resetClean();
+    mobjWindow.UpdateUIState();
+    return true;
 }
 
 bool TDiagramDocument::ConfirmSaveIfModified()
@@ -605,6 +628,14 @@ void TDiagramDocument::DiagramProperties()
     if (!mobjWindow.EditDiagramProperties(objProperties))
         return;
     // A text left as it was is not written back: OK alone must not make the document modified.
+    auto objBefore = [&objEdit](const QString& astrKey) {
+        const TKVLDataObjectItem* objValue = objEdit.Data()->GetValue(astrKey);
+        return objValue ? objValue->ToString() : QString();
+    };
+    const QStringList arrKeys{QStringLiteral("Caption"), QStringLiteral("Description"), QStringLiteral("TitleBlock")};
+    QStringList arrBefore;
+    for (const QString& strKey : arrKeys)
+        arrBefore << objBefore(strKey);
     if (objProperties.mstrCaption != objLang.LocaleText(strCaptionText))
         objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
     const QString strDescriptionLines = LinesToText(TextToLines(objProperties.mstrDescription));
@@ -613,6 +644,13 @@ void TDiagramDocument::DiagramProperties()
                               objLang.SetLocaleText(strDescriptionText, strDescriptionLines));
     if (!(objProperties.mobjTitleBlock == objStoredBlock))
         objProperties.mobjTitleBlock.Write(*objEdit.Data());
+    if (mobjHistory) {
+        std::unique_ptr<TStudyStep> objStep = mobjHistory->NewStep(
+            mobjHistory->StepText(QStringLiteral("StudyProperties"), QStringLiteral("Change the study properties")));
+        for (qsizetype i = 0; i < arrKeys.size(); ++i)
+            objStep->RecordValue(arrKeys.at(i), arrBefore.at(i), objBefore(arrKeys.at(i)));
+        mobjHistory->Push(std::move(objStep));
+    }
     mobjWindow.ComponentHost().ChartScene().SetTitle(ChartTitle());
     mobjWindow.UpdateUIState();
 }

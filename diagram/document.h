@@ -22,6 +22,7 @@ class TKVLDataObject;
 class TKVLDataObjectArray;
 class TKVLDataObjectDictionary;
 class TKVLFmxLang;
+class TStudyHistory;
 class TTSNComponentEntryError;
 
 // What the diagram properties dialog edits: the caption and description in the current language and
@@ -193,8 +194,15 @@ public:
     explicit TDiagramDocument(ITSNDocumentWindow& aobjWindow) : mobjWindow(aobjWindow) {}
 
     bool IsNewDocument() const { return mobjWindow.FilePath().isEmpty(); }
+    // With a history: the history is away from the state last saved or opened. Without one:
     // DocumentEdit differs from DocumentNew (a new document) or DocumentOpen (one with a file).
     bool IsDocumentModified() const;
+    // The history that records the study's edits: emptied when a study is opened or started, marked
+    // clean when it is saved, and the diagram properties are recorded in it.
+    void SetHistory(TStudyHistory* aobjHistory) { mobjHistory = aobjHistory; }
+    // Opens a recovered copy of a study in place of the current one: it takes the name of the study it
+    // was saved from (none for a study that never had a file) and counts as modified.
+    bool OpenRecovered(const QString& astrRecoveryPath, const QString& astrStudyPath);
 
     // Empties pane and chart and starts a new document from the template.
     void ResetDocument();
@@ -231,4 +239,5 @@ private:
     void LoadStudy(const QString& astrPath, const TKVLDataObject& aobjStudy);
 
     ITSNDocumentWindow& mobjWindow;
+    TStudyHistory* mobjHistory = nullptr;
 };

@@ -454,6 +454,7 @@ void TFormProperty::LoadCommonSettings()
 
 int TFormProperty::Execute()
 {
+    CommitComponent();
     const QString lstrCategory = Category();
     setWindowTitle(TKVLStringHelper::Format(u"%s   %s"_qs,
                                             {lstrCategory, LabelText(u"DeviceCategory."_qs + lstrCategory)}));
@@ -648,7 +649,7 @@ void TFormProperty::WriteProperties(TKVLDataObjectDictionary& aobjProperties)
 
 bool TFormProperty::SaveAndDraw()
 {
-    if (!CheckFaultCurrents() || !CheckSettings())
+    if (!CheckEntries() || !CheckFaultCurrents() || !CheckSettings())
         return false;
     const bool lblnNew = menmEditMode == tsqPropertyEditMode_New;
     int lintIndex = -1;
@@ -665,10 +666,17 @@ bool TFormProperty::SaveAndDraw()
             TKVLDataObjectItemPtr lobjItem = lobjComponents->Extract(lintIndex);
             mobjReturnedComponent.reset(static_cast<TKVLDataObjectDictionary*>(lobjItem.release()));
         }
-        MarkNotDrawn(*mobjComponent, e.Message());
+        // Nothing of a save that failed stays in the component.
+        RestoreComponent();
+        if (const auto* lobjEntry = dynamic_cast<const TTSNComponentEntryError*>(&e))
+            if (QWidget* lobjControl = ControlOfSetting(lobjEntry->Key())) {
+                RefuseValue(lobjControl, u"ErrorInvalidNumberValue"_qs);
+                return false;
+            }
         ShowError(e.Message());
         return false;
     }
+    CommitComponent();
     menmEditMode = tsqPropertyEditMode_Modify;
     Host().SelectDiagramItem(lintIndex);
     return true;
@@ -697,6 +705,8 @@ void TFormProperty::ButtonCancelClick()
 
 void TFormProperty::reject()
 {
+    // Whatever the dialog wrote into the component since the last OK or Apply is taken back.
+    RestoreComponent();
     // Once the component is in the document (after Apply) the caller must not free it.
     CloseWithResult(menmEditMode == tsqPropertyEditMode_New ? cintModalResultCancel : cintModalResultClose);
 }

@@ -232,8 +232,23 @@ private:
     void CreateFaultCurrentGroup();
     void LoadFaultCurrents(const TKVLDataObjectDictionary& aobjProperties);
     void SaveFaultCurrents(TKVLDataObjectDictionary& aobjProperties) const;
-    // False (after telling the user) when a fault current is zero or the minimum exceeds the maximum.
+    // False (after telling the user) when a fault current is no number, is zero or the minimum exceeds
+    // the maximum.
     bool CheckFaultCurrents();
+    // ---- the transaction (form_property_transaction.cpp) ----
+    // The name the user knows a control by: its label, after its group's title.
+    QString FieldCaption(const QWidget* aobjControl) const;
+    // The usable control that edits the setting of that key, or null.
+    QWidget* ControlOfSetting(const QString& astrKey) const;
+    // Tells the user the control's value cannot be taken (message key with the control's name) and
+    // puts the focus on it.
+    void RefuseValue(QWidget* aobjControl, const QString& astrMessageKey);
+    // False (after RefuseValue) when a numeric entry does not read as a number.
+    bool CheckEntries();
+    // The component as it is now is what Cancel and a failed save come back to.
+    void CommitComponent();
+    // Puts the component back as it was at the last commit and draws it again.
+    void RestoreComponent();
     void LoadCommonSettings();
     // Saving shared by OK and Apply; returns the component's index in the document.
     int Save();
@@ -257,6 +272,8 @@ private:
 
     // A new component the dialog took into the document and had to take back when its drawing failed.
     std::unique_ptr<TKVLDataObjectDictionary> mobjReturnedComponent;
+    // The component as it was when the dialog opened or was last applied.
+    std::unique_ptr<TKVLDataObjectItem> mobjCommitted;
     std::vector<TLockBinding> marrLocks;
     QList<QWidget*> marrSettingChain;
     bool mblnClosing = false;

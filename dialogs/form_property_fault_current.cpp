@@ -76,9 +76,19 @@ bool TFormProperty::CheckFaultCurrents()
 {
     if (mobjGroupBoxFaultCurrent == nullptr)
         return true;
+    // A text the typing pattern lets through without being a number (a lone ".") is refused by name.
+    for (QLineEdit* lobjEdit : {mobjEditFaultCurrentMax, mobjEditFaultCurrentMin}) {
+        bool lblnNumber = false;
+        const QString lstrText = lobjEdit->text().trimmed();
+        lstrText.toDouble(&lblnNumber);
+        if (!lstrText.isEmpty() && !lblnNumber) {
+            RefuseValue(lobjEdit, u"ErrorInvalidNumberValue"_qs);
+            return false;
+        }
+    }
     auto lfncValue = [](QLineEdit* aobjEdit) {
         const QString lstrText = aobjEdit->text().trimmed();
-        return lstrText.isEmpty() || lstrText == u"." ? std::optional<double>() : lstrText.toDouble();
+        return lstrText.isEmpty() ? std::optional<double>() : lstrText.toDouble();
     };
     const std::optional<double> ldblMax = lfncValue(mobjEditFaultCurrentMax);
     const std::optional<double> ldblMin = lfncValue(mobjEditFaultCurrentMin);
