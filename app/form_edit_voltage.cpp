@@ -1,5 +1,6 @@
 #include "app/form_edit_voltage.h"
 
+#include "dialogs/form_fit.h"
 #include "dialogs/option_lists.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
@@ -58,6 +59,8 @@ TFormEditVoltage::TFormEditVoltage(const TKVLFmxLang& aobjLang, const TKVLDataOb
     SetVoltageList(mobjComboEditVoltage, aobjUserOptions);
     mobjRange.SetComboEditProperties(mobjComboEditVoltage,
                                      aintVoltage > 0 ? QString::number(aintVoltage) : QString());
+    // The list opens at the voltage in the field, not at the first of the list.
+    FitDropDown(mobjComboEditVoltage);
     connect(mobjComboEditVoltage, &QComboBox::currentTextChanged, this, [this](const QString& astrText) {
         mobjButtonOk->setEnabled(!astrText.trimmed().isEmpty());
     });

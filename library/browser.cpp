@@ -76,9 +76,10 @@ public:
     void initStyleOption(QStyleOptionViewItem* arecOption, const QModelIndex& aobjIndex) const override
     {
         QStyledItemDelegate::initStyleOption(arecOption, aobjIndex);
-        arecOption->textElideMode = Qt::ElideRight;
+        // The row keeps its whole width (the selection spans it); the model text keeps its column.
         if (!aobjIndex.data(TComponentBrowser::cintRoleDescription).toString().isEmpty())
-            arecOption->rect.setWidth(std::min(arecOption->rect.width(), ModelColumn(arecOption->rect)));
+            arecOption->text = arecOption->fontMetrics.elidedText(arecOption->text, Qt::ElideRight,
+                                                                  ModelColumn(arecOption->rect) - 8);
     }
 
 private:

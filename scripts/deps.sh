@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-svg-dev
     libsqlite3-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    desktop-file-utils shared-mime-info
 )
 # Extra packages for `make run` and screenshots: a display server for headless
 # machines and fonts that cover Japanese.

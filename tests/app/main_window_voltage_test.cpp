@@ -46,6 +46,20 @@ double FirstX(TFormMain& aobjForm, int aintIndex)
     return TKVLPointFHelper::XYArrayFromString(objComponent->FindAndReadAsString("Properties.Curves.@.Min")).first().x();
 }
 
+// What the voltage dialog reads: the English texts and the built-in user options.
+struct TVoltageDialogInputs
+{
+    TVoltageDialogInputs()
+    {
+        mobjLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
+        mobjLang.SetLanguage("English");
+        mobjOptions.SetItemsText(SystemParametersText());
+        mobjOptions.Parse();
+    }
+    TKVLFmxLang mobjLang;
+    TKVLDataObject mobjOptions;
+};
+
 } // namespace
 
 TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
@@ -103,12 +117,9 @@ TEST(MainWindowVoltage, BaseVoltageAndOrderMoveTheCurvesBelowTheTransformer)
 
 TEST(MainWindowVoltage, VoltageDialogRefusesAnEmptyFieldAndNeverGivesZero)
 {
-    TKVLFmxLang objLang;
-    objLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
-    objLang.SetLanguage("English");
-    TKVLDataObject objOptions;
-    objOptions.SetItemsText(SystemParametersText());
-    objOptions.Parse();
+    const TVoltageDialogInputs objInputs;
+    const TKVLFmxLang& objLang = objInputs.mobjLang;
+    const TKVLDataObject& objOptions = objInputs.mobjOptions;
 
     TFormEditVoltage objDialog(objLang, objOptions, 6600);
     EXPECT_EQ(objDialog.ComboEditVoltage()->currentText(), "6600");
@@ -130,12 +141,9 @@ TEST(MainWindowVoltage, VoltageDialogRefusesAnEmptyFieldAndNeverGivesZero)
 
 TEST(MainWindowVoltage, EnterInTheVoltageFieldPressesOk)
 {
-    TKVLFmxLang objLang;
-    objLang.SetFolder(TSN_SOURCE_DIR "/resources/Languages");
-    objLang.SetLanguage("English");
-    TKVLDataObject objOptions;
-    objOptions.SetItemsText(SystemParametersText());
-    objOptions.Parse();
+    const TVoltageDialogInputs objInputs;
+    const TKVLFmxLang& objLang = objInputs.mobjLang;
+    const TKVLDataObject& objOptions = objInputs.mobjOptions;
 
     TFormEditVoltage objDialog(objLang, objOptions, 6600);
     objDialog.show();

@@ -4,6 +4,7 @@
 #include "curves/unit_common.h"
 #include "devices/tools/form_property_tools.h"
 #include "devices/tools/tools.h"
+#include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/text_formats.h"
 
