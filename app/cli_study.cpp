@@ -94,7 +94,11 @@ void FillDataFromCatalogue(ITSNComponentHost& aobjHost, TKVLDataObject& aobjDocu
 void SavePng(const QImage& aobjImage, const QString& astrPath)
 {
     QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly) || !aobjImage.save(&objFile, "PNG") || !objFile.commit())
+    // A chart is mostly flat colour: zlib's fastest level makes it hardly larger and is several times
+    // quicker than the default. (For PNG, Qt maps quality 80 to compression level 1.)
+    constexpr int cintFastPngQuality = 80;
+    if (!objFile.open(QIODevice::WriteOnly) || !aobjImage.save(&objFile, "PNG", cintFastPngQuality) ||
+        !objFile.commit())
         throw TKVLError(QStringLiteral("The picture \"%1\" could not be written: %2")
                             .arg(astrPath, objFile.errorString()));
 }
@@ -129,7 +133,11 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     try {
         TKVLDataObject objDocument;
         // The text must be a study this program opens; anything else is refused before a file is made.
-        ParseDocumentText(ReadTextFile(arrArgs.at(0)), objDocument);
+        const QByteArray bytText = ReadTextFileUtf8(arrArgs.at(0));
+        if (bytText.isValidUtf8())
+            ParseDocumentUtf8(bytText, objDocument);
+        else
+            ParseDocumentText(QString::fromUtf8(bytText), objDocument);
         if (blnCatalogue || blnDraw) {
             TStudyEnvironment objEnvironment;
             if (blnCatalogue)
@@ -137,7 +145,7 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             if (blnDraw)
                 PrintNotices(objEnvironment.Host().LoadComponents(objDocument), aobjStreams.mobjErr);
         }
-        WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
+        WriteDocumentFile(arrArgs.at(1), objDocument);
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;
