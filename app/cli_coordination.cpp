@@ -19,10 +19,10 @@ namespace {
 void PairStudyFile(const QString& astrPath)
 {
     TKVLDataObject lobjDocument;
-    ParseDocumentText(ReadDocumentFile(astrPath), lobjDocument);
+    ParseDocumentUtf8(ReadDocumentFileUtf8(astrPath), lobjDocument);
     if (TKVLDataObjectArray* lobjComponents = lobjDocument.Data()->GetArray(QStringLiteral("Components")))
         PairByPosition(*lobjComponents);
-    WriteDocumentFile(astrPath, TextToLines(lobjDocument.ToString()));
+    WriteDocumentFile(astrPath, lobjDocument);
 }
 
 void PrintTable(const std::vector<TCoordinationRow>& aarrRows, const TKVLFmxLang& aobjLang, QTextStream& aobjOut)

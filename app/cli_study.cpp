@@ -122,7 +122,11 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
     try {
         TKVLDataObject objDocument;
         // The text must be a study this program opens; anything else is refused before a file is made.
-        ParseDocumentText(ReadTextFile(arrArgs.at(0)), objDocument);
+        const QByteArray bytText = ReadTextFileUtf8(arrArgs.at(0));
+        if (bytText.isValidUtf8())
+            ParseDocumentUtf8(bytText, objDocument);
+        else
+            ParseDocumentText(QString::fromUtf8(bytText), objDocument);
         if (blnCatalogue || blnDraw) {
             TStudyEnvironment objEnvironment;
             if (blnCatalogue)
@@ -131,7 +135,7 @@ int CliStudyPack(const QStringList& aarrArgs, TCliStreams& aobjStreams)
                 PrintNotices(objEnvironment.Host().LoadComponents(objDocument), aobjStreams.mobjErr);
         }
         RefuseInputAsOutput(arrArgs.at(1), {arrArgs.at(0)});
-        WriteDocumentFile(arrArgs.at(1), TextToLines(objDocument.ToString()));
+        WriteDocumentFile(arrArgs.at(1), objDocument);
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;

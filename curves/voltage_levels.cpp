@@ -60,20 +60,27 @@ int DocumentBaseVoltage(const TKVLDataObjectDictionary* aobjDocument)
 
 TTSNVoltageInfo VoltageFromIndex(const TKVLDataObjectArray* aobjComponents, int aintBaseVoltage, int aintIndex)
 {
-    TTSNVoltageInfo lrecVoltage{aintBaseVoltage, aintBaseVoltage, aintBaseVoltage, 0};
+    const TTSNVoltageInfo lrecVoltage{aintBaseVoltage, aintBaseVoltage, aintBaseVoltage, 0};
     if (aobjComponents == nullptr)
         return lrecVoltage;
     const int lintLast = aintIndex < 0 ? aobjComponents->GetCount() - 1
                                        : std::min(aintIndex, aobjComponents->GetCount() - 1);
-    for (int i = 0; i <= lintLast; ++i) {
-        const TKVLDataObjectDictionary* lobjComponent = ComponentAt(*aobjComponents, i);
+    return PassComponents(lrecVoltage, *aobjComponents, 0, lintLast);
+}
+
+TTSNVoltageInfo PassComponents(TTSNVoltageInfo arecVoltage, const TKVLDataObjectArray& aobjComponents,
+                               int aintFirst, int aintLast)
+{
+    const int lintLast = std::min(aintLast, aobjComponents.GetCount() - 1);
+    for (int i = std::max(aintFirst, 0); i <= lintLast; ++i) {
+        const TKVLDataObjectDictionary* lobjComponent = ComponentAt(aobjComponents, i);
         if (lobjComponent == nullptr || !IsTransformerComponent(*lobjComponent))
             continue;
-        lrecVoltage.mintPrimaryVoltage = lrecVoltage.mintSecondaryVoltage;
-        lrecVoltage.mintSecondaryVoltage = TransformerSecondary(*lobjComponent);
-        ++lrecVoltage.mintTransformerCount;
+        arecVoltage.mintPrimaryVoltage = arecVoltage.mintSecondaryVoltage;
+        arecVoltage.mintSecondaryVoltage = TransformerSecondary(*lobjComponent);
+        ++arecVoltage.mintTransformerCount;
     }
-    return lrecVoltage;
+    return arecVoltage;
 }
 
 void WriteVoltages(TKVLDataObjectArray& aobjComponents, int aintBaseVoltage)

@@ -26,6 +26,10 @@ int DocumentBaseVoltage(const TKVLDataObjectDictionary* aobjDocument);
 // secondary, so a transformer asking for its own position sees itself counted.
 TTSNVoltageInfo VoltageFromIndex(const TKVLDataObjectArray* aobjComponents, int aintBaseVoltage,
                                  int aintIndex);
+// The voltages arecVoltage after passing components aintFirst to aintLast as well (VoltageFromIndex
+// is this from the base voltage over components 0 to the index).
+TTSNVoltageInfo PassComponents(TTSNVoltageInfo arecVoltage, const TKVLDataObjectArray& aobjComponents,
+                               int aintFirst, int aintLast);
 
 // Writes PrimaryVoltage and SecondaryVoltage of every component from the top down: a transformer
 // keeps its own secondary and takes the voltage above it as primary; any other component takes the

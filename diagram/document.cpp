@@ -7,9 +7,11 @@
 #include "curves/unit_common.h"
 #include "chart/chart_scene.h"
 #include "foundation/data_object.h"
+#include "foundation/data_object_utf8.h"
 #include "foundation/lang.h"
 #include "foundation/safe_write.h"
 #include "foundation/text_file.h"
+#include "foundation/zlib_stream.h"
 #include "library/component_database.h"
 
 #include <QDir>
@@ -22,7 +24,6 @@
 
 #include <cstring>
 
-#include <zlib.h>
 
 namespace {
 
@@ -34,30 +35,10 @@ QString LabelOrDefault(const TKVLFmxLang& aobjLang, const QString& astrKey, cons
     return strText.isEmpty() ? astrDefault : strText;
 }
 
-// zlib's defaults spelt out, as the file format fixes them.
-QByteArray Deflate(const QByteArray& abytData)
-{
-    z_stream objStream{};
-    if (deflateInit2(&objStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw TKVLError(QStringLiteral("Compression could not start."));
-    QByteArray bytResult(qsizetype(deflateBound(&objStream, uLong(abytData.size()))), Qt::Uninitialized);
-    objStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(abytData.constData()));
-    objStream.avail_in = uInt(abytData.size());
-    objStream.next_out = reinterpret_cast<Bytef*>(bytResult.data());
-    objStream.avail_out = uInt(bytResult.size());
-    const int intResult = deflate(&objStream, Z_FINISH);
-    const qsizetype intWritten = qsizetype(objStream.total_out);
-    deflateEnd(&objStream);
-    if (intResult != Z_STREAM_END)
-        throw TKVLError(QStringLiteral("Compression failed (zlib error %1).").arg(intResult));
-    bytResult.truncate(intWritten);
-    return bytResult;
-}
-
 QByteArray InflateDocument(const QByteArray& abytFile, qsizetype aintMaxSize)
 {
     try {
-        return TSNInflate(abytFile, aintMaxSize);
+        return ZlibInflate(abytFile, aintMaxSize);
     } catch (const TKVLError& objError) {
         throw TDocumentFileError(TDocumentFileError::dfeInvalid,
                                  QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
@@ -76,26 +57,12 @@ QString DecodeDocument(const QByteArray& abytText)
     return strText;
 }
 
+// The key as the current writer writes it has one backslash ("67DG\/51G"); only texts of older
+// writers hold two or more.
 bool HoldsOld67DGKey(const QByteArray& abytText)
 {
-    static constexpr char cstrKey[] = "\"67DG\\";
+    static constexpr char cstrKey[] = "\"67DG\\\\";
     return memmem(abytText.constData(), size_t(abytText.size()), cstrKey, sizeof(cstrKey) - 1) != nullptr;
-}
-
-// Whether the text is its lines each followed by CR LF: no line feed without its carriage return, and
-// a line end at the end.
-bool IsLinesText(const QString& astrText)
-{
-    if (astrText.isEmpty())
-        return true;
-    if (!astrText.endsWith(QLatin1String("\r\n")))
-        return false;
-    const QStringView objText(astrText);
-    for (qsizetype i = objText.indexOf(u'\n'); i >= 0; i = objText.indexOf(u'\n', i + 1)) {
-        if (i == 0 || objText[i - 1] != u'\r')
-            return false;
-    }
-    return true;
 }
 
 TKVLDataObjectArray* ComponentsOf(TKVLDataObject& aobjDocument)
@@ -159,9 +126,13 @@ QString TDocumentFileError::MessageKey() const
 
 QByteArray DocumentLinesToFileBytes(const QStringList& aarrLines)
 {
-    QByteArray bytText("\xEF\xBB\xBF");
-    bytText += LinesToText(aarrLines).toUtf8();
-    return Deflate(bytText);
+    TZlibStreamWriter objStream;
+    objStream.Append("\xEF\xBB\xBF");
+    for (const QString& strLine : aarrLines) {
+        objStream.Buffer().append(strLine.toUtf8()).append("\r\n", 2);
+        objStream.Flush();
+    }
+    return objStream.Finish();
 }
 
 QString DocumentFileBytesToText(const QByteArray& abytFile, qsizetype aintMaxSize)
@@ -179,7 +150,7 @@ QString RepairDocumentText(const QString& astrText)
     return strText;
 }
 
-QString ReadDocumentFile(const QString& astrPath)
+QByteArray ReadDocumentFileUtf8(const QString& astrPath)
 {
     const QFileInfo objInfo(astrPath);
     if (astrPath.isEmpty() || !objInfo.isFile())
@@ -202,38 +173,57 @@ QString ReadDocumentFile(const QString& astrPath)
         throw TDocumentFileError(
             TDocumentFileError::dfeInvalid,
             QStringLiteral("The file \"%1\" cannot be read: %2").arg(astrPath, objFile.errorString()));
-    const QByteArray bytText = InflateDocument(bytFile, cintMaxDocumentSize);
+    QByteArray bytText = InflateDocument(bytFile, cintMaxDocumentSize);
     // Searching the bytes is far quicker than searching megabytes of text for a key that only
     // studies written by old versions hold.
-    if (!HoldsOld67DGKey(bytText))
-        return DecodeDocument(bytText);
-    return RepairDocumentText(DecodeDocument(bytText));
+    if (HoldsOld67DGKey(bytText))
+        return RepairDocumentText(DecodeDocument(bytText)).toUtf8();
+    if (!bytText.isValidUtf8())
+        throw TDocumentFileError(TDocumentFileError::dfeInvalid,
+                                 QStringLiteral("Not a diagram file: the text is not UTF-8."));
+    if (bytText.startsWith("\xEF\xBB\xBF"))
+        bytText.remove(0, 3); // the front of the buffer moves; nothing is copied
+    return bytText;
+}
+
+QString ReadDocumentFile(const QString& astrPath)
+{
+    return QString::fromUtf8(ReadDocumentFileUtf8(astrPath));
+}
+
+QByteArray DocumentToFileBytes(const TKVLDataObject& aobjDocument)
+{
+    // Every item of one model holds the same catalogue data: its text is compressed once.
+    return DataObjectToZlibStream(aobjDocument, QByteArray("\xEF\xBB\xBF"), QStringLiteral("Data"));
 }
 
 void WriteDocumentFile(const QString& astrPath, const QStringList& aarrLines)
 {
-    WriteFileSafely(astrPath, DocumentLinesToFileBytes(aarrLines));
+    WriteDocumentBytes(astrPath, DocumentLinesToFileBytes(aarrLines));
 }
 
-void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)
+void WriteDocumentFile(const QString& astrPath, const TKVLDataObject& aobjDocument)
 {
-    auto Fail = [&aobjDocument](TDocumentFileError::TKind aenmKind, const QString& astrDetail) {
-        aobjDocument.SetItems({});
-        aobjDocument.Data()->Clear();
-        throw TDocumentFileError(aenmKind, astrDetail);
-    };
-    aobjDocument.SetItemsText(astrText);
-    try {
-        // The lines joined again are the text itself when every line ends with CR LF, as in every
-        // file this program writes; parsing the text spares joining megabytes of lines.
-        if (IsLinesText(astrText))
-            aobjDocument.Parse(astrText);
-        else
-            aobjDocument.Parse();
-    } catch (const TKVLError& objError) {
-        Fail(TDocumentFileError::dfeInvalid,
-             QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
-    }
+    WriteDocumentBytes(astrPath, DocumentToFileBytes(aobjDocument));
+}
+
+void WriteDocumentBytes(const QString& astrPath, const QByteArray& abytFile)
+{
+    WriteFileSafely(astrPath, abytFile);
+}
+
+namespace {
+
+[[noreturn]] void FailDocument(TKVLDataObject& aobjDocument, TDocumentFileError::TKind aenmKind,
+                               const QString& astrDetail)
+{
+    aobjDocument.SetItems({});
+    aobjDocument.Data()->Clear();
+    throw TDocumentFileError(aenmKind, astrDetail);
+}
+
+void CheckDocumentFormat(TKVLDataObject& aobjDocument)
+{
     const TKVLDataObjectItem* objFormat = aobjDocument.Data()->GetValue(QStringLiteral("FormatNo"));
     bool blnSupported = false;
     if (objFormat != nullptr && (objFormat->IsNumber() || objFormat->IsString())) {
@@ -244,10 +234,41 @@ void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)
         }
     }
     if (!blnSupported)
-        Fail(TDocumentFileError::dfeUnavailable,
-             QStringLiteral("The diagram file has the format %1; this program reads format %2.")
-                 .arg(objFormat ? objFormat->ToString().trimmed() : QStringLiteral("(none)"))
-                 .arg(cintDocumentFormatNo));
+        FailDocument(aobjDocument, TDocumentFileError::dfeUnavailable,
+                     QStringLiteral("The diagram file has the format %1; this program reads format %2.")
+                         .arg(objFormat ? objFormat->ToString().trimmed() : QStringLiteral("(none)"))
+                         .arg(cintDocumentFormatNo));
+}
+
+} // namespace
+
+void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument)
+{
+    aobjDocument.SetItemsText(astrText);
+    try {
+        // The lines joined again are the text itself when every line ends with CR LF, as in every
+        // file this program writes; parsing the text spares joining megabytes of lines.
+        if (IsLinesText(astrText))
+            aobjDocument.Parse(astrText);
+        else
+            aobjDocument.Parse();
+    } catch (const TKVLError& objError) {
+        FailDocument(aobjDocument, TDocumentFileError::dfeInvalid,
+                     QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
+    }
+    CheckDocumentFormat(aobjDocument);
+}
+
+void ParseDocumentUtf8(const QByteArray& abytText, TKVLDataObject& aobjDocument)
+{
+    aobjDocument.SetItems({});
+    try {
+        ParseDataObjectUtf8(aobjDocument, abytText, QStringLiteral("Data"));
+    } catch (const TKVLError& objError) {
+        FailDocument(aobjDocument, TDocumentFileError::dfeInvalid,
+                     QStringLiteral("Not a diagram file: %1").arg(objError.Message()));
+    }
+    CheckDocumentFormat(aobjDocument);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -459,7 +480,9 @@ void TDiagramDocument::OpenDocument(const QString& astrPath)
 bool TDiagramDocument::ReadStudyFile(const QString& astrPath, TKVLDataObject& aobjStudy)
 {
     try {
-        ParseDocumentText(ReadDocumentFile(astrPath), aobjStudy);
+        const QByteArray bytText = ReadDocumentFileUtf8(astrPath);
+        ParseDocumentUtf8(bytText, aobjStudy);
+        aobjStudy.SetItemsText(QString::fromUtf8(bytText));
         return true;
     } catch (const TDocumentFileError& objError) {
         mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) + QLatin1String("\r\n") +

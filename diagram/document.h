@@ -66,7 +66,7 @@ private:
 
 // The bytes of a .tsnd file for the document lines: UTF-8 with byte-order mark, CR LF after every
 // line, compressed as a zlib stream at the default level (window bits 15, memory level 8, default
-// strategy).
+// strategy), in pieces on every core (see TZlibStreamWriter).
 QByteArray DocumentLinesToFileBytes(const QStringList& aarrLines);
 // The document text of .tsnd bytes (any valid zlib stream): inflated (at most aintMaxSize bytes),
 // decoded as strict UTF-8, byte-order mark dropped. Raises TDocumentFileError (dfeInvalid).
@@ -78,14 +78,27 @@ QString RepairDocumentText(const QString& astrText);
 // Reads a .tsnd file into its (repaired) text. Raises TDocumentFileError: dfeNotFound for a missing
 // file, dfeInvalid for one that cannot be read or decoded.
 QString ReadDocumentFile(const QString& astrPath);
-// Writes the lines as a .tsnd file. The file is replaced only once everything was written: a failed
-// or interrupted save leaves the previous file as it was. Raises TKVLError naming the file.
+// The same text as UTF-8 without the byte-order mark, as a large study is best kept and parsed.
+QByteArray ReadDocumentFileUtf8(const QString& astrPath);
+// The bytes of a .tsnd file for a document: its text as DocumentLinesToFileBytes compresses the lines
+// of ToString(), once the inflater has run (the compressed bytes differ: the text is compressed in
+// pieces, and the catalogue data every item of one model holds is compressed once).
+QByteArray DocumentToFileBytes(const TKVLDataObject& aobjDocument);
+// Writes the lines, or a document, as a .tsnd file. The file is replaced only once everything was
+// written: a failed or interrupted save leaves the previous file as it was. Raises TKVLError naming
+// the file.
 void WriteDocumentFile(const QString& astrPath, const QStringList& aarrLines);
+void WriteDocumentFile(const QString& astrPath, const TKVLDataObject& aobjDocument);
+void WriteDocumentBytes(const QString& astrPath, const QByteArray& abytFile);
 
 // Makes the document text the holder's lines and parses them, then checks "FormatNo". On failure the
 // holder is emptied (no lines, no data) and TDocumentFileError is raised: dfeInvalid for a text that
 // does not parse, dfeUnavailable for a format other than 1 (a missing one included).
 void ParseDocumentText(const QString& astrText, TKVLDataObject& aobjDocument);
+// The same for UTF-8 text (ReadDocumentFileUtf8), except that the holder keeps no lines (a study read
+// to be drawn or exported needs none; the window sets them). The catalogue data of items of one model
+// is parsed once and copied for the others.
+void ParseDocumentUtf8(const QByteArray& abytText, TKVLDataObject& aobjDocument);
 
 // ---- components ----
 

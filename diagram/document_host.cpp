@@ -11,6 +11,8 @@
 #include "foundation/lang.h"
 #include "library/component_database.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 TTSNDocumentHost::TTSNDocumentHost(const TKVLDataObject& aobjSystemParameters,
@@ -33,7 +35,7 @@ void TTSNDocumentHost::Clear()
 QStringList TTSNDocumentHost::LoadStudy(const QString& astrPath, TKVLDataObject& aobjDocument)
 {
     Clear();
-    ParseDocumentText(ReadDocumentFile(astrPath), aobjDocument);
+    ParseDocumentUtf8(ReadDocumentFileUtf8(astrPath), aobjDocument);
     return LoadComponents(aobjDocument);
 }
 
@@ -44,6 +46,9 @@ QStringList TTSNDocumentHost::LoadComponents(TKVLDataObject& aobjDocument)
     TKVLDataObjectArray* objComponents = aobjDocument.Data()->GetArray(QStringLiteral("Components"));
     if (objComponents == nullptr)
         return {};
+    mblnLoadingInOrder = true;
+    mintVoltagesAfter = -1;
+    const auto objDone = qScopeGuard([this] { mblnLoadingInOrder = false; });
     return LoadDocumentComponents(*this, *objComponents, [this] { return int(marrPaneItems.size()); });
 }
 
@@ -159,8 +164,20 @@ TTSNVoltageInfo TTSNDocumentHost::GetVoltageFromIndex(int aintIndex) const
     if (mobjDocument == nullptr)
         return {};
     const TKVLDataObjectDictionary* objRoot = mobjDocument->Data();
-    return VoltageFromIndex(objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr,
-                            DocumentBaseVoltage(objRoot), aintIndex);
+    const TKVLDataObjectArray* objComponents = objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr;
+    const int intBase = DocumentBaseVoltage(objRoot);
+    if (!mblnLoadingInOrder || objComponents == nullptr || aintIndex < 0)
+        return VoltageFromIndex(objComponents, intBase, aintIndex);
+    const int intLast = std::min(aintIndex, objComponents->GetCount() - 1);
+    if (mintVoltagesAfter >= intLast) {
+        mintVoltagesAfter = -1; // asked again about a component above: start from the top
+    }
+    if (mintVoltagesAfter < 0)
+        mrecVoltagesAfter = TTSNVoltageInfo{intBase, intBase, intBase, 0};
+    // The component asking is read as it is now; those above it are final.
+    mrecVoltagesAfter = PassComponents(mrecVoltagesAfter, *objComponents, mintVoltagesAfter + 1, intLast - 1);
+    mintVoltagesAfter = intLast - 1;
+    return PassComponents(mrecVoltagesAfter, *objComponents, intLast, intLast);
 }
 
 void TTSNDocumentHost::UpdateVoltage()

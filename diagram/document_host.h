@@ -95,6 +95,12 @@ private:
     std::vector<TPaneItem> marrPaneItems;
     int mintSelectedIndex = -1;
     bool mblnVisibleCurveLabels = true;
+    // While LoadComponents loads the components in order, every component above the one asking is
+    // loaded and stays as it is: the voltages after components 0 to mintVoltagesAfter are kept and
+    // extended, instead of walking the diagram from the top for every component.
+    bool mblnLoadingInOrder = false;
+    mutable int mintVoltagesAfter = -1;
+    mutable TTSNVoltageInfo mrecVoltagesAfter;
     TChartRange mrecViewBoxA;
     TChartRange mrecViewBoxS;
 };

@@ -1,5 +1,7 @@
 #include "foundation/data_object.h"
 
+#include "foundation/data_object_parser.h"
+
 #include "foundation/string_helper.h"
 #include "foundation/text_file.h"
 
@@ -14,325 +16,8 @@
 #include <string>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
-namespace {
-
-const QString cstrInvalidFindPath = QStringLiteral("Invalid find path.");
-const QString cstrInvalidWritePath = QStringLiteral("Invalid write path.");
-
-// A keyed or indexed write may extend an array; a typing slip such as "Colors[1000000000]" must not
-// turn into a billion nodes.
-constexpr qint64 cintMaxArrayGrowth = 1 << 20;
-
-[[noreturn]] void RaiseFindPath()
-{
-    throw TKVLPathError(cstrInvalidFindPath);
-}
-
-[[noreturn]] void RaiseWritePath()
-{
-    throw TKVLPathError(cstrInvalidWritePath);
-}
-
-[[noreturn]] void RaiseIndex(qint64 aintIndex, int aintCount)
-{
-    throw TKVLIndexError(
-        QStringLiteral("Index %1 is outside the range of %2 items.").arg(aintIndex).arg(aintCount));
-}
-
-// Ownership-taking operations accept an empty pointer as the null value rather than storing a hole.
-TKVLDataObjectItemPtr OrNull(TKVLDataObjectItemPtr AItem)
-{
-    return AItem ? std::move(AItem) : std::make_unique<TKVLDataObjectNull>();
-}
-
-inline bool IsBlank(char16_t achrChar)
-{
-    return achrChar == u' ' || achrChar == u'\t' || achrChar == u'\r' || achrChar == u'\n';
-}
-
-inline bool IsDigitChar(char16_t achrChar)
-{
-    return achrChar >= u'0' && achrChar <= u'9';
-}
-
-// Blank skipping of the parser; comments only where the container parsers look for them.
-inline const char16_t* SkipBlanks(const char16_t* p, const char16_t* apEnd)
-{
-    while (p < apEnd && IsBlank(*p)) {
-        ++p;
-    }
-    return p;
-}
-
-inline const char16_t* SkipBlanksAndComments(const char16_t* p, const char16_t* apEnd)
-{
-    while (p < apEnd) {
-        const char16_t chr = *p;
-        if (IsBlank(chr)) {
-            ++p;
-        } else if (chr == u'/' && p + 1 < apEnd && p[1] == u'/') {
-            p += 2;
-            while (p < apEnd && *p != u'\r' && *p != u'\n') {
-                ++p;
-            }
-        } else {
-            break;
-        }
-    }
-    return p;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Scalar scanners shared by the parser and the public Extract routines. Each returns null on
-// success (with the position moved past the value) or the offending position.
-
-// Strings are most of a document's text (point arrays), so their end is searched eight characters
-// at a time.
-inline const char16_t* FindQuoteOrBackslash(const char16_t* p, const char16_t* apEnd)
-{
-#if defined(__SSE2__)
-    const __m128i vecQuote = _mm_set1_epi16(u'"');
-    const __m128i vecBackslash = _mm_set1_epi16(u'\\');
-    while (apEnd - p >= 8) {
-        const __m128i vecChars = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const unsigned intMask = unsigned(_mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi16(vecChars, vecQuote), _mm_cmpeq_epi16(vecChars, vecBackslash))));
-        if (intMask != 0) {
-            return p + std::countr_zero(intMask) / 2;
-        }
-        p += 8;
-    }
-#endif
-    while (p < apEnd && *p != u'"' && *p != u'\\') {
-        ++p;
-    }
-    return p;
-}
-
-// Keys and short values repeat all over a document ("Min", "Center", "OFF", ...). Sharing one
-// implicitly shared QString per distinct text saves an allocation and a free per occurrence, which is
-// most of the cost of parsing and destroying a large tree.
-class TStringPool
-{
-public:
-    static constexpr qsizetype cintMaxLength = 24;
-
-    QString Get(const char16_t* apText, qsizetype aintLength)
-    {
-        if (aintLength == 0) {
-            return QString(reinterpret_cast<const QChar*>(apText), 0);
-        }
-        quint32 intHash = 2166136261u ^ quint32(aintLength);
-        for (qsizetype i = 0; i < aintLength; ++i) {
-            intHash = (intHash ^ apText[i]) * 16777619u;
-        }
-        QString& strSlot = marrSlots[(intHash ^ (intHash >> 15)) % cintSlots];
-        if (strSlot.size() != aintLength ||
-            std::memcmp(strSlot.constData(), apText, std::size_t(aintLength) * sizeof(char16_t)) != 0) {
-            strSlot = QString(reinterpret_cast<const QChar*>(apText), aintLength);
-        }
-        return strSlot;
-    }
-
-private:
-    static constexpr int cintSlots = 512;
-    std::array<QString, cintSlots> marrSlots;
-};
-
-// Scans a string at its opening quote. With ablnDecode the escapes are decoded into astrValue,
-// otherwise astrValue receives the raw text between the quotes.
-const char16_t* ScanString(const char16_t*& p, const char16_t* apEnd, QString& astrValue, bool ablnDecode,
-                           TStringPool* AStringPool = nullptr)
-{
-    if (p >= apEnd || *p != u'"') {
-        return p;
-    }
-    const char16_t* pStart = ++p;
-    p = FindQuoteOrBackslash(p, apEnd);
-    if (p >= apEnd) {
-        return apEnd;
-    }
-    if (*p == u'"') {
-        const qsizetype intLength = p - pStart;
-        astrValue = AStringPool && intLength <= TStringPool::cintMaxLength
-                        ? AStringPool->Get(pStart, intLength)
-                        : QString(reinterpret_cast<const QChar*>(pStart), intLength);
-        ++p;
-        return nullptr;
-    }
-    // Escapes present: a backslash always pairs with the character after it.
-    QString strValue;
-    strValue.reserve((p - pStart) + 16);
-    strValue.append(reinterpret_cast<const QChar*>(pStart), p - pStart);
-    while (p < apEnd && *p != u'"') {
-        if (*p != u'\\') {
-            const char16_t* pRun = p;
-            p = FindQuoteOrBackslash(p, apEnd);
-            strValue.append(reinterpret_cast<const QChar*>(pRun), p - pRun);
-            continue;
-        }
-        if (p + 1 >= apEnd) {
-            return apEnd;
-        }
-        const char16_t chr = p[1];
-        p += 2;
-        if (!ablnDecode) {
-            strValue.append(QChar(u'\\')).append(QChar(chr));
-            continue;
-        }
-        switch (chr) {
-        case u't':
-            strValue.append(QChar(u'\t'));
-            break;
-        case u'r':
-            strValue.append(QChar(u'\r'));
-            break;
-        case u'n':
-            strValue.append(QLatin1String("\r\n"));
-            break;
-        case u'\\':
-            strValue.append(QChar(u'\\'));
-            break;
-        case u'"':
-            strValue.append(QChar(u'"'));
-            break;
-        case u'/':
-            strValue.append(QChar(u'/'));
-            break;
-        case u'f':
-            strValue.append(QChar(u'\f'));
-            break;
-        case u'b':
-            strValue.append(QChar(u'\b'));
-            break;
-        default:
-            // Unknown escapes (a Unicode escape included) stay as they stand.
-            strValue.append(QChar(u'\\')).append(QChar(chr));
-        }
-    }
-    if (p >= apEnd) {
-        return apEnd;
-    }
-    ++p;
-    astrValue = std::move(strValue);
-    return nullptr;
-}
-
-constexpr double carrPowersOf10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// Scans a number: optional sign, digits with at most one point, no exponent, ended by the end of the
-// text, a blank, a comma or a closing bracket.
-const char16_t* ScanNumber(const char16_t*& p, const char16_t* apEnd, double& adblValue)
-{
-    const char16_t* pStart = p;
-    if (p >= apEnd) {
-        return p;
-    }
-    if (*p == u'+' || *p == u'-') {
-        ++p;
-        if (p < apEnd && *p == u'.') {
-            return p;
-        }
-    } else if (!IsDigitChar(*p)) {
-        return p;
-    }
-    bool blnPoint = false;
-    int intDigits = 0;
-    int intFraction = 0;
-    quint64 intMantissa = 0;
-    for (; p < apEnd; ++p) {
-        const char16_t chr = *p;
-        if (IsDigitChar(chr)) {
-            if (intDigits < 19) {
-                intMantissa = intMantissa * 10 + (chr - u'0');
-            }
-            ++intDigits;
-            intFraction += blnPoint;
-        } else if (chr == u'.') {
-            if (blnPoint) {
-                return p;
-            }
-            blnPoint = true;
-        } else if (IsBlank(chr) || chr == u',' || chr == u'}' || chr == u']') {
-            break;
-        } else {
-            return p;
-        }
-    }
-    const char16_t chrLast = p[-1];
-    if (chrLast == u'+' || chrLast == u'-' || chrLast == u'.') {
-        return p;
-    }
-    const bool blnNegative = *pStart == u'-';
-    if (intDigits <= 15) {
-        // Exact mantissa and power of ten: one correctly rounded division.
-        const double dblValue = double(intMantissa) / carrPowersOf10[intFraction];
-        adblValue = blnNegative ? -dblValue : dblValue;
-        return nullptr;
-    }
-    std::string strAscii;
-    strAscii.reserve(p - pStart);
-    bool blnLeadingZeros = true;
-    bool blnIntegerDigits = false;
-    for (const char16_t* q = pStart; q < p; ++q) {
-        if (*q == u'+') {
-            continue;
-        }
-        if (*q == u'.') {
-            blnLeadingZeros = false;
-        } else if (blnLeadingZeros && *q >= u'1' && *q <= u'9') {
-            blnIntegerDigits = true;
-        }
-        strAscii.push_back(char(*q));
-    }
-    double dblValue = 0.0;
-    const auto result = std::from_chars(strAscii.data(), strAscii.data() + strAscii.size(), dblValue);
-    if (result.ec == std::errc::result_out_of_range) {
-        if (blnIntegerDigits) {
-            return pStart; // beyond the largest double
-        }
-        dblValue = blnNegative ? -0.0 : 0.0; // below the smallest double: rounds to zero
-    } else if (result.ec != std::errc() || result.ptr != strAscii.data() + strAscii.size()) {
-        return pStart;
-    }
-    adblValue = dblValue;
-    return nullptr;
-}
-
-const char16_t* ScanBoolean(const char16_t*& p, const char16_t* apEnd, bool& ablnValue)
-{
-    static constexpr char16_t cstrTrue[] = u"true";
-    static constexpr char16_t cstrFalse[] = u"false";
-    const bool blnTrue = p < apEnd && *p == u't';
-    const char16_t* pWord = blnTrue ? cstrTrue : cstrFalse;
-    const int intLength = blnTrue ? 4 : 5;
-    if (apEnd - p < intLength || std::char_traits<char16_t>::compare(p, pWord, intLength) != 0) {
-        return p;
-    }
-    p += intLength;
-    ablnValue = blnTrue;
-    return nullptr;
-}
-
-const char16_t* ScanNull(const char16_t*& p, const char16_t* apEnd)
-{
-    if (apEnd - p < 4 || std::char_traits<char16_t>::compare(p, u"null", 4) != 0) {
-        return p;
-    }
-    p += 4;
-    return nullptr;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Number text
-
 // Writes the number text into abuf (at least 400 characters) and returns its length.
-int NumberTextChars(double adblValue, char* abuf)
+int DataObjectText::NumberTextChars(double adblValue, char* abuf)
 {
     if (!std::isfinite(adblValue)) {
         // The grammar has no text for NaN or the infinities; like common JSON writers we write null.
@@ -391,6 +76,43 @@ int NumberTextChars(double adblValue, char* abuf)
     return int(out - abuf);
 }
 
+using namespace DataObjectText;
+
+namespace {
+
+const QString cstrInvalidFindPath = QStringLiteral("Invalid find path.");
+const QString cstrInvalidWritePath = QStringLiteral("Invalid write path.");
+
+// A keyed or indexed write may extend an array; a typing slip such as "Colors[1000000000]" must not
+// turn into a billion nodes.
+constexpr qint64 cintMaxArrayGrowth = 1 << 20;
+
+[[noreturn]] void RaiseFindPath()
+{
+    throw TKVLPathError(cstrInvalidFindPath);
+}
+
+[[noreturn]] void RaiseWritePath()
+{
+    throw TKVLPathError(cstrInvalidWritePath);
+}
+
+[[noreturn]] void RaiseIndex(qint64 aintIndex, int aintCount)
+{
+    throw TKVLIndexError(
+        QStringLiteral("Index %1 is outside the range of %2 items.").arg(aintIndex).arg(aintCount));
+}
+
+// Ownership-taking operations accept an empty pointer as the null value rather than storing a hole.
+TKVLDataObjectItemPtr OrNull(TKVLDataObjectItemPtr AItem)
+{
+    return AItem ? std::move(AItem) : std::make_unique<TKVLDataObjectNull>();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Number text
+
 void AppendNumberText(QString& astrOut, double adblValue)
 {
     char buf[400];
@@ -400,14 +122,6 @@ void AppendNumberText(QString& astrOut, double adblValue)
 
 // ---------------------------------------------------------------------------------------------
 // Escaping
-
-inline bool NeedsEscape(char16_t achrChar)
-{
-    // Every character that needs an escape lies below 0x60, so most text passes on one comparison.
-    return achrChar < 0x60 &&
-           (achrChar == u'"' || achrChar == u'\\' || achrChar == u'/' || achrChar == u'\b' ||
-            achrChar == u'\t' || achrChar == u'\n' || achrChar == u'\f' || achrChar == u'\r');
-}
 
 void AppendEscaped(QString& astrOut, const QString& astrText)
 {
@@ -422,37 +136,7 @@ void AppendEscaped(QString& astrOut, const QString& astrText)
         if (p >= pEnd) {
             break;
         }
-        switch (*p) {
-        case u'\b':
-            astrOut.append(QLatin1String("\\b"));
-            break;
-        case u'\t':
-            astrOut.append(QLatin1String("\\t"));
-            break;
-        case u'\n':
-            astrOut.append(QLatin1String("\\n"));
-            break;
-        case u'\f':
-            astrOut.append(QLatin1String("\\f"));
-            break;
-        case u'\r':
-            if (p + 1 < pEnd && p[1] == u'\n') {
-                astrOut.append(QLatin1String("\\n")); // CR LF travels as one escape
-                ++p;
-            } else {
-                astrOut.append(QLatin1String("\\r"));
-            }
-            break;
-        case u'"':
-            astrOut.append(QLatin1String("\\\""));
-            break;
-        case u'/':
-            astrOut.append(QLatin1String("\\/"));
-            break;
-        default:
-            astrOut.append(QLatin1String("\\\\"));
-        }
-        ++p;
+        astrOut.append(EscapeAt(p, pEnd));
     }
 }
 
@@ -659,201 +343,6 @@ QString RestAfter(const QString& astrPath, qsizetype aintFrom, const QString& as
 // =============================================================================================
 // Parser and writer
 
-class TKVLDataObjectParser
-{
-public:
-    explicit TKVLDataObjectParser(const QString& astrText)
-        : mstrText(astrText), mpBegin(reinterpret_cast<const char16_t*>(astrText.constData())),
-          mpEnd(mpBegin + astrText.size())
-    {
-    }
-
-    const char16_t* At(int aintIndex) const
-    {
-        if (aintIndex < 0 || aintIndex > mpEnd - mpBegin) {
-            Fail(aintIndex);
-        }
-        return mpBegin + aintIndex;
-    }
-    int IndexOf(const char16_t* p) const { return int(p - mpBegin); }
-    const char16_t* End() const { return mpEnd; }
-
-    [[noreturn]] void Fail(int aintIndex) const { TKVLDataObject::RaiseParseError(mstrText, aintIndex); }
-    [[noreturn]] void Fail(const char16_t* p) const { Fail(IndexOf(p)); }
-
-    // Parses a dictionary at p (blanks and comments before it allowed) into ADictionary.
-    const char16_t* ParseDictionary(TKVLDataObjectDictionary* ADictionary, const char16_t* p, int aintDepth)
-    {
-        p = SkipBlanksAndComments(p, mpEnd);
-        if (p >= mpEnd || *p != u'{' || aintDepth > cintDataObjectMaxDepth) {
-            Fail(p);
-        }
-        p = SkipBlanksAndComments(p + 1, mpEnd);
-        if (p >= mpEnd) {
-            Fail(p);
-        }
-        // Entries are collected in a buffer kept per nesting level and moved in at the end, so every
-        // dictionary allocates its entry list once, at its final size.
-        auto& arrEntries = ScratchOf(marrEntryScratch, aintDepth);
-        TScratchFlush objFlush(arrEntries, ADictionary->mobjItems);
-        while (*p != u'}') {
-            if (*p != u'"') {
-                Fail(p);
-            }
-            QString strKey;
-            if (const char16_t* pError = ScanString(p, mpEnd, strKey, true, &mobjStringPool)) {
-                Fail(pError);
-            }
-            p = SkipBlanksAndComments(p, mpEnd);
-            if (p >= mpEnd || *p != u':') {
-                Fail(p);
-            }
-            p = SkipBlanksAndComments(p + 1, mpEnd);
-            if (p >= mpEnd) {
-                Fail(p);
-            }
-            TKVLDataObjectItemPtr objValue = ParseValue(p, ADictionary, aintDepth);
-            arrEntries.push_back({std::move(strKey), std::move(objValue)});
-            if (!NextInContainer(p, u'}')) {
-                break;
-            }
-        }
-        return p + 1;
-    }
-
-    const char16_t* ParseArray(TKVLDataObjectArray* AArray, const char16_t* p, int aintDepth)
-    {
-        p = SkipBlanksAndComments(p, mpEnd);
-        if (p >= mpEnd || *p != u'[' || aintDepth > cintDataObjectMaxDepth) {
-            Fail(p);
-        }
-        p = SkipBlanksAndComments(p + 1, mpEnd);
-        if (p >= mpEnd) {
-            Fail(p);
-        }
-        auto& arrItems = ScratchOf(marrItemScratch, aintDepth);
-        TScratchFlush objFlush(arrItems, AArray->mobjItems);
-        while (*p != u']') {
-            arrItems.push_back(ParseValue(p, AArray, aintDepth));
-            if (!NextInContainer(p, u']')) {
-                break;
-            }
-        }
-        return p + 1;
-    }
-
-    // Parses one value at p (already at its first character) with the kind chosen by that character.
-    TKVLDataObjectItemPtr ParseValue(const char16_t*& p, TKVLDataObjectItem* AParent, int aintDepth)
-    {
-        const char16_t chr = *p;
-        switch (chr) {
-        case u'{': {
-            auto objNode = std::make_unique<TKVLDataObjectDictionary>(AParent);
-            p = ParseDictionary(objNode.get(), p, aintDepth + 1);
-            return objNode;
-        }
-        case u'[': {
-            auto objNode = std::make_unique<TKVLDataObjectArray>(AParent);
-            p = ParseArray(objNode.get(), p, aintDepth + 1);
-            return objNode;
-        }
-        case u'"': {
-            auto objNode = std::make_unique<TKVLDataObjectString>(AParent);
-            if (const char16_t* pError = ScanString(p, mpEnd, objNode->mstrValue, true, &mobjStringPool)) {
-                Fail(pError);
-            }
-            return objNode;
-        }
-        case u't':
-        case u'f': {
-            auto objNode = std::make_unique<TKVLDataObjectBoolean>(AParent);
-            if (const char16_t* pError = ScanBoolean(p, mpEnd, objNode->mblnValue)) {
-                Fail(pError);
-            }
-            return objNode;
-        }
-        case u'n': {
-            if (const char16_t* pError = ScanNull(p, mpEnd)) {
-                Fail(pError);
-            }
-            return std::make_unique<TKVLDataObjectNull>(AParent);
-        }
-        default:
-            if (chr == u'+' || chr == u'-' || IsDigitChar(chr)) {
-                auto objNode = std::make_unique<TKVLDataObjectNumber>(AParent);
-                if (const char16_t* pError = ScanNumber(p, mpEnd, objNode->mdblValue)) {
-                    Fail(pError);
-                }
-                return objNode;
-            }
-            Fail(p);
-        }
-    }
-
-private:
-    // Moves the collected entries into the container when parsing it ends, normally or by an error:
-    // a failed parse keeps the entries read before the failure.
-    template <class TItem> class TScratchFlush
-    {
-    public:
-        TScratchFlush(std::vector<TItem>& aarrScratch, std::vector<TItem>& aarrTarget)
-            : marrScratch(aarrScratch), marrTarget(aarrTarget)
-        {
-        }
-        ~TScratchFlush()
-        {
-            try {
-                marrTarget.reserve(marrTarget.size() + marrScratch.size());
-                std::move(marrScratch.begin(), marrScratch.end(), std::back_inserter(marrTarget));
-            } catch (...) {
-                // Out of memory while unwinding: the collected entries are dropped with the buffer.
-            }
-            marrScratch.clear();
-        }
-
-    private:
-        std::vector<TItem>& marrScratch;
-        std::vector<TItem>& marrTarget;
-    };
-
-    template <class TItem>
-    static std::vector<TItem>& ScratchOf(std::deque<std::vector<TItem>>& aarrLevels, int aintDepth)
-    {
-        while (int(aarrLevels.size()) <= aintDepth) {
-            aarrLevels.emplace_back();
-        }
-        return aarrLevels[aintDepth];
-    }
-
-    // After a value: "," continues (a closing bracket may follow it), the closing bracket ends the
-    // container (false, p at the bracket), anything else is an error.
-    bool NextInContainer(const char16_t*& p, char16_t achrClose) const
-    {
-        p = SkipBlanksAndComments(p, mpEnd);
-        if (p >= mpEnd) {
-            Fail(p);
-        }
-        if (*p == u',') {
-            p = SkipBlanksAndComments(p + 1, mpEnd);
-            if (p >= mpEnd) {
-                Fail(p);
-            }
-            return true;
-        }
-        if (*p == achrClose) {
-            return false;
-        }
-        Fail(p);
-    }
-
-    const QString& mstrText;
-    const char16_t* mpBegin;
-    const char16_t* mpEnd;
-    TStringPool mobjStringPool;
-    // deque: a level's buffer must stay in place while deeper levels are added.
-    std::deque<std::vector<TKVLDataObjectDictionary::TEntry>> marrEntryScratch;
-    std::deque<std::vector<TKVLDataObjectItemPtr>> marrItemScratch;
-};
 
 class TKVLDataObjectWriter
 {
@@ -1738,7 +1227,7 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectDictionary::Clone() const
 
 int TKVLDataObjectDictionary::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
+    TDataObjectParser<char16_t, QString> objParser(astrText);
     return objParser.IndexOf(objParser.ParseDictionary(this, objParser.At(aintIndex), 1));
 }
 
@@ -2055,7 +1544,7 @@ std::unique_ptr<TKVLDataObjectItem> TKVLDataObjectArray::Clone() const
 
 int TKVLDataObjectArray::Parse(const QString& astrText, int aintIndex)
 {
-    TKVLDataObjectParser objParser(astrText);
+    TDataObjectParser<char16_t, QString> objParser(astrText);
     return objParser.IndexOf(objParser.ParseArray(this, objParser.At(aintIndex), 1));
 }
 
@@ -2100,7 +1589,7 @@ void TKVLDataObject::Parse()
 void TKVLDataObject::Parse(const QString& astrText)
 {
     mobjData->Clear();
-    TKVLDataObjectParser objParser(astrText);
+    TDataObjectParser<char16_t, QString> objParser(astrText);
     const char16_t* p = objParser.At(0);
     while (p < objParser.End() && *p <= u' ') {
         ++p;

@@ -213,6 +213,12 @@ void WriteImageSafely(const QString& astrPath, const QImage& aobjImage, const ch
 {
     WriteFileSafely(
         astrPath,
-        [&](QIODevice& aobjDevice) { return !aobjImage.isNull() && aobjImage.save(&aobjDevice, apszFormat); },
+        [&](QIODevice& aobjDevice) {
+            // A chart is mostly flat colour: zlib's fastest level makes a PNG hardly larger and is several
+            // times quicker than the default (Qt maps a PNG quality of 80 to compression level 1).
+            constexpr int cintFastPngQuality = 80;
+            const bool blnPng = qstricmp(apszFormat, "PNG") == 0;
+            return !aobjImage.isNull() && aobjImage.save(&aobjDevice, apszFormat, blnPng ? cintFastPngQuality : -1);
+        },
         aarrInputs);
 }

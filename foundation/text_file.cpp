@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
 constexpr char carrUtf8Bom[] = "\xEF\xBB\xBF";
@@ -13,6 +15,11 @@ constexpr char carrUtf8Bom[] = "\xEF\xBB\xBF";
 } // namespace
 
 QString ReadTextFile(const QString& astrPath)
+{
+    return QString::fromUtf8(ReadTextFileUtf8(astrPath));
+}
+
+QByteArray ReadTextFileUtf8(const QString& astrPath)
 {
     QFile objFile(astrPath);
     if (QFileInfo(astrPath).isDir() || !objFile.open(QIODevice::ReadOnly)) {
@@ -29,7 +36,7 @@ QString ReadTextFile(const QString& astrPath)
     if (bytText.startsWith(carrUtf8Bom)) {
         bytText.remove(0, 3);
     }
-    return QString::fromUtf8(bytText);
+    return bytText;
 }
 
 void WriteTextFile(const QString& astrPath, const QString& astrText, bool ablnWithBom)
@@ -73,4 +80,38 @@ QString LinesToText(const QStringList& aobjLines)
         strText.append(strLine).append(QLatin1String("\r\n"));
     }
     return strText;
+}
+
+bool IsLinesText(QStringView astrText)
+{
+    if (astrText.isEmpty()) {
+        return true;
+    }
+    if (!astrText.endsWith(QLatin1String("\r\n"))) {
+        return false;
+    }
+    for (qsizetype i = astrText.indexOf(u'\n'); i >= 0; i = astrText.indexOf(u'\n', i + 1)) {
+        if (i == 0 || astrText[i - 1] != u'\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsLinesText(QByteArrayView abytText)
+{
+    if (abytText.isEmpty()) {
+        return true;
+    }
+    if (!abytText.endsWith("\r\n")) {
+        return false;
+    }
+    const char* p = abytText.data();
+    const char* pEnd = p + abytText.size();
+    for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\n', std::size_t(pEnd - q)))); ++q) {
+        if (q == p || q[-1] != '\r') {
+            return false;
+        }
+    }
+    return true;
 }

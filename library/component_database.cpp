@@ -2,6 +2,7 @@
 
 #include "foundation/lang.h"
 #include "foundation/text_file.h"
+#include "foundation/zlib_stream.h"
 #include "library/sqlite_db.h"
 
 #include <QFileInfo>
@@ -192,43 +193,7 @@ QByteArray TSNDeflate(const QByteArray& abytData, int aintLevel)
 
 QByteArray TSNInflate(const QByteArray& abytData, qsizetype aintMaxSize)
 {
-    z_stream lobjStream{};
-    if (inflateInit(&lobjStream) != Z_OK) {
-        throw TKVLError(QStringLiteral("Decompression could not start."));
-    }
-    lobjStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(abytData.constData()));
-    lobjStream.avail_in = uInt(abytData.size());
-
-    QByteArray lbytResult;
-    constexpr qsizetype cintChunk = 64 * 1024;
-    int lintResult = Z_OK;
-    while (lintResult == Z_OK) {
-        const qsizetype lintUsed = lbytResult.size();
-        if (lintUsed >= aintMaxSize + 1) {
-            break;
-        }
-        const qsizetype lintGrow = std::min(cintChunk, aintMaxSize + 1 - lintUsed);
-        lbytResult.resize(lintUsed + lintGrow);
-        lobjStream.next_out = reinterpret_cast<Bytef*>(lbytResult.data() + lintUsed);
-        lobjStream.avail_out = uInt(lintGrow);
-        lintResult = inflate(&lobjStream, Z_NO_FLUSH);
-        lbytResult.resize(lintUsed + lintGrow - qsizetype(lobjStream.avail_out));
-        if (lintResult == Z_BUF_ERROR && lobjStream.avail_in == 0) {
-            break; // the input ended before the stream did
-        }
-        if (lintResult == Z_BUF_ERROR) {
-            lintResult = Z_OK; // no progress possible only because the output was full
-        }
-    }
-    const bool lblnComplete = lintResult == Z_STREAM_END && lobjStream.avail_in == 0;
-    inflateEnd(&lobjStream);
-    if (lbytResult.size() > aintMaxSize) {
-        throw TKVLError(QStringLiteral("The data exceeds %1 bytes when decompressed.").arg(aintMaxSize));
-    }
-    if (!lblnComplete) {
-        throw TKVLError(QStringLiteral("The data is not a complete zlib stream."));
-    }
-    return lbytResult;
+    return ZlibInflate(abytData, aintMaxSize);
 }
 
 // --------------------------------------------------------------- module
