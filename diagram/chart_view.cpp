@@ -533,15 +533,19 @@ void TChartView::SetLegendBox(bool ablnVisible)
     mobjChart->Scene().NotifyChanged(false);
 }
 
-bool TChartView::ResetLabelPosition(int aintIndex)
+TKVLDataObjectDictionary* TChartView::PropertiesAt(int aintIndex) const
 {
     TKVLDataObjectArray* lobjComponents = Components();
     TKVLDataObjectDictionary* lobjComponent =
         lobjComponents && aintIndex >= 0 && aintIndex < lobjComponents->GetCount()
             ? lobjComponents->GetValue(aintIndex)->AsDictionary()
             : nullptr;
-    TKVLDataObjectDictionary* lobjProperties =
-        lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+    return lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+}
+
+bool TChartView::ResetLabelPosition(int aintIndex)
+{
+    TKVLDataObjectDictionary* lobjProperties = PropertiesAt(aintIndex);
     const QString lstrKey = QString::fromLatin1(cstrLabelPositionKey);
     if (lobjProperties == nullptr || !lobjProperties->Exists(lstrKey))
         return false;
@@ -570,13 +574,7 @@ void TChartView::ChartDragFinished(QPointF arecFrom, QPointF arecTo)
 {
     ChartDragMoved(arecFrom, arecTo);
     const int lintIndex = std::exchange(mintDragIndex, -1);
-    TKVLDataObjectArray* lobjComponents = Components();
-    TKVLDataObjectDictionary* lobjComponent =
-        lobjComponents && lintIndex >= 0 && lintIndex < lobjComponents->GetCount()
-            ? lobjComponents->GetValue(lintIndex)->AsDictionary()
-            : nullptr;
-    TKVLDataObjectDictionary* lobjProperties =
-        lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
+    TKVLDataObjectDictionary* lobjProperties = PropertiesAt(lintIndex);
     if (lobjProperties == nullptr)
         return;
     // Kept in amperes and seconds, so that the label stays by its curve at any size and zoom.

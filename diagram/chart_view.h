@@ -204,6 +204,8 @@ signals:
 private:
     TKVLDataObjectArray* Components() const;
     const TKVLDataObjectDictionary* ComponentAt(int aintIndex) const;
+    // The Properties of the component at the index; null when there is none.
+    TKVLDataObjectDictionary* PropertiesAt(int aintIndex) const;
     void ResetClickState();
     bool SmallRightClick() const;
     void OpenMenu();

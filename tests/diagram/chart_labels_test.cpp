@@ -266,7 +266,9 @@ TEST_F(ChartLabelsTest, LabelTextsOfDevicesTransformersAndTools)
                                       "\"PrimaryVoltage\": 6600, \"SecondaryVoltage\": 400"));
     const std::vector<TCurveLabel> larrLabels = Paint();
     ASSERT_EQ(larrLabels.size(), 2u);
-    EXPECT_EQ(larrLabels[0].mstrLabel, QStringLiteral("1. KM-100\nFeeder KM-100\nLine one\nLine two"));
+    // The chart shows number, title and caption; the description is the tooltip's.
+    EXPECT_EQ(larrLabels[0].mstrLabel, QStringLiteral("1. KM-100\nFeeder KM-100"));
+    EXPECT_EQ(larrLabels[0].mstrFullText, QStringLiteral("1. KM-100\nFeeder KM-100\nLine one\nLine two"));
     EXPECT_EQ(larrLabels[1].mstrLabel,
               QStringLiteral("2. Three-Phase 1000kVA 6600V/400V\nFeeder Transformer"));
 }

@@ -204,8 +204,9 @@ TEST_F(ChartViewTest, ClickingCurvesAndLabelsSelectsAndEmptyPlotClears)
     EXPECT_EQ(mobjHost.mobjPane.SelectedIndex(), 2);
 
     // A label box selects its item just like its curve.
-    mobjView.CurveLabels().push_back(
-        {0, QStringLiteral("1. Small"), QRectF(EmptyPlot() + QPointF(40, 40), QSizeF(60, 16))});
+    mobjView.CurveLabels().push_back({0, QStringLiteral("1. Small"),
+                                      QRectF(EmptyPlot() + QPointF(40, 40), QSizeF(60, 16)),
+                                      TCurveLabelKind::Curve, QString()});
     Click(EmptyPlot() + QPointF(50, 45));
     EXPECT_EQ(mobjHost.mobjPane.SelectedIndex(), 0);
 
@@ -264,7 +265,8 @@ TEST_F(ChartViewTest, DoubleClicksOpenTheSettingsAndTheTitleOpensTheDiagramPrope
     EXPECT_EQ(mobjHost.mintModify, 1);
     EXPECT_EQ(TStoredCurveClass::Counters()["Modify"], 1);
 
-    mobjView.CurveLabels().push_back({2, QStringLiteral("3. Large"), QRectF(EmptyPlot(), QSizeF(60, 16))});
+    mobjView.CurveLabels().push_back({2, QStringLiteral("3. Large"), QRectF(EmptyPlot(), QSizeF(60, 16)),
+                                      TCurveLabelKind::Curve, QString()});
     DoubleClick(EmptyPlot() + QPointF(5, 5));
     EXPECT_EQ(mobjHost.mobjPane.SelectedIndex(), 2);
     EXPECT_EQ(mobjHost.mintModify, 2);
@@ -297,7 +299,8 @@ TEST_F(ChartViewTest, HoverShowsThePositionAndTheItemWithoutRepainting)
     EXPECT_EQ(mobjComponent.text().toStdString(), "#2: Medium");
     EXPECT_EQ(mobjHost.mobjChart.cursor().shape(), Qt::PointingHandCursor);
 
-    mobjView.CurveLabels().push_back({2, QStringLiteral("3. Large"), QRectF(EmptyPlot(), QSizeF(60, 16))});
+    mobjView.CurveLabels().push_back({2, QStringLiteral("3. Large"), QRectF(EmptyPlot(), QSizeF(60, 16)),
+                                      TCurveLabelKind::Curve, QString()});
     Hover(EmptyPlot() + QPointF(5, 5));
     EXPECT_EQ(mobjComponent.text().toStdString(), "#3: Large");
     Hover(EmptyPlot() + QPointF(200, 200));
@@ -380,7 +383,8 @@ TEST_F(ChartViewTest, ZoomAndUndoZoom)
     // Closing the document undoes the zoom too and takes every curve off the chart.
     mobjHost.mobjChart.ZoomTo({10.0, 1000.0}, {1.0, 100.0});
     EXPECT_FALSE(mobjUndoZoom.isHidden());
-    mobjView.CurveLabels().push_back({0, QStringLiteral("1. Small"), QRectF(10, 10, 50, 12)});
+    mobjView.CurveLabels().push_back(
+        {0, QStringLiteral("1. Small"), QRectF(10, 10, 50, 12), TCurveLabelKind::Curve, QString()});
     mobjView.ClearChart();
     EXPECT_FALSE(mobjHost.mobjChart.IsZoomed());
     EXPECT_TRUE(mobjUndoZoom.isHidden());

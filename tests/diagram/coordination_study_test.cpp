@@ -1,4 +1,5 @@
 #include "diagram/coordination_study.h"
+#include "diagram/coordination_overlay.h"
 
 #include "curves/chart_coordinates.h"
 #include "foundation/data_object.h"
@@ -417,3 +418,21 @@ TEST(CoordinationTextTest, MarginsAndCurrentsReadTheSameInEveryLocale)
 }
 
 } // namespace
+
+TEST(CoordinationTextTest, AFaultMarkNamesItsItemAndTheAmperesAtTheItemsOwnVoltage)
+{
+    TKVLFmxLang lobjLang;
+    lobjLang.SetFolder(QStringLiteral(TSN_SOURCE_DIR "/resources/Languages"));
+    lobjLang.SetDefaultLanguage(QStringLiteral("English"));
+    lobjLang.SetLanguage(QStringLiteral("English"));
+    TFaultCurrentMarker lrecMarker;
+    lrecMarker.mintItem = 2;
+    lrecMarker.mdblAmperes = 17600.0; // drawn at 1067 A on a 6600 V axis
+    lrecMarker.mintVoltage = 400;
+    EXPECT_EQ(FaultMarkerText(&lobjLang, lrecMarker), QStringLiteral("#3 Ik max 17.6 kA at 400 V"));
+    lrecMarker.mblnMaximum = false;
+    EXPECT_EQ(FaultMarkerText(&lobjLang, lrecMarker), QStringLiteral("#3 Ik min 17.6 kA at 400 V"));
+    lobjLang.SetLanguage(QStringLiteral("Japanese"));
+    EXPECT_EQ(FaultMarkerText(&lobjLang, lrecMarker), QStringLiteral("#3 最小短絡電流 17.6 kA（400 V）"));
+    EXPECT_EQ(FaultMarkerText(nullptr, lrecMarker), QStringLiteral("#3 Ik min 17.6 kA at 400 V"));
+}
