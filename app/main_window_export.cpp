@@ -109,26 +109,7 @@ void TFormMainExport::Export()
         const TScaleGeometry objGeometry = TScaleGeometry::Read(
             *ScaleEntry(*objScaleList, cstrScaleKindExport, objChoice.mstrScaleKey), objChoice.mstrScaleKey, objLang);
 
-        const QString strExtension = objChoice.mobjFormat.mstrExtension;
-        QString strLabel = objLang.LabelText(QStringLiteral("FileType.") + strExtension);
-        if (strLabel.isEmpty())
-            strLabel = strExtension.toUpper();
-        const QString strFilter = QStringLiteral("%1|*.%2").arg(strLabel, strExtension);
-        const QString strFolder = mobjForm.IsNewDocument()
-                                      ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                      : QFileInfo(mobjForm.FilePath()).absolutePath();
-        const QString strName = mobjForm.IsNewDocument() ? QString() : mobjForm.FileNameWithoutExtension();
-        QString strPath;
-        if (mevtAskFileName) {
-            strPath = mevtAskFileName(strFilter, strExtension, strFolder, strName);
-        } else {
-            TDocumentFileDialogSetup objSetup;
-            objSetup.mstrFilter = strFilter;
-            objSetup.mstrDefaultSuffix = strExtension;
-            objSetup.mstrFolder = strFolder;
-            objSetup.mstrFileName = strName;
-            strPath = ShowDocumentFileDialog(&mobjForm, false, objSetup);
-        }
+        const QString strPath = AskFileName(objChoice.mobjFormat.mstrExtension);
         if (strPath.isEmpty())
             return;
 
