@@ -137,6 +137,10 @@ TFormMainCoordination::TFormMainCoordination(TFormMain& aobjForm) : QObject(&aob
     lobjActionPane->setObjectName(QStringLiteral("ActionCoordinationPane"));
     lobjActionPane->setText(QStringLiteral("Coordination Pane"));
     connect(mobjPane, &TCoordinationPane::PairActivated, this, &TFormMainCoordination::ShowPair);
+    connect(&mobjForm.DiagramPane().List(), &QListWidget::currentRowChanged, this, [this](int aintRow) {
+        if (mintPairSelected >= 0 && aintRow != mintPairSelected)
+            SetPairPartner(-1, -1);
+    });
     for (const char* lstrMenu : {"PopupMenuChart", "PopupMenuDiagram"})
         if (auto* lobjMenu = mobjForm.findChild<QMenu*>(QString::fromLatin1(lstrMenu)))
             lobjMenu->addAction(lobjActionPane);
@@ -294,11 +298,10 @@ void TFormMainCoordination::ShowPair(int aintRow)
             lobjPair = &lobjCandidate;
     if (lobjPair == nullptr)
         return;
-    // The downstream item is the selection; the upstream one is shown selected beside it.
+    // The downstream item is the selection; the upstream one is shown selected beside it until the
+    // selection moves on.
     mobjForm.SelectDiagramItem(lintDown);
-    if (QListWidgetItem* lobjUpItem = mobjForm.DiagramPane().List().item(lintUp))
-        lobjUpItem->setSelected(true);
-    mobjForm.ChartView().SetPairPartner(lintDown, lintUp);
+    SetPairPartner(lintDown, lintUp);
     const double ldblAmperes = CoordinationFocusCurrent(*lobjPair);
     if (!std::isfinite(ldblAmperes) || ldblAmperes <= 0.0)
         return;
@@ -371,4 +374,20 @@ TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDat
         lrecPreview.mblnMarginal |= lobjPair.menmVerdict == TCoordinationVerdict::Marginal;
     }
     return lrecPreview;
+}
+
+void TFormMainCoordination::SetPairPartner(int aintSelected, int aintPartner)
+{
+    QListWidget& lobjList = mobjForm.DiagramPane().List();
+    for (int i = 0; i < lobjList.count(); ++i) {
+        const bool lblnPartner = i == aintPartner;
+        if (lobjList.item(i)->data(cintPairPartnerRole).toBool() != lblnPartner) {
+            // Item data is set with the list's signals blocked: a change it reports is the user's.
+            const QSignalBlocker lobjBlocker(lobjList);
+            lobjList.item(i)->setData(cintPairPartnerRole, lblnPartner);
+        }
+    }
+    lobjList.viewport()->update();
+    mintPairSelected = aintSelected;
+    mobjForm.ChartView().SetPairPartner(aintSelected, aintPartner);
 }
