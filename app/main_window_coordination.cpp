@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QInputDialog>
 #include <QMenu>
@@ -325,11 +326,23 @@ TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDat
     const int lintIndex = aintIndex >= 0 && aintIndex < lobjComponents->GetCount() ? aintIndex
                                                                                  : lobjComponents->GetCount();
     for (int i = 0; i < lobjComponents->GetCount(); ++i) {
-        if (i == lintIndex)
+        if (i == lintIndex) {
             larrCopy.Add(aobjComponent.Clone());
-        else
-            larrCopy.Add(CheckCopyOf(*lobjComponents->GetValue(i)));
+            continue;
+        }
+        larrCopy.Add(CheckCopyOf(*lobjComponents->GetValue(i)));
+        // An item the window could not draw is not checked in the preview either.
+        const TKVLDataObjectDictionary* lobjOriginal = lobjComponents->GetValue(i)->AsDictionary();
+        const QString lstrNotDrawn = lobjOriginal ? NotDrawnReason(*lobjOriginal) : QString();
+        if (!lstrNotDrawn.isEmpty())
+            MarkNotDrawn(*larrCopy.GetValue(i)->AsDictionary(), lstrNotDrawn);
     }
+    // The marks of the copies go with them.
+    const auto lobjUnmark = qScopeGuard([&larrCopy] {
+        for (int i = 0; i < larrCopy.GetCount(); ++i)
+            if (TKVLDataObjectDictionary* lobjCopy = larrCopy.GetValue(i)->AsDictionary())
+                MarkDrawn(*lobjCopy);
+    });
     if (lintIndex == lobjComponents->GetCount()) {
         auto lobjNew = std::unique_ptr<TKVLDataObjectDictionary>(
             static_cast<TKVLDataObjectDictionary*>(aobjComponent.Clone().release()));
@@ -365,10 +378,23 @@ TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDat
                                 .arg((lblnUpstreamIsOther ? lobjPair.mintUpstream : lobjPair.mintDownstream) + 1)
                                 .arg(lblnUpstreamIsOther ? QChar(0x25B2) : QChar(0x25BC))
                                 .arg(lrecRow.mstrVerdict);
-        if (lrecRow.mstrMargin != u"-")
-            lstrShort += QStringLiteral(", %1 @ %2").arg(lrecRow.mstrMargin, lrecRow.mstrCurrent);
-        else if (!lrecRow.mstrNote.isEmpty())
-            lstrShort += QStringLiteral(": ") + lrecRow.mstrNote;
+        // The current at the item's own voltage only: the tooltip has both, and the note.
+        auto lfncItemAmperes = [&](double adblBase) {
+            return lobjPair.mintItemVoltage > 0 && lobjPair.mintBaseVoltage > 0
+                       ? CoordinationCurrentText(adblBase * lobjPair.mintBaseVoltage / lobjPair.mintItemVoltage)
+                       : CoordinationCurrentText(adblBase);
+        };
+        if (lobjPair.mobjStarter.mblnActive) {
+            QString lstrFormat = lobjLang.LabelText(QStringLiteral("Coordination.Starter"));
+            if (!lstrFormat.contains(u"%s"))
+                lstrFormat = QStringLiteral("Starter combination, crossover at %s");
+            const double ldblCrossover = std::isfinite(lobjPair.mdblCrossoverCurrent) ? lobjPair.mdblCrossoverCurrent
+                                                                                       : lobjPair.mdblLastCommonCurrent;
+            lstrShort += QStringLiteral(", ") +
+                         QString(lstrFormat).replace(QStringLiteral("%s"), lfncItemAmperes(ldblCrossover));
+        }
+        else if (lrecRow.mstrMargin != u"-")
+            lstrShort += QStringLiteral(", %1 @ %2").arg(lrecRow.mstrMargin, lfncItemAmperes(lobjPair.mdblWorstCurrent));
         lrecPreview.marrShort << lstrShort;
         lrecPreview.mblnFails |= lobjPair.menmVerdict == TCoordinationVerdict::Fails;
         lrecPreview.mblnMarginal |= lobjPair.menmVerdict == TCoordinationVerdict::Marginal;
