@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QInputDialog>
 #include <QMenu>
@@ -138,6 +139,10 @@ TFormMainCoordination::TFormMainCoordination(TFormMain& aobjForm) : QObject(&aob
     lobjActionPane->setObjectName(QStringLiteral("ActionCoordinationPane"));
     lobjActionPane->setText(QStringLiteral("Coordination Pane"));
     connect(mobjPane, &TCoordinationPane::PairActivated, this, &TFormMainCoordination::ShowPair);
+    connect(&mobjForm.DiagramPane().List(), &QListWidget::currentRowChanged, this, [this](int aintRow) {
+        if (mintPairSelected >= 0 && aintRow != mintPairSelected)
+            SetPairPartner(-1, -1);
+    });
     for (const char* lstrMenu : {"PopupMenuChart", "PopupMenuDiagram"})
         if (auto* lobjMenu = mobjForm.findChild<QMenu*>(QString::fromLatin1(lstrMenu)))
             lobjMenu->addAction(lobjActionPane);
@@ -307,11 +312,10 @@ void TFormMainCoordination::ShowPair(int aintRow)
             lobjPair = &lobjCandidate;
     if (lobjPair == nullptr)
         return;
-    // The downstream item is the selection; the upstream one is shown selected beside it.
+    // The downstream item is the selection; the upstream one is shown selected beside it until the
+    // selection moves on.
     mobjForm.SelectDiagramItem(lintDown);
-    if (QListWidgetItem* lobjUpItem = mobjForm.DiagramPane().List().item(lintUp))
-        lobjUpItem->setSelected(true);
-    mobjForm.ChartView().SetPairPartner(lintDown, lintUp);
+    SetPairPartner(lintDown, lintUp);
     const double ldblAmperes = CoordinationFocusCurrent(*lobjPair);
     if (!std::isfinite(ldblAmperes) || ldblAmperes <= 0.0)
         return;
@@ -335,11 +339,23 @@ TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDat
     const int lintIndex = aintIndex >= 0 && aintIndex < lobjComponents->GetCount() ? aintIndex
                                                                                  : lobjComponents->GetCount();
     for (int i = 0; i < lobjComponents->GetCount(); ++i) {
-        if (i == lintIndex)
+        if (i == lintIndex) {
             larrCopy.Add(aobjComponent.Clone());
-        else
-            larrCopy.Add(CheckCopyOf(*lobjComponents->GetValue(i)));
+            continue;
+        }
+        larrCopy.Add(CheckCopyOf(*lobjComponents->GetValue(i)));
+        // An item the window could not draw is not checked in the preview either.
+        const TKVLDataObjectDictionary* lobjOriginal = lobjComponents->GetValue(i)->AsDictionary();
+        const QString lstrNotDrawn = lobjOriginal ? NotDrawnReason(*lobjOriginal) : QString();
+        if (!lstrNotDrawn.isEmpty())
+            MarkNotDrawn(*larrCopy.GetValue(i)->AsDictionary(), lstrNotDrawn);
     }
+    // The marks of the copies go with them.
+    const auto lobjUnmark = qScopeGuard([&larrCopy] {
+        for (int i = 0; i < larrCopy.GetCount(); ++i)
+            if (TKVLDataObjectDictionary* lobjCopy = larrCopy.GetValue(i)->AsDictionary())
+                MarkDrawn(*lobjCopy);
+    });
     if (lintIndex == lobjComponents->GetCount()) {
         auto lobjNew = std::unique_ptr<TKVLDataObjectDictionary>(
             static_cast<TKVLDataObjectDictionary*>(aobjComponent.Clone().release()));
@@ -375,13 +391,42 @@ TTSNCoordinationPreview TFormMainCoordination::PreviewCoordination(const TKVLDat
                                 .arg((lblnUpstreamIsOther ? lobjPair.mintUpstream : lobjPair.mintDownstream) + 1)
                                 .arg(lblnUpstreamIsOther ? QChar(0x25B2) : QChar(0x25BC))
                                 .arg(lrecRow.mstrVerdict);
-        if (lrecRow.mstrMargin != u"-")
-            lstrShort += QStringLiteral(", %1 @ %2").arg(lrecRow.mstrMargin, lrecRow.mstrCurrent);
-        else if (!lrecRow.mstrNote.isEmpty())
-            lstrShort += QStringLiteral(": ") + lrecRow.mstrNote;
+        // The current at the item's own voltage only: the tooltip has both, and the note.
+        auto lfncItemAmperes = [&](double adblBase) {
+            return lobjPair.mintItemVoltage > 0 && lobjPair.mintBaseVoltage > 0
+                       ? CoordinationCurrentText(adblBase * lobjPair.mintBaseVoltage / lobjPair.mintItemVoltage)
+                       : CoordinationCurrentText(adblBase);
+        };
+        if (lobjPair.mobjStarter.mblnActive) {
+            QString lstrFormat = lobjLang.LabelText(QStringLiteral("Coordination.Starter"));
+            if (!lstrFormat.contains(u"%s"))
+                lstrFormat = QStringLiteral("Starter combination, crossover at %s");
+            const double ldblCrossover = std::isfinite(lobjPair.mdblCrossoverCurrent) ? lobjPair.mdblCrossoverCurrent
+                                                                                       : lobjPair.mdblLastCommonCurrent;
+            lstrShort += QStringLiteral(", ") +
+                         QString(lstrFormat).replace(QStringLiteral("%s"), lfncItemAmperes(ldblCrossover));
+        }
+        else if (lrecRow.mstrMargin != u"-")
+            lstrShort += QStringLiteral(", %1 @ %2").arg(lrecRow.mstrMargin, lfncItemAmperes(lobjPair.mdblWorstCurrent));
         lrecPreview.marrShort << lstrShort;
         lrecPreview.mblnFails |= lobjPair.menmVerdict == TCoordinationVerdict::Fails;
         lrecPreview.mblnMarginal |= lobjPair.menmVerdict == TCoordinationVerdict::Marginal;
     }
     return lrecPreview;
+}
+
+void TFormMainCoordination::SetPairPartner(int aintSelected, int aintPartner)
+{
+    QListWidget& lobjList = mobjForm.DiagramPane().List();
+    for (int i = 0; i < lobjList.count(); ++i) {
+        const bool lblnPartner = i == aintPartner;
+        if (lobjList.item(i)->data(cintPairPartnerRole).toBool() != lblnPartner) {
+            // Item data is set with the list's signals blocked: a change it reports is the user's.
+            const QSignalBlocker lobjBlocker(lobjList);
+            lobjList.item(i)->setData(cintPairPartnerRole, lblnPartner);
+        }
+    }
+    lobjList.viewport()->update();
+    mintPairSelected = aintSelected;
+    mobjForm.ChartView().SetPairPartner(aintSelected, aintPartner);
 }

@@ -48,6 +48,8 @@ public:
     void PairByPosition();
 
 private:
+    // Shows aintPartner selected beside the selection aintSelected in the pane and on the chart.
+    void SetPairPartner(int aintSelected, int aintPartner);
     QAction* AddAction(const char* astrName, const char* astrText);
     void UpdateActions();
     void PollChanges();
@@ -62,4 +64,5 @@ private:
     QTimer* mobjTimerPoll = nullptr;
     quint64 mintSeenRevision = ~0ULL;
     bool mblnRefreshed = false;
+    int mintPairSelected = -1;
 };

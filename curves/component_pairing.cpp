@@ -4,6 +4,7 @@
 #include "foundation/data_object.h"
 #include "foundation/number_text.h"
 
+#include <QHash>
 #include <QUuid>
 #include <cmath>
 
@@ -257,27 +258,43 @@ int ItemVoltage(const TTSNVoltageInfo& arecVoltage)
                : arecVoltage.mintBaseVoltage;
 }
 
+namespace {
+
+// The mark lives on the Properties node's object reference, which is never written to a file: a study
+// whose item cannot be drawn opens and saves unchanged. The reasons are kept here by node; a node
+// that is freed takes its mark with it, and a reason is read only while its node is marked.
+char cchrNotDrawnMark;
+QHash<const void*, QString>& NotDrawnReasons()
+{
+    static QHash<const void*, QString> cobjReasons;
+    return cobjReasons;
+}
+
+} // namespace
+
 void MarkNotDrawn(TKVLDataObjectDictionary& aobjComponent, const QString& astrReason)
 {
-    // Only devices take part in the check; a drawing tool's file stays as it is.
-    if (!IsProtectiveComponent(aobjComponent))
+    // Only devices take part in the check.
+    TKVLDataObjectDictionary* lobjProperties = PropertiesOf(aobjComponent);
+    if (lobjProperties == nullptr || !IsProtectiveComponent(aobjComponent))
         return;
-    PropertiesOf(aobjComponent)->WriteAsString(cstrNotDrawnKey, astrReason.isEmpty() ? QStringLiteral("*") : astrReason);
+    lobjProperties->SetObjectReference(&cchrNotDrawnMark);
+    NotDrawnReasons().insert(lobjProperties, astrReason.isEmpty() ? QStringLiteral("*") : astrReason);
 }
 
 void MarkDrawn(TKVLDataObjectDictionary& aobjComponent)
 {
     TKVLDataObjectDictionary* lobjProperties = PropertiesOf(aobjComponent);
-    if (lobjProperties && lobjProperties->Exists(cstrNotDrawnKey))
-        lobjProperties->Remove(cstrNotDrawnKey);
+    if (lobjProperties == nullptr || lobjProperties->ObjectReference() != &cchrNotDrawnMark)
+        return;
+    lobjProperties->SetObjectReference(nullptr);
+    NotDrawnReasons().remove(lobjProperties);
 }
 
 QString NotDrawnReason(const TKVLDataObjectDictionary& aobjComponent)
 {
     const TKVLDataObjectDictionary* lobjProperties = PropertiesOf(aobjComponent);
-    const TKVLDataObjectItem* lobjItem = lobjProperties ? lobjProperties->GetValue(cstrNotDrawnKey) : nullptr;
-    if (lobjItem == nullptr)
+    if (lobjProperties == nullptr || lobjProperties->ObjectReference() != &cchrNotDrawnMark)
         return QString();
-    const QString lstrReason = lobjItem->IsString() ? lobjItem->GetAsString() : QString();
-    return lstrReason.isEmpty() ? QStringLiteral("*") : lstrReason;
+    return NotDrawnReasons().value(lobjProperties, QStringLiteral("*"));
 }

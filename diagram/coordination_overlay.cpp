@@ -251,6 +251,9 @@ void TCoordinationOverlay::ApplyToPane(QListWidget& aobjList, const TKVLFmxLang&
                          lobjPair->menmVerdict == TCoordinationVerdict::Marginal))
             lenmState = lobjPair->menmVerdict == TCoordinationVerdict::Fails ? TDiagramCoordination::Fails
                                                                               : TDiagramCoordination::Marginal;
+        else if (lobjPair && (lobjPair->menmVerdict == TCoordinationVerdict::NotChecked ||
+                              lobjPair->menmVerdict == TCoordinationVerdict::NoOverlap))
+            lenmState = TDiagramCoordination::Unchecked;
         // The mark explains itself; so does a pair that was not checked or carries a warning.
         if (lobjPair && aarrComponents) {
             const TCoordinationRow lrecRow = CoordinationRowOf(*lobjPair, *aarrComponents, aobjLang);

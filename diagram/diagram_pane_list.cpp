@@ -18,6 +18,13 @@ const QColor cclrCaption(0x6A, 0x75, 0x80);
 
 const QColor cclrCoordinationFails(0xD0, 0x20, 0x20);
 const QColor cclrCoordinationMarginal(0xE8, 0x9A, 0x00);
+const QColor cclrCoordinationUnchecked(0x80, 0x80, 0x80);
+
+// Where the coordination mark sits on the symbol tile.
+QRectF CoordinationMarkRect(const QRect& arecSymbol)
+{
+    return QRectF(arecSymbol.right() - 11, arecSymbol.top() - 2, 14, 14);
+}
 
 // A round warning sign on the symbol tile's upper right corner: red where the item's pair fails,
 // amber where its margin is short.
@@ -25,18 +32,21 @@ void DrawCoordinationMark(QPainter& aobjPainter, const QRect& arecSymbol, TDiagr
 {
     if (aenmState == TDiagramCoordination::None)
         return;
-    const QRectF lrecMark(arecSymbol.right() - 11, arecSymbol.top() - 2, 14, 14);
+    const QRectF lrecMark = CoordinationMarkRect(arecSymbol);
     aobjPainter.save();
     aobjPainter.setRenderHint(QPainter::Antialiasing, true);
     aobjPainter.setPen(QPen(Qt::white, 1.5));
-    aobjPainter.setBrush(aenmState == TDiagramCoordination::Fails ? cclrCoordinationFails : cclrCoordinationMarginal);
+    aobjPainter.setBrush(aenmState == TDiagramCoordination::Fails      ? cclrCoordinationFails
+                         : aenmState == TDiagramCoordination::Marginal ? cclrCoordinationMarginal
+                                                                       : cclrCoordinationUnchecked);
     aobjPainter.drawEllipse(lrecMark);
     QFont lfntMark = aobjPainter.font();
     lfntMark.setBold(true);
     lfntMark.setPixelSize(10);
     aobjPainter.setFont(lfntMark);
     aobjPainter.setPen(Qt::white);
-    aobjPainter.drawText(lrecMark, Qt::AlignCenter, QStringLiteral("!"));
+    aobjPainter.drawText(lrecMark, Qt::AlignCenter,
+                         aenmState == TDiagramCoordination::Unchecked ? QStringLiteral("?") : QStringLiteral("!"));
     aobjPainter.restore();
 }
 
@@ -85,7 +95,13 @@ bool TDiagramItemDelegate::helpEvent(QHelpEvent* aobjEvent, QAbstractItemView* a
 {
     if (aobjEvent == nullptr || aobjEvent->type() != QEvent::ToolTip || !aobjIndex.isValid())
         return QStyledItemDelegate::helpEvent(aobjEvent, aobjView, aobjOption, aobjIndex);
-    const QString lstrText = ItemToolTip(aobjIndex);
+    // Over the coordination mark the tooltip is the mark's own: the pair and its verdict.
+    const QString lstrMarkTip = aobjIndex.data(cintCoordinationTipRole).toString();
+    const bool lblnOnMark = !lstrMarkTip.isEmpty() &&
+                            CoordinationMarkRect(TDiagramItemLayout::Of(aobjOption.rect).mrecSymbol)
+                                .adjusted(-2, -2, 2, 2)
+                                .contains(aobjEvent->pos());
+    const QString lstrText = lblnOnMark ? lstrMarkTip : ItemToolTip(aobjIndex);
     if (lstrText.isEmpty())
         QToolTip::hideText();
     else
@@ -108,7 +124,8 @@ void TDiagramItemDelegate::paint(QPainter* aobjPainter, const QStyleOptionViewIt
     const qreal ldblRatio = aobjPainter->device() ? aobjPainter->device()->devicePixelRatioF() : 1.0;
     aobjPainter->save();
 
-    const bool lblnSelected = aobjOption.state & QStyle::State_Selected;
+    const bool lblnSelected =
+        (aobjOption.state & QStyle::State_Selected) || aobjIndex.data(cintPairPartnerRole).toBool();
     aobjPainter->fillRect(lrecItem, lblnSelected ? cclrSelected : aobjOption.palette.base().color());
     if (lblnSelected)
         aobjPainter->fillRect(QRect(lrecItem.left(), lrecItem.top(), 3, lrecItem.height()), cclrSelectedBar);

@@ -18,12 +18,15 @@ inline constexpr int cintComponentRole = Qt::UserRole + 6; // quintptr of the co
 // the text its tooltip adds (the verdict and the worst margin).
 inline constexpr int cintCoordinationRole = Qt::UserRole + 7;
 inline constexpr int cintCoordinationTipRole = Qt::UserRole + 8;
+// True on the upstream item of the pair the Coordination pane shows: drawn selected beside the selection.
+inline constexpr int cintPairPartnerRole = Qt::UserRole + 9;
 
 enum class TDiagramCoordination
 {
     None,
     Marginal,
-    Fails
+    Fails,
+    Unchecked // not checked, or no current in common: the pair says nothing yet
 };
 
 // The update hint shown on an item.

@@ -91,7 +91,9 @@ TEST(MainWindowCoordination, PaneShowsThePairAndTheDialogItsVerdictBeforeOk)
     shelltest::WaitFor([] { return false; }, 50);
     objCoordination->ShowPair(0);
     EXPECT_EQ(objForm.SelectedIndex(), 0);
-    EXPECT_TRUE(objForm.DiagramPane().List().item(4)->isSelected());
+    shelltest::WaitFor([] { return false; }, 50);
+    EXPECT_EQ(objForm.SelectedIndex(), 0) << "the selection stays with the downstream item";
+    EXPECT_TRUE(objForm.DiagramPane().List().item(4)->data(cintPairPartnerRole).toBool());
     EXPECT_TRUE(objForm.Chart().IsZoomed());
     const TCoordinationPairResult& objPair = objCoordination->Overlay().Result().marrPairs.front();
     const TChartRange recAmperes = objForm.Chart().AxisRange(TChartAxisId::Bottom);
