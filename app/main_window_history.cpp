@@ -5,6 +5,7 @@
 #include "chart/chart_scene.h"
 #include "curves/component_pairing.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
@@ -158,6 +159,12 @@ void TFormMainHistory::StepDone(int aintSelect, bool ablnVoltages)
 
 QString TFormMainHistory::ComponentTitle(int aintIndex) const
 {
+    // The model's name, as the user knows it: the pane's title also carries the ratings.
+    if (const TKVLDataObjectDictionary* lobjComponent = mobjForm.DiagramPane().ComponentOfItem(aintIndex)) {
+        const QString lstrName = ComponentDisplayName(mobjForm.MultiLang(), *lobjComponent).simplified();
+        if (!lstrName.isEmpty())
+            return lstrName;
+    }
     const QListWidgetItem* lobjItem = mobjForm.DiagramPane().List().item(aintIndex);
     return lobjItem ? lobjItem->text() : QString();
 }
