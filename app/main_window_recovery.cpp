@@ -39,7 +39,6 @@ TFormMainRecovery::~TFormMainRecovery()
 bool TFormMainRecovery::Start(const QString& astrFolder, int aintInterval)
 {
     mobjFile = std::make_unique<TRecoveryFile>(astrFolder);
-    qDebug("recovery start %s claim", qUtf8Printable(astrFolder));
     if (!mobjFile->Claim())
         return false; // another running program keeps its copy there
     mobjTimer->start(aintInterval > 0 ? aintInterval : cintDefaultInterval);
@@ -93,7 +92,6 @@ void TFormMainRecovery::Wait()
 
 void TFormMainRecovery::Discard()
 {
-    qDebug("recovery discard");
     Wait();
     if (mobjFile && mobjFile->Claimed())
         mobjFile->Remove();
