@@ -48,7 +48,10 @@ std::string Diff(const QString& astrA, const QString& astrB)
     const QStringList arrA = astrA.split("\r\n"), arrB = astrB.split("\r\n");
     for (qsizetype i = 0; i < std::min(arrA.size(), arrB.size()); ++i)
         if (arrA[i] != arrB[i])
-            return QString("line %1:\n  %2\n  %3").arg(i + 1).arg(arrA[i].left(200), arrB[i].left(200)).toStdString();
+            return QString("line %1:\n  %2\n  %3")
+                .arg(i + 1)
+                .arg(arrA[i].left(200), arrB[i].left(200))
+                .toStdString();
     return arrA.size() == arrB.size() ? std::string() : "lengths differ";
 }
 
@@ -78,7 +81,8 @@ protected:
     {
         const TKVLDataObjectArray* objComponents = mobjForm.DocumentComponents();
         for (int i = 0; i < objComponents->GetCount(); ++i)
-            if (objComponents->GetValue(i)->AsDictionary()->FindAndReadAsString("Data.ModelNo") == astrModelNo)
+            if (objComponents->GetValue(i)->AsDictionary()->FindAndReadAsString("Data.ModelNo") ==
+                astrModelNo)
                 return i;
         return -1;
     }
@@ -227,8 +231,14 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
              mobjForm.DiagramPane().DropItem(0, 4);
              Settle();
          }},
-        {"Hide KM-400", [&] { mobjForm.DiagramPane().ToggleVisibility(intBreaker); }},
-        {"Change the base voltage", [&] { objVoltage->ApplyVoltage(3300); }},
+        {"Hide KM-400",
+         [&] {
+             mobjForm.DiagramPane().ToggleVisibility(intBreaker);
+         }},
+        {"Change the base voltage",
+         [&] {
+             objVoltage->ApplyVoltage(3300);
+         }},
         {"Change the study properties",
          [&] {
              shelltest::AnswerNextDialog([](QWidget* aobjDialog) {
@@ -267,7 +277,8 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
         EXPECT_TRUE(mobjForm.isWindowModified());
         EXPECT_EQ(Stack().count(), 1);
         EXPECT_EQ(Stack().undoText().toStdString(), e.mstrStep);
-        EXPECT_EQ(mobjForm.Action("ActionMainMenuEdit_Undo")->text().toStdString(), std::string("Undo ") + e.mstrStep);
+        EXPECT_EQ(mobjForm.Action("ActionMainMenuEdit_Undo")->text().toStdString(),
+                  std::string("Undo ") + e.mstrStep);
         EXPECT_TRUE(mobjForm.Action("ActionMainMenuEdit_Undo")->isEnabled());
 
         Trigger("ActionMainMenuEdit_Undo");
@@ -352,7 +363,8 @@ TEST_F(MainWindowHistoryTest, TitleSaveAndPreferencesFollowTheStudy)
     Trigger("ActionMainMenuFile_FileNew");
     EXPECT_EQ(mobjForm.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Tessarine"));
     EXPECT_TRUE(mobjForm.Action("ActionMainMenuFile_FileSave")->isEnabled());
-    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 22000) << "an untouched new study is the template";
+    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 22000)
+        << "an untouched new study is the template";
 }
 
 } // namespace
