@@ -289,10 +289,11 @@ QString TFormMain::FileNameWithoutExtension() const
 
 bool TFormMain::IsDocumentModified() const
 {
-    // Every edit is a step of the history: the study is modified exactly when the history is away
-    // from the state last saved (or opened).
-    if (mobjHistory)
-        return mobjHistory->History().IsModified();
+    // Every edit is a step of the history: away from the state last saved (or opened) the study is
+    // modified. At that state it still is when its data differ from what was saved, so that an edit
+    // made without a step is never lost on the way out.
+    if (mobjHistory && mobjHistory->History().IsModified())
+        return true;
     const TKVLFmxStrList& objReference = IsNewDocument() ? *mobjDocumentNew : *mobjDocumentOpen;
     return !mobjDocumentEdit->Compare(objReference);
 }

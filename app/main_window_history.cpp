@@ -5,6 +5,7 @@
 #include "chart/chart_scene.h"
 #include "curves/component_pairing.h"
 #include "diagram/diagram_pane.h"
+#include "diagram/document.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 
@@ -35,7 +36,8 @@ TFormMainHistory::TFormMainHistory(TFormMain& aobjForm)
         if (mobjForm.StartupCompleted())
             mobjForm.UpdateUIState();
     });
-    connect(mobjStack, &QUndoStack::cleanChanged, this, [this] { mobjForm.setWindowModified(!mobjStack->isClean()); });
+    connect(mobjStack, &QUndoStack::cleanChanged, this,
+            [this] { mobjForm.setWindowModified(!mobjStack->isClean()); });
     connect(&mobjForm.MultiLang(), &TKVLFmxLang::changed, this, &TFormMainHistory::UpdateActionTexts);
     UpdateActionTexts();
 }
@@ -62,15 +64,15 @@ void TFormMainHistory::UpdateActionTexts()
         if (lobjAction == nullptr)
             return;
         const QString lstrText =
-            astrStep.isEmpty()
-                ? Label(QString::fromLatin1(astrPlainKey), QString::fromLatin1(astrPlain))
-                : Label(QString::fromLatin1(astrKey), QString::fromLatin1(astrDefault)).replace(QLatin1String("%s"), astrStep);
+            astrStep.isEmpty() ? Label(QString::fromLatin1(astrPlainKey), QString::fromLatin1(astrPlain))
+                               : Label(QString::fromLatin1(astrKey), QString::fromLatin1(astrDefault))
+                                     .replace(QLatin1String("%s"), astrStep);
         lobjAction->setText(lstrText);
     };
-    lfncSet("ActionMainMenuEdit_Undo", mobjStack->undoText(), "UndoStep.Undo", "Undo %s", "UndoStep.UndoNothing",
-            "Undo");
-    lfncSet("ActionMainMenuEdit_Redo", mobjStack->redoText(), "UndoStep.Redo", "Redo %s", "UndoStep.RedoNothing",
-            "Redo");
+    lfncSet("ActionMainMenuEdit_Undo", mobjStack->undoText(), "UndoStep.Undo", "Undo %s",
+            "UndoStep.UndoNothing", "Undo");
+    lfncSet("ActionMainMenuEdit_Redo", mobjStack->redoText(), "UndoStep.Redo", "Redo %s",
+            "UndoStep.RedoNothing", "Redo");
 }
 
 void TFormMainHistory::RecordAppend(const std::function<void()>& aevtAppend)
@@ -78,14 +80,14 @@ void TFormMainHistory::RecordAppend(const std::function<void()>& aevtAppend)
     TKVLDataObjectArray* lobjComponents = StudyComponents();
     const int lintBefore = lobjComponents ? lobjComponents->GetCount() : 0;
     // A new protective device is paired with the nearest one above it, which may get its item id then.
-    const TComponentWatch lobjWatch(lobjComponents,
-                                    {lobjComponents ? NearestProtectiveAbove(*lobjComponents, lintBefore) : -1});
+    const TComponentWatch lobjWatch(
+        lobjComponents, {lobjComponents ? NearestProtectiveAbove(*lobjComponents, lintBefore) : -1});
     aevtAppend();
     lobjComponents = StudyComponents();
     if (lobjComponents == nullptr || lobjComponents->GetCount() != lintBefore + 1)
         return;
-    std::unique_ptr<TStudyStep> lobjStep = mobjHistory.NewStep(
-        mobjHistory.StepText(QStringLiteral("Append"), QStringLiteral("Append %s"), ComponentTitle(lintBefore)));
+    std::unique_ptr<TStudyStep> lobjStep = mobjHistory.NewStep(mobjHistory.StepText(
+        QStringLiteral("Append"), QStringLiteral("Append %s"), ComponentTitle(lintBefore)));
     lobjWatch.Record(*lobjStep, lobjComponents);
     lobjStep->RecordInserted(lintBefore);
     lobjStep->SetSelection(lintBefore - 1, lintBefore);
@@ -140,7 +142,8 @@ void TFormMainHistory::ChangeComponent(int aintIndex,
 void TFormMainHistory::StudyValueChanged(const QString& astrKey)
 {
     if (astrKey == u"Caption") {
-        const QString lstrCaption = mobjForm.MultiLang().LocaleText(mobjForm.DocumentEdit().ReadAsString(astrKey));
+        const QString lstrCaption =
+            mobjForm.MultiLang().LocaleText(mobjForm.DocumentEdit().ReadAsString(astrKey));
         mobjForm.ChartScene().SetTitle(lstrCaption.isEmpty() ? QStringLiteral(" ") : lstrCaption);
     }
 }
@@ -158,6 +161,12 @@ void TFormMainHistory::StepDone(int aintSelect, bool ablnVoltages)
 
 QString TFormMainHistory::ComponentTitle(int aintIndex) const
 {
+    // The model's name, as the user knows it: the pane's title also carries the ratings.
+    if (const TKVLDataObjectDictionary* lobjComponent = mobjForm.DiagramPane().ComponentOfItem(aintIndex)) {
+        const QString lstrName = ComponentDisplayName(mobjForm.MultiLang(), *lobjComponent).simplified();
+        if (!lstrName.isEmpty())
+            return lstrName;
+    }
     const QListWidgetItem* lobjItem = mobjForm.DiagramPane().List().item(aintIndex);
     return lobjItem ? lobjItem->text() : QString();
 }

@@ -29,7 +29,8 @@ public:
     void RecordAppend(const std::function<void()>& aevtAppend);
     // Runs an edit of the components at those positions (a label dragged, a property set) and records
     // what it changed in them as one step named astrStep.
-    void EditComponents(const QString& astrStep, const QList<int>& aarrIndexes, const std::function<void()>& aevtEdit);
+    void EditComponents(const QString& astrStep, const QList<int>& aarrIndexes,
+                        const std::function<void()>& aevtEdit);
     // Undo and Redo name their steps in the current language.
     void UpdateActionTexts();
 
@@ -39,7 +40,8 @@ public:
     void InsertComponent(int aintIndex, std::unique_ptr<TKVLDataObjectDictionary> aobjComponent) override;
     void RemoveComponent(int aintIndex) override;
     void MoveComponent(int aintFrom, int aintTo) override;
-    void ChangeComponent(int aintIndex, const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) override;
+    void ChangeComponent(int aintIndex,
+                         const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) override;
     void StudyValueChanged(const QString& astrKey) override;
     void StepDone(int aintSelect, bool ablnVoltages) override;
     QString ComponentTitle(int aintIndex) const override;

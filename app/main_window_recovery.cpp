@@ -45,8 +45,9 @@ bool TFormMainRecovery::Start(const QString& astrFolder, int aintInterval)
     if (!mobjFile->Exists())
         return false;
     const QString strStudy = mobjFile->StudyPath();
-    const QString strName = strStudy.isEmpty() ? mobjForm.MultiLang().LabelText(QStringLiteral("NewDocumentName"))
-                                               : QDir::toNativeSeparators(strStudy);
+    const QString strName = strStudy.isEmpty()
+                                ? mobjForm.MultiLang().LabelText(QStringLiteral("NewDocumentName"))
+                                : QDir::toNativeSeparators(strStudy);
     const QString strTime = QLocale().toString(mobjFile->Written(), QLocale::ShortFormat);
     const int intAnswer = TFormMessageDialog::MessageDlg(
         MessageFormatOrPlain(mobjForm.MultiLang(), QStringLiteral("ConfirmRecoverStudy"), {strName, strTime}),

@@ -23,8 +23,7 @@ bool TRecoveryFile::Claim()
         return true;
     QDir().mkpath(mstrFolder);
     mobjLock = std::make_unique<QLockFile>(PathOf("Recovery.lock"));
-    // A lock whose program is gone (killed, crashed) is stale at once: the process it names is checked.
-    mobjLock->setStaleLockTime(0);
+    // A lock whose program is gone (killed, crashed) counts as stale: the process it names is checked.
     mblnClaimed = mobjLock->tryLock(0);
     if (!mblnClaimed)
         mobjLock.reset();

@@ -29,7 +29,8 @@ public:
     }
     void RemoveComponent(int aintIndex) override { StudyComponents()->Delete(aintIndex); }
     void MoveComponent(int aintFrom, int aintTo) override { StudyComponents()->Move(aintFrom, aintTo); }
-    void ChangeComponent(int aintIndex, const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) override
+    void ChangeComponent(int aintIndex,
+                         const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) override
     {
         aevtChange(*StudyComponents()->GetValue(aintIndex)->AsDictionary());
     }
@@ -46,7 +47,8 @@ class THistoryFixture
 public:
     THistoryFixture() : mobjEnvironment(false)
     {
-        mobjStudy.Parse(R"({"FormatNo": 1, "Caption": "", "Description": "", "Voltage": 6600, "Components": []})");
+        mobjStudy.Parse(
+            R"({"FormatNo": 1, "Caption": "", "Description": "", "Voltage": 6600, "Components": []})");
         mobjEnvironment.RepeatExamples(TBenchEnvironment::ExampleStudies(), *Components(), cintItems);
         mintStudyBytes = mobjStudy.ToString().toUtf8().size();
     }
@@ -86,6 +88,15 @@ void ChangeSettings(TKVLDataObjectDictionary& aobjComponent, int aintStep)
     }
 }
 
+// Records what aevtEdit changes in the watched components as one step.
+void RecordStep(TStudyHistory& aobjHistory, const TComponentWatch& aobjWatch, const TKVLDataObjectArray* aarrComponents,
+                const QString& astrText)
+{
+    std::unique_ptr<TStudyStep> objStep = aobjHistory.NewStep(astrText);
+    aobjWatch.Record(*objStep, aarrComponents);
+    aobjHistory.Push(std::move(objStep));
+}
+
 void BM_HistoryHundredSettingsSteps(benchmark::State& aobjState)
 {
     THistoryFixture& objFixture = Fixture();
@@ -98,9 +109,7 @@ void BM_HistoryHundredSettingsSteps(benchmark::State& aobjState)
             const int intIndex = (k * 37) % cintItems;
             const TComponentWatch objWatch(objFixture.Components(), {intIndex});
             ChangeSettings(*objFixture.Components()->GetValue(intIndex)->AsDictionary(), k);
-            std::unique_ptr<TStudyStep> objStep = objHistory.NewStep("Change settings");
-            objWatch.Record(*objStep, objFixture.Components());
-            objHistory.Push(std::move(objStep));
+            RecordStep(objHistory, objWatch, objFixture.Components(), "Change settings");
         }
         intBytes = objHistory.Bytes();
         aobjState.PauseTiming();
@@ -127,9 +136,7 @@ void BM_HistoryPairEveryItem(benchmark::State& aobjState)
         TStudyHistory objHistory(objStack, objEditor);
         const TComponentWatch objWatch(objFixture.Components());
         PairByPosition(*objFixture.Components());
-        std::unique_ptr<TStudyStep> objStep = objHistory.NewStep("Pair by position");
-        objWatch.Record(*objStep, objFixture.Components());
-        objHistory.Push(std::move(objStep));
+        RecordStep(objHistory, objWatch, objFixture.Components(), "Pair by position");
         intBytes = objHistory.Bytes();
         aobjState.PauseTiming();
         objStack.undo();
@@ -149,9 +156,7 @@ void BM_HistoryUndoRedoSettingsStep(benchmark::State& aobjState)
     TStudyHistory objHistory(objStack, objEditor);
     const TComponentWatch objWatch(objFixture.Components(), {cintItems / 2});
     ChangeSettings(*objFixture.Components()->GetValue(cintItems / 2)->AsDictionary(), 1);
-    std::unique_ptr<TStudyStep> objStep = objHistory.NewStep("Change settings");
-    objWatch.Record(*objStep, objFixture.Components());
-    objHistory.Push(std::move(objStep));
+    RecordStep(objHistory, objWatch, objFixture.Components(), "Change settings");
     for (auto _ : aobjState) {
         objStack.undo();
         objStack.redo();

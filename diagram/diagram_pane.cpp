@@ -568,7 +568,13 @@ void TDiagramPane::Push(std::unique_ptr<TStudyStep> aobjStep)
 
 QString TDiagramPane::StepText(const QString& astrKey, const QString& astrDefault, int aintIndex) const
 {
-    return mobjHistory ? mobjHistory->StepText(astrKey, astrDefault, ItemText(aintIndex)) : QString();
+    if (mobjHistory == nullptr)
+        return QString();
+    // The model's name, as the user knows it: the pane's title also carries the ratings.
+    const TKVLDataObjectDictionary* lobjComponent = ComponentOfItem(aintIndex);
+    const QString lstrName =
+        lobjComponent ? ComponentDisplayName(mobjHost.MultiLang(), *lobjComponent).simplified() : ItemText(aintIndex);
+    return mobjHistory->StepText(astrKey, astrDefault, lstrName.isEmpty() ? ItemText(aintIndex) : lstrName);
 }
 
 void TDiagramPane::RemoveCheckedOrSelected()

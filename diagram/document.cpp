@@ -434,8 +434,10 @@ QString QtFileDialogFilter(const QString& astrFilter)
 
 bool TDiagramDocument::IsDocumentModified() const
 {
-    if (mobjHistory)
-        return mobjHistory->IsModified();
+    // Away from the saved state of the history the study is modified; at it, an edit made without a
+    // step still counts.
+    if (mobjHistory && mobjHistory->IsModified())
+        return true;
     const TKVLDataObject& objReference =
         IsNewDocument() ? mobjWindow.DocumentNew() : mobjWindow.DocumentOpen();
     return !mobjWindow.DocumentEdit().Compare(objReference);

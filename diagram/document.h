@@ -207,8 +207,8 @@ public:
     explicit TDiagramDocument(ITSNDocumentWindow& aobjWindow) : mobjWindow(aobjWindow) {}
 
     bool IsNewDocument() const { return mobjWindow.FilePath().isEmpty(); }
-    // With a history: the history is away from the state last saved or opened. Without one:
-    // DocumentEdit differs from DocumentNew (a new document) or DocumentOpen (one with a file).
+    // The history is away from the state last saved or opened, or DocumentEdit differs from
+    // DocumentNew (a new document) or DocumentOpen (one with a file).
     bool IsDocumentModified() const;
     // The history that records the study's edits: emptied when a study is opened or started, marked
     // clean when it is saved, and the diagram properties are recorded in it.

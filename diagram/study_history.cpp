@@ -95,8 +95,9 @@ private:
         std::unique_ptr<TKVLDataObjectItem> lobjNode = ParseValue(mobjText.Text());
         if (!lobjNode->IsDictionary())
             throw TKVLError(QStringLiteral("The kept item is no component."));
-        mobjEditor.InsertComponent(
-            mintIndex, std::unique_ptr<TKVLDataObjectDictionary>(static_cast<TKVLDataObjectDictionary*>(lobjNode.release())));
+        mobjEditor.InsertComponent(mintIndex,
+                                   std::unique_ptr<TKVLDataObjectDictionary>(
+                                       static_cast<TKVLDataObjectDictionary*>(lobjNode.release())));
     }
     void Remove() { mobjEditor.RemoveComponent(mintIndex); }
 
@@ -286,11 +287,13 @@ void TDictionaryDelta::Apply(TKVLDataObjectDictionary& aobjTarget, bool ablnForw
         for (const TEntry& lrecEntry : marrEntries) {
             const int lintIndex = int(larrIds.indexOf(lrecEntry.mstrId));
             if (lintIndex < 0)
-                throw TKVLError(QStringLiteral("The entry \"%1\" to undo or redo is missing.").arg(lrecEntry.mstrId));
+                throw TKVLError(
+                    QStringLiteral("The entry \"%1\" to undo or redo is missing.").arg(lrecEntry.mstrId));
             if (lrecEntry.mobjInner) {
                 TKVLDataObjectDictionary* lobjInner = aobjTarget.GetValueFromIndex(lintIndex)->AsDictionary();
                 if (lobjInner == nullptr)
-                    throw TKVLError(QStringLiteral("The entry \"%1\" is no dictionary.").arg(lrecEntry.mstrId));
+                    throw TKVLError(
+                        QStringLiteral("The entry \"%1\" is no dictionary.").arg(lrecEntry.mstrId));
                 lrecEntry.mobjInner->Apply(*lobjInner, ablnForward);
             } else {
                 bool lblnHas = false;
@@ -352,8 +355,8 @@ qsizetype TDictionaryDelta::Bytes() const
     for (const QString& lstrId : marrAfterIds)
         lintBytes += lstrId.size() * 2;
     for (const TEntry& lrecEntry : marrEntries) {
-        lintBytes += qsizetype(sizeof(TEntry)) + (lrecEntry.mstrId.size() + lrecEntry.mstrKey.size()) * 2 + lrecEntry.mobjBefore.Bytes() +
-                     lrecEntry.mobjAfter.Bytes();
+        lintBytes += qsizetype(sizeof(TEntry)) + (lrecEntry.mstrId.size() + lrecEntry.mstrKey.size()) * 2 +
+                     lrecEntry.mobjBefore.Bytes() + lrecEntry.mobjAfter.Bytes();
         if (lrecEntry.mobjInner)
             lintBytes += lrecEntry.mobjInner->Bytes();
     }
@@ -533,11 +536,14 @@ qsizetype TStudyHistory::Bytes() const
     return lintBytes;
 }
 
-QString TStudyHistory::StepText(const QString& astrKey, const QString& astrDefault, const QString& astrItem) const
+QString TStudyHistory::StepText(const QString& astrKey, const QString& astrDefault,
+                                const QString& astrItem) const
 {
-    QString lstrFormat = mevtLabel ? mevtLabel(QStringLiteral("UndoStep.") + astrKey, astrDefault) : astrDefault;
+    QString lstrFormat =
+        mevtLabel ? mevtLabel(QStringLiteral("UndoStep.") + astrKey, astrDefault) : astrDefault;
     if (lstrFormat.isEmpty())
         lstrFormat = astrDefault;
-    return lstrFormat.contains(QLatin1String("%s")) ? QString(lstrFormat).replace(QLatin1String("%s"), astrItem)
-                                                    : lstrFormat;
+    return lstrFormat.contains(QLatin1String("%s"))
+               ? QString(lstrFormat).replace(QLatin1String("%s"), astrItem)
+               : lstrFormat;
 }

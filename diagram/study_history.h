@@ -42,7 +42,8 @@ public:
     // Moves a component and its pane item.
     virtual void MoveComponent(int aintFrom, int aintTo) = 0;
     // Lets aevtChange rewrite the component's entries, then draws it again (curves and pane item).
-    virtual void ChangeComponent(int aintIndex, const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) = 0;
+    virtual void ChangeComponent(int aintIndex,
+                                 const std::function<void(TKVLDataObjectDictionary&)>& aevtChange) = 0;
     // A study value was put back ("Caption", "Description", "Voltage").
     virtual void StudyValueChanged(const QString& astrKey) = 0;
     // After a whole step was undone or redone: the voltages along the diagram when the step touched
@@ -174,7 +175,8 @@ public:
 
     // The texts of the steps, from the language's labels ("UndoStep.<key>", "%s" for the item).
     std::function<QString(const QString& astrKey, const QString& astrDefault)> mevtLabel;
-    QString StepText(const QString& astrKey, const QString& astrDefault, const QString& astrItem = QString()) const;
+    QString StepText(const QString& astrKey, const QString& astrDefault,
+                     const QString& astrItem = QString()) const;
 
 private:
     QUndoStack& mobjStack;

@@ -577,9 +577,12 @@ void TFormProperty::ShowUpdateNotice()
 
 void TFormProperty::ButtonUpdateClick()
 {
+    // Confirmed on its own, the new catalogue data is kept whatever the dialog's end: Cancel comes
+    // back to the updated component.
     if (Host().ShowMessage(Host().MultiLang().MessageText(u"ConfirmUpdateComponent"_qs),
-                           TTSNHostMessage::Confirmation))
-        mobjTSNObject->UpdateComponent(*mobjComponent);
+                           TTSNHostMessage::Confirmation) &&
+        mobjTSNObject->UpdateComponent(*mobjComponent))
+        CommitComponent();
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -70,7 +70,8 @@ QString TFormProperty::FieldCaption(const QWidget* aobjControl) const
 QWidget* TFormProperty::ControlOfSetting(const QString& astrKey) const
 {
     for (const char* lstrPrefix : carrControlPrefixes)
-        if (auto* lobjControl = findChild<QWidget*>(QLatin1String(lstrPrefix) + astrKey); IsUsable(lobjControl))
+        if (auto* lobjControl = findChild<QWidget*>(QLatin1String(lstrPrefix) + astrKey);
+            IsUsable(lobjControl))
             return lobjControl;
     return nullptr;
 }
@@ -95,7 +96,8 @@ bool TFormProperty::CheckEntries()
         if (!IsUsable(lobjEdit) || lobjEdit->isReadOnly())
             continue;
         QWidget* lobjSetting = lobjEdit;
-        if (auto* lobjCombo = qobject_cast<QComboBox*>(lobjEdit->parentWidget()); lobjCombo && FilterChar(lobjEdit).isEmpty())
+        if (auto* lobjCombo = qobject_cast<QComboBox*>(lobjEdit->parentWidget());
+            lobjCombo && FilterChar(lobjEdit).isEmpty())
             lobjSetting = lobjCombo;
         // Only what the numeric typing rules let through is checked: a list entry such as "OFF" is
         // no typed number.

@@ -211,11 +211,12 @@ void TTSNComponentClassTransformer::Refresh(TKVLDataObjectDictionary& aobjCompon
         const double ldblPeak =
             InrushFirstPeakCurrent(ldblRated, lstrMultiplier.isEmpty() ? 0.0 : StrToFloat(lstrMultiplier));
         // Without a primary voltage there is no rated current and so no curve: both fields are emptied
-        // rather than left at values of another voltage.
+        // rather than left at values of another voltage. Written as the dialog shows them, so that
+        // recomputing an unchanged transformer (a reorder, an undo) leaves the study as it was.
         lobjProperties.WriteAsString(u"RatedPrimaryCurrent"_qs,
-                                     ldblRated > 0 ? TKVLJSONHelper::NumberToText(ldblRated) : QString());
+                                     ldblRated > 0 ? TKVLStringHelper::Format(u"%.2f"_qs, {ldblRated}) : QString());
         lobjProperties.WriteAsString(u"InrushFirstPeakCurrent"_qs,
-                                     ldblPeak > 0 ? TKVLJSONHelper::NumberToText(ldblPeak) : QString());
+                                     ldblPeak > 0 ? TKVLStringHelper::Format(u"%.2f"_qs, {ldblPeak}) : QString());
     }
     TTSNComponentClass::Refresh(aobjComponent);
 }

@@ -42,6 +42,21 @@ void AnswerNextMessage(int aintResult, QString* astrText = nullptr)
     objTimer->start();
 }
 
+// Where two study texts part, for the failure message.
+std::string Diff(const QString& astrA, const QString& astrB)
+{
+    const QStringList arrA = astrA.split("\r\n"), arrB = astrB.split("\r\n");
+    for (qsizetype i = 0; i < std::min(arrA.size(), arrB.size()); ++i)
+        if (arrA[i] != arrB[i])
+            return QString("line %1:\n  %2\n  %3")
+                .arg(i + 1)
+                .arg(arrA[i].left(200), arrB[i].left(200))
+                .toStdString();
+    return arrA.size() == arrB.size() ? std::string() : "lengths differ";
+}
+
+#define EXPECT_SAME_TEXT(a, b) EXPECT_TRUE((a) == (b)) << Diff((a), (b))
+
 void Settle()
 {
     shelltest::WaitFor([] { return false; }, 60);
@@ -66,7 +81,8 @@ protected:
     {
         const TKVLDataObjectArray* objComponents = mobjForm.DocumentComponents();
         for (int i = 0; i < objComponents->GetCount(); ++i)
-            if (objComponents->GetValue(i)->AsDictionary()->FindAndReadAsString("Data.ModelNo") == astrModelNo)
+            if (objComponents->GetValue(i)->AsDictionary()->FindAndReadAsString("Data.ModelNo") ==
+                astrModelNo)
                 return i;
         return -1;
     }
@@ -113,7 +129,7 @@ TEST_F(MainWindowHistoryTest, ASettingsDialogIsATransaction)
             aobjDialog.EditCaption()->setText("Feeder 4");
             AnswerNextMessage(mrOk, &strMessage);
             aobjDialog.ButtonOkClick();
-            blnFocused = aobjDialog.EditFaultCurrentMax()->hasFocus() || QApplication::focusWidget() == aobjDialog.EditFaultCurrentMax();
+            blnFocused = aobjDialog.focusWidget() == aobjDialog.EditFaultCurrentMax();
             intResult = aobjDialog.isVisible() ? 0 : aobjDialog.result();
             aobjDialog.ButtonCancelClick();
         });
@@ -121,8 +137,8 @@ TEST_F(MainWindowHistoryTest, ASettingsDialogIsATransaction)
         EXPECT_TRUE(strMessage.contains("Maximum")) << strMessage.toStdString();
         EXPECT_FALSE(strMessage.contains("FaultCurrentMax")) << strMessage.toStdString();
         EXPECT_TRUE(blnFocused);
-        EXPECT_EQ(Component(intBreaker).ToString(), strBefore);
-        EXPECT_EQ(Text(), strStudy);
+        EXPECT_SAME_TEXT(Component(intBreaker).ToString(), strBefore);
+        EXPECT_SAME_TEXT(Text(), strStudy);
         EXPECT_FALSE(mobjForm.IsDocumentModified());
         EXPECT_EQ(Stack().count(), 0);
     }
@@ -136,7 +152,7 @@ TEST_F(MainWindowHistoryTest, ASettingsDialogIsATransaction)
     });
     EXPECT_TRUE(Component(intBreaker).FindAndReadAsString("Properties.Caption").contains("Feeder 4"));
     EXPECT_EQ(Stack().count(), 1);
-    EXPECT_EQ(Stack().undoText(), "Change KM-400 settings");
+    EXPECT_EQ(Stack().undoText().toStdString(), "Change KM-400 settings");
 }
 
 // Every kind of edit is one step: undo puts the study back byte for byte and, back at the state that was
@@ -215,8 +231,14 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
              mobjForm.DiagramPane().DropItem(0, 4);
              Settle();
          }},
-        {"Hide KM-400", [&] { mobjForm.DiagramPane().ToggleVisibility(intBreaker); }},
-        {"Change the base voltage", [&] { objVoltage->ApplyVoltage(3300); }},
+        {"Hide KM-400",
+         [&] {
+             mobjForm.DiagramPane().ToggleVisibility(intBreaker);
+         }},
+        {"Change the base voltage",
+         [&] {
+             objVoltage->ApplyVoltage(3300);
+         }},
         {"Change the study properties",
          [&] {
              shelltest::AnswerNextDialog([](QWidget* aobjDialog) {
@@ -254,18 +276,19 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
         EXPECT_TRUE(mobjForm.IsDocumentModified());
         EXPECT_TRUE(mobjForm.isWindowModified());
         EXPECT_EQ(Stack().count(), 1);
-        EXPECT_EQ(Stack().undoText(), e.mstrStep);
-        EXPECT_EQ(mobjForm.Action("ActionMainMenuEdit_Undo")->text(), QString("Undo ") + e.mstrStep);
+        EXPECT_EQ(Stack().undoText().toStdString(), e.mstrStep);
+        EXPECT_EQ(mobjForm.Action("ActionMainMenuEdit_Undo")->text().toStdString(),
+                  std::string("Undo ") + e.mstrStep);
         EXPECT_TRUE(mobjForm.Action("ActionMainMenuEdit_Undo")->isEnabled());
 
         Trigger("ActionMainMenuEdit_Undo");
-        EXPECT_EQ(Text(), strOpened);
+        EXPECT_SAME_TEXT(Text(), strOpened);
         EXPECT_FALSE(mobjForm.IsDocumentModified());
         EXPECT_FALSE(mobjForm.isWindowModified());
         EXPECT_EQ(List().count(), mobjForm.DocumentComponents()->GetCount());
 
         Trigger("ActionMainMenuEdit_Redo");
-        EXPECT_EQ(Text(), strEdited);
+        EXPECT_SAME_TEXT(Text(), strEdited);
         EXPECT_TRUE(mobjForm.IsDocumentModified());
         EXPECT_EQ(List().count(), mobjForm.DocumentComponents()->GetCount());
 
@@ -275,7 +298,7 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
         Stack().clear();
         for (int i = 0; i < List().count(); ++i)
             List().item(i)->setCheckState(Qt::Unchecked);
-        ASSERT_EQ(Text(), strOpened);
+        ASSERT_TRUE(Text() == strOpened) << Diff(Text(), strOpened);
     }
 }
 
@@ -307,11 +330,11 @@ TEST_F(MainWindowHistoryTest, UndoingEverythingAndRedoingItSavesTheSameFile)
 
     for (int i = 0; i < intSteps; ++i)
         Trigger("ActionMainMenuEdit_Undo");
-    EXPECT_EQ(Text(), strOpened);
+    EXPECT_SAME_TEXT(Text(), strOpened);
     EXPECT_TRUE(mobjForm.IsDocumentModified()) << "the saved state is the edited one now";
     for (int i = 0; i < intSteps; ++i)
         Trigger("ActionMainMenuEdit_Redo");
-    EXPECT_EQ(Text(), strEditedText);
+    EXPECT_SAME_TEXT(Text(), strEditedText);
     EXPECT_FALSE(mobjForm.IsDocumentModified());
     const QString strRedone = mobjFolder.Root() + "/redone.tsnd";
     mobjForm.findChild<TFormMainStudies*>()->Document().SaveDocument(strRedone);
@@ -333,14 +356,15 @@ TEST_F(MainWindowHistoryTest, TitleSaveAndPreferencesFollowTheStudy)
 
     const QString strBefore = Text();
     mobjForm.ApplyPreferences(22000);
-    EXPECT_EQ(Text(), strBefore);
+    EXPECT_SAME_TEXT(Text(), strBefore);
     EXPECT_FALSE(mobjForm.IsDocumentModified());
 
     AnswerNextMessage(mrNo);
     Trigger("ActionMainMenuFile_FileNew");
     EXPECT_EQ(mobjForm.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Tessarine"));
     EXPECT_TRUE(mobjForm.Action("ActionMainMenuFile_FileSave")->isEnabled());
-    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 22000) << "an untouched new study is the template";
+    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 22000)
+        << "an untouched new study is the template";
 }
 
 } // namespace

@@ -64,10 +64,11 @@ TEST(MainWindowRecovery, AStudyLeftByARunThatWasKilledIsOfferedAndRecovered)
         strEdited = objForm->DocumentEdit().ToString();
         ASSERT_TRUE(shelltest::WaitFor([&] { return objFile.Exists(); }));
         objForm->Recovery().Wait();
-        EXPECT_EQ(objFile.StudyPath(), strStudy);
+        EXPECT_EQ(objFile.StudyPath().toStdString(), strStudy.toStdString());
         // The run ends here without closing its window, as a killed one does.
         objForm.reset();
     }
+    ASSERT_TRUE(QFileInfo::exists(strRecovery + "/Recovery.tsnd"));
     QFile objAfter(strStudy);
     ASSERT_TRUE(objAfter.open(QIODevice::ReadOnly));
     EXPECT_EQ(objAfter.readAll(), bytOriginal);
@@ -81,8 +82,8 @@ TEST(MainWindowRecovery, AStudyLeftByARunThatWasKilledIsOfferedAndRecovered)
     });
     StartWithRecovery(objForm, objFolder, strRecovery);
     EXPECT_TRUE(strQuestion.contains("substation.tsnd")) << strQuestion.toStdString();
-    EXPECT_EQ(objForm.DocumentEdit().ToString(), strEdited);
-    EXPECT_EQ(objForm.FilePath(), strStudy);
+    EXPECT_TRUE(objForm.DocumentEdit().ToString() == strEdited);
+    EXPECT_EQ(objForm.FilePath().toStdString(), strStudy.toStdString());
     EXPECT_TRUE(objForm.IsDocumentModified());
     EXPECT_EQ(objForm.DiagramPane().List().count(), objForm.DocumentComponents()->GetCount());
 
@@ -102,7 +103,7 @@ TEST(MainWindowRecovery, TheCopyBelongsToOneRunningProgram)
     TRecoveryFile objSecond(objDir.path());
     EXPECT_FALSE(objSecond.Claim());
     EXPECT_TRUE(objFirst.Exists());
-    EXPECT_EQ(objFirst.StudyPath(), "/studies/a.tsnd");
+    EXPECT_EQ(objFirst.StudyPath().toStdString(), "/studies/a.tsnd");
     objFirst.Remove();
     EXPECT_FALSE(objFirst.Exists());
 }

@@ -180,7 +180,8 @@ TEST_F(MainWindowReport, PreferencesApplyLanguageRangeColourAndVoltageAtOnce)
               mobjForm.MultiLang().UIText("FormMain.ActionMainMenuFile_PrintPreview"));
     EXPECT_EQ(mobjForm.Chart().Scene().AxisRange(TChartAxisId::Bottom).mdblMin, 1.0);
     EXPECT_EQ(mobjForm.Chart().Scene().AxisRange(TChartAxisId::Bottom).mdblMax, 100000.0);
-    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 6600);
+    // The default voltage is for new studies: a preference is no edit of the open one.
+    EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 400);
     EXPECT_EQ(mobjForm.DocumentNew().ReadAsInteger("Voltage"), 6600);
     EXPECT_EQ(mobjForm.UserOptions().FindAndReadAsString("DeviceSettings.MCCB.CurveColor"), "#00C000");
     TKVLDataObject objSaved;

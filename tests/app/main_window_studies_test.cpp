@@ -45,7 +45,7 @@ TEST(MainWindowStudies, StudyOnTheCommandLineOpensIntoPaneAndChartAndCloseEmptie
     Start(objForm, objFolder, {strStudy});
 
     EXPECT_EQ(objForm.FilePath(), strStudy);
-    EXPECT_EQ(objForm.windowTitle(), "Tessarine - radial-feeder");
+    EXPECT_EQ(objForm.windowTitle(), QString::fromUtf8("radial-feeder.tsnd[*] \u2014 Tessarine"));
     EXPECT_EQ(PaneCount(objForm), 5);
     EXPECT_EQ(objForm.Chart().Scene().GroupCount(), 5);
     EXPECT_EQ(objForm.Chart().Scene().Title(), "Radial feeder, 400 V");
@@ -55,7 +55,7 @@ TEST(MainWindowStudies, StudyOnTheCommandLineOpensIntoPaneAndChartAndCloseEmptie
 
     objForm.Action("ActionMainMenuFile_FileClose")->trigger();
     EXPECT_TRUE(objForm.FilePath().isEmpty());
-    EXPECT_EQ(objForm.windowTitle(), "Tessarine - " + objForm.MultiLang().LabelText("NewDocumentName"));
+    EXPECT_EQ(objForm.windowTitle(), objForm.MultiLang().LabelText("NewDocumentName") + QString::fromUtf8("[*] \u2014 Tessarine"));
     EXPECT_EQ(PaneCount(objForm), 0);
     EXPECT_EQ(objForm.Chart().Scene().GroupCount(), 0);
     EXPECT_TRUE(objForm.DocumentEdit().Compare(objForm.DocumentNew()));
@@ -135,7 +135,7 @@ TEST(MainWindowStudies, SaveAsWritesTheStudyAndNewAsksFirstWhenModified)
     const QString strPath = objFolder.Root() + "/changed.tsnd";
     objStudies.Document().SaveDocument(strPath);
     EXPECT_FALSE(objForm.IsDocumentModified());
-    EXPECT_EQ(objForm.windowTitle(), "Tessarine - changed");
+    EXPECT_EQ(objForm.windowTitle(), QString::fromUtf8("changed.tsnd[*] \u2014 Tessarine"));
 
     objForm.DocumentEdit().WriteAsString("Caption", "English=`Changed again`");
     QString strAsked;

@@ -124,7 +124,7 @@ TEST(MainWindow, StartsWithEveryActionAndTheLanguagesTexts)
     EXPECT_EQ(objForm.Action("ActionMainMenuFile")->text(), "ファイル(&F)");
     EXPECT_EQ(objForm.Action("ActionToolBarExit")->text(), "終了");
     EXPECT_EQ(objForm.findChild<QAbstractButton*>("ButtonModify")->text(), "変更");
-    EXPECT_EQ(objForm.windowTitle(), "Tessarine - 無題");
+    EXPECT_EQ(objForm.windowTitle(), QString::fromUtf8("無題[*] \u2014 Tessarine"));
     for (const char* strName :
          {"SpeedButtonExit", "SpeedButtonFileNew", "SpeedButtonPrint", "SpeedButtonExport",
           "SpeedButtonFileOpen", "SpeedButtonPreferences", "SpeedButtonShowDiagram",
