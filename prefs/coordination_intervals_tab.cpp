@@ -96,7 +96,8 @@ void TCoordinationIntervalsTab::Translate(const TKVLFmxLang& aobjLang)
     for (int i = 0; i < cintDeviceKindCount; ++i)
         lintColumn = std::max(lintColumn, lobjHeader->sectionSizeHint(i));
     mobjTable->setMinimumWidth(mobjTable->verticalHeader()->sizeHint().width() + 2 * mobjTable->frameWidth() +
-                               cintDeviceKindCount * lintColumn + mobjTable->verticalScrollBar()->sizeHint().width());
+                               cintDeviceKindCount * lintColumn +
+                               mobjTable->verticalScrollBar()->sizeHint().width());
 }
 
 void TCoordinationIntervalsTab::Load(const TCoordinationIntervals& aobjIntervals)

@@ -12,9 +12,9 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,7 +195,8 @@ TEST_F(PreferencesTest, CoordinationColumnsShowTheirDeviceKindsWhole)
         // Two-word kinds go on two lines; every line fits its column.
         EXPECT_LE(strTitle.count('\n'), 1) << strTitle.toStdString();
         for (const QString& strLine : strTitle.split('\n'))
-            EXPECT_LE(objMetrics.horizontalAdvance(strLine), objHeader->sectionSize(i)) << strLine.toStdString();
+            EXPECT_LE(objMetrics.horizontalAdvance(strLine), objHeader->sectionSize(i))
+                << strLine.toStdString();
     }
     // The row titles keep one line; the column titles say the same on two.
     for (int i = 0; i < objTable->columnCount(); ++i)
