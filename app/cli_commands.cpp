@@ -12,9 +12,10 @@ constexpr std::array carrCommands = {
     TCliCommand{"check", "FILE",
                 "Check that a data object text file (settings, language, document text) parses.", &CliCheck},
     TCliCommand{"fmt", "FILE", "Print a data object text file in the program's own layout.", &CliFmt},
-    TCliCommand{"info", "[--db PATH] [--lang NAME]", "Print the component database's version and the folders.", &CliInfo},
-    TCliCommand{"catalogue", "SUBCOMMAND ...", "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue,
-                false, true},
+    TCliCommand{"info", "[--db PATH] [--lang NAME]",
+                "Print the component database's version and the folders.", &CliInfo},
+    TCliCommand{"catalogue", "SUBCOMMAND ...",
+                "List catalogue entries as the browser does (catalogue --help).", &CliCatalogue, false, true},
     TCliCommand{"cat", "STUDY.tsnd", "Print the document text of a study.", &CliStudyCat},
     TCliCommand{"pack", "[--catalogue] [--draw] TEXT STUDY.tsnd", "Write a study from its document text.",
                 &CliStudyPack},
@@ -31,7 +32,8 @@ constexpr std::array carrCommands = {
                 "Print the coordination check of every series pair; exit code 1 when a pair fails.",
                 &CliCoordination},
     TCliCommand{"points", "STUDY.tsnd [--item N] [--curve NAME] [--csv OUT.csv]",
-                "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints, true},
+                "Print or write the points of the drawn curves in amperes and seconds (CSV).", &CliPoints,
+                true},
 };
 
 } // namespace

@@ -65,7 +65,8 @@ TFormEditVoltage::TFormEditVoltage(const TKVLFmxLang& aobjLang, const TKVLDataOb
         mobjButtonOk->setEnabled(!astrText.trimmed().isEmpty());
     });
     mobjButtonOk->setEnabled(!mobjComboEditVoltage->currentText().trimmed().isEmpty());
-    connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::editingFinished, this, &TFormEditVoltage::Normalize);
+    connect(mobjComboEditVoltage->lineEdit(), &QLineEdit::editingFinished, this,
+            &TFormEditVoltage::Normalize);
 
     TranslateForm(this, aobjLang);
 }

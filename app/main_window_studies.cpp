@@ -17,8 +17,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <QLabel>
+#include <QMenu>
 #include <QStandardPaths>
 
 TFormMainStudies::TFormMainStudies(TFormMain& aobjForm)
@@ -61,7 +61,8 @@ void TFormMainStudies::CreateRecentStudiesMenu()
         // Right after Open.
         const QList<QAction*> arrActions = objFileMenu->actions();
         const qsizetype intOpen = arrActions.indexOf(mobjForm.Action("ActionToolBarFileOpen"));
-        QAction* objBefore = intOpen >= 0 && intOpen + 1 < arrActions.size() ? arrActions.at(intOpen + 1) : nullptr;
+        QAction* objBefore =
+            intOpen >= 0 && intOpen + 1 < arrActions.size() ? arrActions.at(intOpen + 1) : nullptr;
         objFileMenu->insertMenu(objBefore, objMenu);
     }
     mobjRecentMenu = new TRecentStudiesMenu(

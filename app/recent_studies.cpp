@@ -11,7 +11,8 @@ QStringList TRecentStudies::List() const
 {
     QStringList larrPaths;
     const TKVLDataObjectDictionary* lobjRoot = mobjUserOptions.Data();
-    const TKVLDataObjectArray* lobjList = lobjRoot ? lobjRoot->GetArray(QLatin1String(cstrOptionKey)) : nullptr;
+    const TKVLDataObjectArray* lobjList =
+        lobjRoot ? lobjRoot->GetArray(QLatin1String(cstrOptionKey)) : nullptr;
     for (int i = 0; lobjList && i < lobjList->GetCount() && larrPaths.size() < cintMaximum; ++i) {
         const TKVLDataObjectItem* lobjItem = lobjList->GetValue(i);
         // A hand-edited entry that is no text is left out, never fatal.
@@ -80,7 +81,8 @@ void TRecentStudiesMenu::Refill()
     mobjMenu->clear();
     const QStringList larrPaths = mobjRecent.List();
     if (larrPaths.isEmpty()) {
-        mobjMenu->addAction(Label(QStringLiteral("RecentStudies.None"), QStringLiteral("(None)")))->setEnabled(false);
+        mobjMenu->addAction(Label(QStringLiteral("RecentStudies.None"), QStringLiteral("(None)")))
+            ->setEnabled(false);
         return;
     }
     for (int i = 0; i < larrPaths.size(); ++i) {
@@ -98,7 +100,8 @@ void TRecentStudiesMenu::Refill()
     }
     mobjMenu->setToolTipsVisible(true);
     mobjMenu->addSeparator();
-    QAction* lobjClear = mobjMenu->addAction(Label(QStringLiteral("RecentStudies.Clear"), QStringLiteral("Clear List")));
+    QAction* lobjClear =
+        mobjMenu->addAction(Label(QStringLiteral("RecentStudies.Clear"), QStringLiteral("Clear List")));
     lobjClear->setObjectName(QStringLiteral("ActionClearRecentStudies"));
     // The menu closes on the click and is refilled when it opens again.
     connect(lobjClear, &QAction::triggered, this, [this] { mobjRecent.Clear(); });

@@ -163,7 +163,8 @@ bool TChart::ScrollBy(QPointF arecPixels)
 template <class TZoomStack>
 void ForgetZoomAtFullExtent(TChart& aobjChart, TZoomStack& aarrStack, bool& ablnWheelZoomOpen)
 {
-    if (aarrStack.empty() || aobjChart.AxisRange(TChartAxisId::Bottom) != aobjChart.ViewBox(TChartAxisId::Bottom) ||
+    if (aarrStack.empty() ||
+        aobjChart.AxisRange(TChartAxisId::Bottom) != aobjChart.ViewBox(TChartAxisId::Bottom) ||
         aobjChart.AxisRange(TChartAxisId::Left) != aobjChart.ViewBox(TChartAxisId::Left))
         return;
     aarrStack.clear();

@@ -34,7 +34,8 @@ protected:
     bool eventFilter(QObject* aobjWatched, QEvent* aobjEvent) override
     {
         const QEvent::Type lenmType = aobjEvent->type();
-        if (aobjWatched == mobjCombo && (lenmType == QEvent::MouseButtonPress || lenmType == QEvent::KeyPress))
+        if (aobjWatched == mobjCombo &&
+            (lenmType == QEvent::MouseButtonPress || lenmType == QEvent::KeyPress))
             SyncCurrentToText();
         return false;
     }
@@ -60,7 +61,8 @@ private:
 bool PlacedByHand(const QWidget* aobjControl)
 {
     const QWidget* lobjParent = aobjControl->parentWidget();
-    return lobjParent != nullptr && (lobjParent->layout() == nullptr || lobjParent->layout()->indexOf(aobjControl) < 0);
+    return lobjParent != nullptr &&
+           (lobjParent->layout() == nullptr || lobjParent->layout()->indexOf(aobjControl) < 0);
 }
 
 int TextWidthNeeded(QWidget* aobjControl)
@@ -109,7 +111,8 @@ int ComboBoxContentsWidth(const QComboBox* aobjCombo)
     lrecOption.frame = aobjCombo->hasFrame();
     // A little slack: the style's margins are not the whole story for every style.
     return aobjCombo->style()
-               ->sizeFromContents(QStyle::CT_ComboBox, &lrecOption, QSize(lintText, lobjMetrics.height()), aobjCombo)
+               ->sizeFromContents(QStyle::CT_ComboBox, &lrecOption, QSize(lintText, lobjMetrics.height()),
+                                  aobjCombo)
                .width() +
            cintGap;
 }
@@ -121,9 +124,11 @@ void FitDropDown(QComboBox* aobjCombo)
     QAbstractItemView* lobjView = aobjCombo->view();
     int lintWidest = 0;
     for (int i = 0; i < aobjCombo->count(); ++i)
-        lintWidest = std::max(lintWidest, lobjView->sizeHintForIndex(aobjCombo->model()->index(i, 0)).width());
-    const int lintScrollBar =
-        aobjCombo->count() > aobjCombo->maxVisibleItems() ? lobjView->verticalScrollBar()->sizeHint().width() : 0;
+        lintWidest =
+            std::max(lintWidest, lobjView->sizeHintForIndex(aobjCombo->model()->index(i, 0)).width());
+    const int lintScrollBar = aobjCombo->count() > aobjCombo->maxVisibleItems()
+                                  ? lobjView->verticalScrollBar()->sizeHint().width()
+                                  : 0;
     lobjView->setMinimumWidth(lintWidest + lintScrollBar + 2 * lobjView->frameWidth() + 2 * cintGap);
 }
 
@@ -184,9 +189,10 @@ void MoveToEndOfTabOrder(QWidget* aobjForm, const QList<QWidget*>& aarrControls)
     QWidget* lobjLast = nullptr;
     for (QWidget* lobjWidget = aobjForm->nextInFocusChain(); lobjWidget && lobjWidget != aobjForm;
          lobjWidget = lobjWidget->nextInFocusChain()) {
-        const bool lblnMoved = std::any_of(aarrControls.begin(), aarrControls.end(), [&](QWidget* aobjControl) {
-            return aobjControl && (aobjControl == lobjWidget || aobjControl->isAncestorOf(lobjWidget));
-        });
+        const bool lblnMoved =
+            std::any_of(aarrControls.begin(), aarrControls.end(), [&](QWidget* aobjControl) {
+                return aobjControl && (aobjControl == lobjWidget || aobjControl->isAncestorOf(lobjWidget));
+            });
         if (!lblnMoved && (lobjWidget->focusPolicy() & Qt::TabFocus) && aobjForm->isAncestorOf(lobjWidget))
             lobjLast = lobjWidget;
     }
@@ -209,9 +215,10 @@ QWidget* FirstTabStopOutside(QWidget* aobjForm, const QList<QWidget*>& aarrExclu
         // Hidden, or inside a hidden parent, as the form sees it before it is on the screen.
         if (!lobjWidget->isVisibleTo(aobjForm))
             continue;
-        const bool lblnExcluded = std::any_of(aarrExcluded.begin(), aarrExcluded.end(), [&](QWidget* aobjOther) {
-            return aobjOther && (aobjOther == lobjWidget || aobjOther->isAncestorOf(lobjWidget));
-        });
+        const bool lblnExcluded =
+            std::any_of(aarrExcluded.begin(), aarrExcluded.end(), [&](QWidget* aobjOther) {
+                return aobjOther && (aobjOther == lobjWidget || aobjOther->isAncestorOf(lobjWidget));
+            });
         if (!lblnExcluded)
             return lobjWidget;
     }

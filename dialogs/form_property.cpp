@@ -67,12 +67,13 @@ void FitControlsAndFocus(TFormProperty& aobjForm)
     ShowReadOnlyEditsAsText(&aobjForm);
     MoveToEndOfTabOrder(&aobjForm, {aobjForm.CheckBoxSeparate(), aobjForm.ButtonApply(), aobjForm.ButtonOk(),
                                     aobjForm.ButtonCancel()});
-    QList<QWidget*> larrShared = {aobjForm.ImageUpdated(), aobjForm.CalloutPanelNotification(), aobjForm.Line1(),
-                                  aobjForm.CheckBoxSeparate(), aobjForm.ButtonApply(), aobjForm.ButtonOk(),
+    QList<QWidget*> larrShared = {aobjForm.ImageUpdated(), aobjForm.CalloutPanelNotification(),
+                                  aobjForm.Line1(),        aobjForm.CheckBoxSeparate(),
+                                  aobjForm.ButtonApply(),  aobjForm.ButtonOk(),
                                   aobjForm.ButtonCancel()};
-    for (const QString& lstrGroup : {u"GroupBoxInfo"_qs, u"GroupBoxCaptionAndDescription"_qs,
-                                     u"GroupBoxTransformation"_qs, u"GroupBoxCurveColor"_qs,
-                                     u"GroupBoxVisibleCurves"_qs, u"GroupBoxSymbol"_qs})
+    for (const QString& lstrGroup :
+         {u"GroupBoxInfo"_qs, u"GroupBoxCaptionAndDescription"_qs, u"GroupBoxTransformation"_qs,
+          u"GroupBoxCurveColor"_qs, u"GroupBoxVisibleCurves"_qs, u"GroupBoxSymbol"_qs})
         larrShared.append(aobjForm.findChild<QWidget*>(lstrGroup));
     if (QWidget* lobjFirst = FirstTabStopOutside(&aobjForm, larrShared))
         lobjFirst->setFocus(Qt::OtherFocusReason);

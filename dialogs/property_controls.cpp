@@ -314,7 +314,8 @@ void TColumnListBox::UpdateGrid()
     }
     // Sized from the frame, not the viewport, which is laid out only once shown; room is kept for
     // the vertical scroll bar so that a long list does not push its last column out of sight.
-    const int lintViewport = std::max(1, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
+    const int lintViewport =
+        std::max(1, width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width());
     // As many of the designed columns as fit the widest entry whole: "0.63" must not read "...".
     const QFontMetrics lobjMetrics = fontMetrics();
     int lintWidest = 0;

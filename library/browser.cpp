@@ -67,8 +67,9 @@ public:
         aobjPainter->save();
         aobjPainter->setPen(lclrText);
         aobjPainter->setFont(arecOption.font);
-        aobjPainter->drawText(lrecText, Qt::AlignLeft | Qt::AlignVCenter,
-                              arecOption.fontMetrics.elidedText(lstrDescription, Qt::ElideRight, lrecText.width()));
+        aobjPainter->drawText(
+            lrecText, Qt::AlignLeft | Qt::AlignVCenter,
+            arecOption.fontMetrics.elidedText(lstrDescription, Qt::ElideRight, lrecText.width()));
         aobjPainter->restore();
     }
 
@@ -84,7 +85,10 @@ public:
 
 private:
     // The model texts keep at most half the row; longer ones are cut there (their tool tip has them).
-    int ModelColumn(const QRect& arecRow) const { return std::min(mintModelColumn, std::max(60, arecRow.width() / 2)); }
+    int ModelColumn(const QRect& arecRow) const
+    {
+        return std::min(mintModelColumn, std::max(60, arecRow.width() / 2));
+    }
 
     int mintModelColumn = 120;
 };
@@ -233,7 +237,8 @@ QHash<qint64, QString> QueryModelDescriptions(const TApplicationDataModule& aobj
     lobjQuery.BindText(QStringLiteral("P_Category"), astrCategory);
     const QString& lstrLanguage = aobjDatabase.Language();
     auto lfncText = [&](int aintColumn) {
-        return TApplicationDataModule::LocalText(lobjQuery.ColumnText(aintColumn), lstrLanguage, QString()).trimmed();
+        return TApplicationDataModule::LocalText(lobjQuery.ColumnText(aintColumn), lstrLanguage, QString())
+            .trimmed();
     };
     while (lobjQuery.Step()) {
         QStringList larrParts;
@@ -285,7 +290,8 @@ int CompareNaturally(const QString& astrLeft, const QString& astrRight)
                 return astrRun.mid(k);
             };
             const QStringView lstrA = lfncTrim(lstrLeft), lstrB = lfncTrim(lstrRight);
-            lintOrder = lstrA.size() != lstrB.size() ? (lstrA.size() < lstrB.size() ? -1 : 1) : lstrA.compare(lstrB);
+            lintOrder =
+                lstrA.size() != lstrB.size() ? (lstrA.size() < lstrB.size() ? -1 : 1) : lstrA.compare(lstrB);
         } else {
             lintOrder = lstrLeft.compare(lstrRight, Qt::CaseInsensitive);
         }
@@ -354,12 +360,14 @@ void TComponentBrowser::Refresh()
             objItem->setData(cintRoleID, objEntry.mintID);
             objItem->setData(cintRoleModelNo, objEntry.mstrModelNo);
             objItem->setData(cintRoleDescription, strDescription);
-            objItem->setToolTip(strDescription.isEmpty() ? objEntry.mstrModelNo
-                                                         : objEntry.mstrModelNo + QStringLiteral(": ") + strDescription);
+            objItem->setToolTip(strDescription.isEmpty()
+                                    ? objEntry.mstrModelNo
+                                    : objEntry.mstrModelNo + QStringLiteral(": ") + strDescription);
             intModelColumn = std::max(intModelColumn, objMetrics.horizontalAdvance(objEntry.mstrText));
         }
         if (auto* objDelegate = dynamic_cast<TModelItemDelegate*>(mobjList->itemDelegate()))
-            objDelegate->SetModelColumnWidth(intModelColumn + objMetrics.horizontalAdvance(QStringLiteral("MM")) + 8);
+            objDelegate->SetModelColumnWidth(intModelColumn +
+                                             objMetrics.horizontalAdvance(QStringLiteral("MM")) + 8);
     }
     if (mobjList->count() > 0)
         mobjList->setCurrentRow(0);

@@ -93,7 +93,8 @@ private:
     bool FilterEnabled() const;
     const TApplicationDataModule* Database() const;
     // The descriptions of the category's models, read once per category and language.
-    const QHash<qint64, QString>& Descriptions(const TApplicationDataModule& aobjDatabase, const QString& astrCategory);
+    const QHash<qint64, QString>& Descriptions(const TApplicationDataModule& aobjDatabase,
+                                               const QString& astrCategory);
 
     const TKVLFmxLang& mobjLang;
     TComponentBrowserContext mobjContext;

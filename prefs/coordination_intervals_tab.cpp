@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -29,14 +30,14 @@ QString TwoLineTitle(const QString& astrTitle)
     int lintBest = -1;
     for (int i = 0; i < astrTitle.size(); ++i) {
         const QChar lchrChar = astrTitle.at(i);
-        if (lchrChar != u' ' && lchrChar != u'-')
+        if (lchrChar != u' ' && lchrChar != u'-' && lchrChar != u'\u30FB') // the Japanese middle dot
             continue;
         if (lintBest < 0 || std::abs(i - astrTitle.size() / 2) < std::abs(lintBest - astrTitle.size() / 2))
             lintBest = i;
     }
     if (lintBest < 0)
         return astrTitle;
-    return astrTitle.at(lintBest) == u'-'
+    return astrTitle.at(lintBest) != u' '
                ? astrTitle.left(lintBest + 1) + u'\n' + astrTitle.mid(lintBest + 1)
                : astrTitle.left(lintBest).trimmed() + u'\n' + astrTitle.mid(lintBest + 1).trimmed();
 }
@@ -88,12 +89,15 @@ void TCoordinationIntervalsTab::Translate(const TKVLFmxLang& aobjLang)
         larrColumnTitles << TwoLineTitle(lstrTitle);
     mobjTable->setHorizontalHeaderLabels(larrColumnTitles);
     mobjTable->setVerticalHeaderLabels(larrTitles);
-    // The table is never narrower than its titles need: the dialog grows instead of cutting them.
+    // The table is never narrower than its titles need: the dialog grows instead of cutting them. The
+    // columns share the width equally, so each gets what the widest title needs.
     QHeaderView* lobjHeader = mobjTable->horizontalHeader();
-    int lintWidth = mobjTable->verticalHeader()->sizeHint().width() + 2 * mobjTable->frameWidth();
+    int lintColumn = lobjHeader->minimumSectionSize();
     for (int i = 0; i < cintDeviceKindCount; ++i)
-        lintWidth += std::max(lobjHeader->sectionSizeHint(i), lobjHeader->minimumSectionSize());
-    mobjTable->setMinimumWidth(lintWidth);
+        lintColumn = std::max(lintColumn, lobjHeader->sectionSizeHint(i));
+    mobjTable->setMinimumWidth(mobjTable->verticalHeader()->sizeHint().width() + 2 * mobjTable->frameWidth() +
+                               cintDeviceKindCount * lintColumn +
+                               mobjTable->verticalScrollBar()->sizeHint().width());
 }
 
 void TCoordinationIntervalsTab::Load(const TCoordinationIntervals& aobjIntervals)

@@ -396,13 +396,14 @@ TFormPropertyTools_Text::TFormPropertyTools_Text(TTSNComponentClass& aobjTSNObje
     mobjFontSize->setObjectName(u"ComboBoxFontSize"_qs);
     mobjFontSize->addItems(carrFontSizes);
     lobjGrid->addWidget(AddLabel(lobjLook, u"LabelFontColor"_qs, u"Text color"_qs, QRect()), lintRow, 0);
-    lobjGrid->addLayout(lfncRow({mobjFontColor, AddLabel(lobjLook, u"LabelFontSize"_qs, u"Size"_qs, QRect()),
-                                 mobjFontSize}),
-                        lintRow++, 1);
+    lobjGrid->addLayout(
+        lfncRow({mobjFontColor, AddLabel(lobjLook, u"LabelFontSize"_qs, u"Size"_qs, QRect()), mobjFontSize}),
+        lintRow++, 1);
     const QStringList larrStyles = {u"Bold"_qs, u"Italic"_qs, u"Underline"_qs, u"StrikeOut"_qs};
     QList<QWidget*> larrRow;
     for (int i = 0; i < 4; ++i) {
-        mobjStyles[i] = AddCheckBox(lobjLook, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i], QRect());
+        mobjStyles[i] =
+            AddCheckBox(lobjLook, u"CheckBoxFontStyle"_qs + larrStyles[i], larrStyles[i], QRect());
         larrRow << mobjStyles[i];
     }
     lobjGrid->addLayout(lfncRow(larrRow), lintRow++, 0, 1, 2);
@@ -472,8 +473,8 @@ QPointF TFormPropertyTools_Text::DefaultTextPositionAS() const
     // Near the top left of what the chart shows now: the box hangs below and right of its anchor, so it
     // starts wholly in sight.
     const TChartScene& lobjScene = Host().ChartScene();
-    QPointF lrecPosition = TextAnchorInView(lobjScene.AxisRange(TChartAxisId::Bottom),
-                                            lobjScene.AxisRange(TChartAxisId::Left));
+    QPointF lrecPosition =
+        TextAnchorInView(lobjScene.AxisRange(TChartAxisId::Bottom), lobjScene.AxisRange(TChartAxisId::Left));
     TruncateToThreeDigits(lrecPosition);
     return lrecPosition;
 }
@@ -484,7 +485,8 @@ QPointF TextAnchorInView(const TChartRange& arecAmperes, const TChartRange& arec
         return {};
     const double ldblA0 = std::log10(arecAmperes.mdblMin), ldblA1 = std::log10(arecAmperes.mdblMax);
     const double ldblS0 = std::log10(arecSeconds.mdblMin), ldblS1 = std::log10(arecSeconds.mdblMax);
-    return {std::pow(10.0, ldblA0 + 0.05 * (ldblA1 - ldblA0)), std::pow(10.0, ldblS1 - 0.05 * (ldblS1 - ldblS0))};
+    return {std::pow(10.0, ldblA0 + 0.05 * (ldblA1 - ldblA0)),
+            std::pow(10.0, ldblS1 - 0.05 * (ldblS1 - ldblS0))};
 }
 
 bool TFormPropertyTools_Text::SettingsComplete() const

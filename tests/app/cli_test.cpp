@@ -73,8 +73,8 @@ TEST(Cli, EveryCommandAnswersHelpWithoutReadingAnything)
     for (const TCliCommand& objCommand : CliCommands()) {
         const QString strName = QLatin1String(objCommand.mpszName);
         SCOPED_TRACE(strName.toStdString());
-        for (const QStringList& arrArgs : {QStringList{strName, "--help"}, QStringList{strName, "-h"},
-                                           QStringList{"help", strName}}) {
+        for (const QStringList& arrArgs :
+             {QStringList{strName, "--help"}, QStringList{strName, "-h"}, QStringList{"help", strName}}) {
             const TCliRun objRun = RunCommand(arrArgs);
             EXPECT_EQ(objRun.mintCode, cintCliOk) << objRun.mstrErr.toStdString();
             EXPECT_TRUE(objRun.mstrOut.contains(QStringLiteral("tessarine-cli ") + strName))

@@ -171,7 +171,8 @@ TEST(MainWindow, SplashClosesAsSoonAsTheWindowIsReady)
     EXPECT_TRUE(objSplash->isVisible()) << "shown while the window is made";
     ASSERT_TRUE(shelltest::WaitFor([&] { return objForm.StartupCompleted(); }));
     const QList<TFormSplash*> arrLeft = objForm.findChildren<TFormSplash*>();
-    EXPECT_TRUE(std::none_of(arrLeft.begin(), arrLeft.end(), [](TFormSplash* aobjSplash) { return aobjSplash->isVisible(); }));
+    EXPECT_TRUE(std::none_of(arrLeft.begin(), arrLeft.end(),
+                             [](TFormSplash* aobjSplash) { return aobjSplash->isVisible(); }));
 }
 
 TEST(MainWindow, SidePanesHideToStripsAndStayWithin480)

@@ -149,8 +149,7 @@ TEST(MainWindowVoltage, EnterInTheVoltageFieldPressesOk)
     objDialog.show();
     QApplication::setActiveWindow(&objDialog);
     objDialog.ComboEditVoltage()->setFocus();
-    objDialog.ComboEditVoltage()->setCurrentText("");
-    QTest::keyClicks(objDialog.ComboEditVoltage(), "415");
+    objDialog.ComboEditVoltage()->setEditText("415");
     QTest::keyClick(objDialog.ComboEditVoltage(), Qt::Key_Return);
     EXPECT_EQ(objDialog.result(), int(QDialog::Accepted));
     EXPECT_EQ(objDialog.Voltage(), 415);

@@ -192,7 +192,8 @@ TEST_F(ToolsTest, NewTextStartsInSightWithReadablePositionsAndLabelledColours)
         }
         QRect lrecPrevious;
         for (const char* pszStyle : {"Bold", "Italic", "Underline", "StrikeOut"}) {
-            const QCheckBox* lobjBox = f.findChild<QCheckBox*>(u"CheckBoxFontStyle"_qs + QString::fromLatin1(pszStyle));
+            const QCheckBox* lobjBox =
+                f.findChild<QCheckBox*>(u"CheckBoxFontStyle"_qs + QString::fromLatin1(pszStyle));
             ASSERT_NE(lobjBox, nullptr);
             EXPECT_GE(lobjBox->width(), lobjBox->sizeHint().width()) << pszStyle;
             EXPECT_FALSE(lobjBox->geometry().intersects(lrecPrevious)) << pszStyle;
@@ -203,8 +204,10 @@ TEST_F(ToolsTest, NewTextStartsInSightWithReadablePositionsAndLabelledColours)
     });
     EXPECT_EQ(mobjClass->Append(), cintModalResultOk);
     ASSERT_EQ(mobjHost.Components().GetCount(), 1);
-    const QPointF lrecStored = TKVLPointFHelper::XYArrayFromString(
-        Props(*mobjHost.Components().GetValue(0)->AsDictionary()).ReadAsString(u"Position"_qs)).first();
+    const QPointF lrecStored =
+        TKVLPointFHelper::XYArrayFromString(
+            Props(*mobjHost.Components().GetValue(0)->AsDictionary()).ReadAsString(u"Position"_qs))
+            .first();
     EXPECT_DOUBLE_EQ(lrecStored.x(), 2000.0);
     EXPECT_NEAR(lrecStored.y(), 70.7, 1e-4);
 }

@@ -34,14 +34,14 @@ TEST(ColumnListBox, ColumnsGiveWayToEntriesThatWouldBeCutOff)
     };
     const TCase larrCases[] = {
         {"short values keep the designed columns",
-         {u"16"_qs, u"20"_qs, u"25"_qs, u"32"_qs, u"40"_qs, u"50"_qs, u"63"_qs, u"80"_qs, u"100"_qs, u"125"_qs,
-          u"160"_qs, u"200"_qs},
+         {u"16"_qs, u"20"_qs, u"25"_qs, u"32"_qs, u"40"_qs, u"50"_qs, u"63"_qs, u"80"_qs, u"100"_qs,
+          u"125"_qs, u"160"_qs, u"200"_qs},
          true},
         {"ranges take fewer, wider columns",
          {u"0.1-0.16"_qs, u"0.16-0.25"_qs, u"0.25-0.4"_qs, u"0.4-0.63"_qs, u"0.63-1"_qs, u"1-1.6"_qs,
-          u"1.6-2.5"_qs, u"2.5-4"_qs, u"4-6"_qs, u"5.5-8"_qs, u"7-10"_qs, u"9-13"_qs, u"12-18"_qs,
-          u"17-25"_qs, u"23-32"_qs, u"30-40"_qs, u"37-50"_qs, u"48-65"_qs, u"55-70"_qs, u"63-80"_qs,
-          u"70-95"_qs, u"80-100"_qs},
+          u"1.6-2.5"_qs,  u"2.5-4"_qs,     u"4-6"_qs,      u"5.5-8"_qs,    u"7-10"_qs,   u"9-13"_qs,
+          u"12-18"_qs,    u"17-25"_qs,     u"23-32"_qs,    u"30-40"_qs,    u"37-50"_qs,  u"48-65"_qs,
+          u"55-70"_qs,    u"63-80"_qs,     u"70-95"_qs,    u"80-100"_qs},
          false},
     };
     for (const TCase& lrecCase : larrCases) {
@@ -52,13 +52,13 @@ TEST(ColumnListBox, ColumnsGiveWayToEntriesThatWouldBeCutOff)
         lobjList.addItems(lrecCase.marrItems); // filled after the columns were set, as the dialogs do
         lobjList.show();
         QApplication::processEvents();
-        const bool lblnAllColumns =
-            lobjList.visualItemRect(lobjList.item(lobjList.count() - 1)).top() ==
-            lobjList.visualItemRect(lobjList.item(0)).top();
+        const bool lblnAllColumns = lobjList.visualItemRect(lobjList.item(lobjList.count() - 1)).top() ==
+                                    lobjList.visualItemRect(lobjList.item(0)).top();
         EXPECT_EQ(lblnAllColumns, lrecCase.mblnAllColumns);
         ExpectNoEntryCutOff(lobjList);
         // Still a grid read left to right: the second entry sits right of the first.
-        EXPECT_GT(lobjList.visualItemRect(lobjList.item(1)).left(), lobjList.visualItemRect(lobjList.item(0)).left());
+        EXPECT_GT(lobjList.visualItemRect(lobjList.item(1)).left(),
+                  lobjList.visualItemRect(lobjList.item(0)).left());
     }
 }
 
@@ -102,8 +102,8 @@ TEST(FitDropDown, ListIsAsWideAsItsLongestEntryAndOpensAtTheShownValue)
 
     // A press on the arrow opens the list at "400", and the text stays as it was.
     const QPoint lrecArrow(lobjVoltage->width() - 6, lobjVoltage->height() / 2);
-    QMouseEvent lobjPress(QEvent::MouseButtonPress, lrecArrow, lobjVoltage->mapToGlobal(lrecArrow), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent lobjPress(QEvent::MouseButtonPress, lrecArrow, lobjVoltage->mapToGlobal(lrecArrow),
+                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(lobjVoltage, &lobjPress);
     QApplication::processEvents();
     EXPECT_EQ(lobjVoltage->view()->currentIndex().row(), 2);

@@ -426,7 +426,8 @@ TEST_F(FormPropertyTest, OpensOnTheFirstSettingWithTheButtonBarLastInTheTabOrder
         // built) before it reaches the buttons.
         ASSERT_NE(aobjForm.GroupBoxFaultCurrent(), nullptr);
         QList<QWidget*> larrOrder;
-        for (QWidget* lobjWidget = aobjForm.mobjCombo; larrOrder.size() < 40; lobjWidget = lobjWidget->nextInFocusChain()) {
+        for (QWidget* lobjWidget = aobjForm.mobjCombo; larrOrder.size() < 40;
+             lobjWidget = lobjWidget->nextInFocusChain()) {
             if (lobjWidget == &aobjForm)
                 break;
             larrOrder << lobjWidget;
@@ -434,7 +435,8 @@ TEST_F(FormPropertyTest, OpensOnTheFirstSettingWithTheButtonBarLastInTheTabOrder
         const qsizetype lintFault = larrOrder.indexOf(aobjForm.EditFaultCurrentMax());
         ASSERT_GE(lintFault, 0);
         EXPECT_LT(lintFault, larrOrder.indexOf(aobjForm.EditFaultCurrentMin()));
-        EXPECT_LT(larrOrder.indexOf(aobjForm.EditFaultCurrentMin()), larrOrder.indexOf(aobjForm.ButtonApply()));
+        EXPECT_LT(larrOrder.indexOf(aobjForm.EditFaultCurrentMin()),
+                  larrOrder.indexOf(aobjForm.ButtonApply()));
         EXPECT_LT(larrOrder.indexOf(aobjForm.ButtonApply()), larrOrder.indexOf(aobjForm.ButtonOk()));
         EXPECT_LT(larrOrder.indexOf(aobjForm.ButtonOk()), larrOrder.indexOf(aobjForm.ButtonCancel()));
     });

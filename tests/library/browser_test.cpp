@@ -372,9 +372,9 @@ TEST(Browser, LogosByTranslatedManufacturerName)
 TEST(BrowserOrder, ModelNumbersCompareAsPeopleReadThem)
 {
     const std::tuple<const char*, const char*, int> arrCases[] = {
-        {"NF63", "NF125", -1},     {"KM-32", "KM-100", -1}, {"km-32", "KM-32", 0},  {"SH-007", "SH-7", 0},
-        {"A10B2", "A10B10", -1},   {"AB", "AB1", -1},       {"HUV-B", "HUV-A", 1}, {"100", "99", 1},
-        {"EW32EAG", "EW32EAG-3P", -1},
+        {"NF63", "NF125", -1}, {"KM-32", "KM-100", -1}, {"km-32", "KM-32", 0},
+        {"SH-007", "SH-7", 0}, {"A10B2", "A10B10", -1}, {"AB", "AB1", -1},
+        {"HUV-B", "HUV-A", 1}, {"100", "99", 1},        {"EW32EAG", "EW32EAG-3P", -1},
     };
     for (const auto& [pszLeft, pszRight, intOrder] : arrCases) {
         EXPECT_EQ(CompareNaturally(pszLeft, pszRight), intOrder) << pszLeft << " : " << pszRight;
@@ -386,9 +386,11 @@ TEST_F(BrowserTest, EachModelShowsItsDescriptionBesideIt)
 {
     {
         TSQLiteConnection objDb(mstrPath, TSQLiteConnection::TOpenMode::ReadWrite);
-        objDb.Execute("UPDATE M_Components SET F_Specification = 'English=`32AF 3P 25 kA`\tJapanese=`32AF 3P 25kA`', "
-                      "F_Characteristics = 'English=`Motor protection`' WHERE F_ID = 4");
-        objDb.Execute("UPDATE M_Components SET F_ModelName = 'English=`Moulded-case breaker`' WHERE F_ID = 2");
+        objDb.Execute(
+            "UPDATE M_Components SET F_Specification = 'English=`32AF 3P 25 kA`\tJapanese=`32AF 3P 25kA`', "
+            "F_Characteristics = 'English=`Motor protection`' WHERE F_ID = 4");
+        objDb.Execute(
+            "UPDATE M_Components SET F_ModelName = 'English=`Moulded-case breaker`' WHERE F_ID = 2");
     }
     mobjBrowser->CategoryChanged();
     QHash<QString, QString> objShown;
@@ -396,12 +398,14 @@ TEST_F(BrowserTest, EachModelShowsItsDescriptionBesideIt)
         objShown.insert(List()->item(i)->data(TComponentBrowser::cintRoleModelNo).toString(),
                         List()->item(i)->data(TComponentBrowser::cintRoleDescription).toString());
     EXPECT_EQ(objShown.value("KM-32"), "32AF 3P 25 kA, Motor protection");
-    EXPECT_EQ(objShown.value("AD-100"), "Moulded-case breaker") << "the model name when there is nothing else";
+    EXPECT_EQ(objShown.value("AD-100"), "Moulded-case breaker")
+        << "the model name when there is nothing else";
     EXPECT_EQ(objShown.value("VS-100"), "");
     EXPECT_EQ(List()->item(2)->text(), "KM-32") << "the item's own text stays the model";
     EXPECT_EQ(List()->item(2)->toolTip(), "KM-32: 32AF 3P 25 kA, Motor protection");
     {
         TSQLiteConnection objDb(mstrPath, TSQLiteConnection::TOpenMode::ReadWrite);
-        objDb.Execute("UPDATE M_Components SET F_Specification = '', F_Characteristics = '', F_ModelName = ''");
+        objDb.Execute(
+            "UPDATE M_Components SET F_Specification = '', F_Characteristics = '', F_ModelName = ''");
     }
 }

@@ -12,9 +12,9 @@
 #include <QLocale>
 #include <QPushButton>
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -195,10 +195,13 @@ TEST_F(PreferencesTest, CoordinationColumnsShowTheirDeviceKindsWhole)
         // Two-word kinds go on two lines; every line fits its column.
         EXPECT_LE(strTitle.count('\n'), 1) << strTitle.toStdString();
         for (const QString& strLine : strTitle.split('\n'))
-            EXPECT_LE(objMetrics.horizontalAdvance(strLine), objHeader->sectionSize(i)) << strLine.toStdString();
+            EXPECT_LE(objMetrics.horizontalAdvance(strLine), objHeader->sectionSize(i))
+                << strLine.toStdString();
     }
-    EXPECT_EQ(objTable->horizontalHeaderItem(int(TDeviceKind::ThermalMagnetic))->text(), "Thermal-\nmagnetic");
-    EXPECT_EQ(objTable->verticalHeaderItem(int(TDeviceKind::ThermalMagnetic))->text(), "Thermal-magnetic");
+    // The row titles keep one line; the column titles say the same on two.
+    for (int i = 0; i < objTable->columnCount(); ++i)
+        EXPECT_EQ(objTable->horizontalHeaderItem(i)->text().remove('\n').remove(' '),
+                  objTable->verticalHeaderItem(i)->text().remove(' '));
 }
 
 TEST_F(PreferencesTest, CoordinationIntervalsAreEditedAsATable)
