@@ -1,9 +1,9 @@
 #include "diagram/document.h"
 
+#include "chart/chart_scene.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
 #include "curves/unit_common.h"
-#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/data_object_utf8.h"
 #include "foundation/lang.h"
@@ -19,7 +19,6 @@
 #include <QStringDecoder>
 
 #include <cstring>
-
 
 namespace {
 
@@ -206,7 +205,8 @@ void WriteDocumentFile(const QString& astrPath, const TKVLDataObject& aobjDocume
 void WriteDocumentBytes(const QString& astrPath, const QByteArray& abytFile)
 {
     QSaveFile objFile(astrPath);
-    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(abytFile) != abytFile.size() || !objFile.commit())
+    if (!objFile.open(QIODevice::WriteOnly) || objFile.write(abytFile) != abytFile.size() ||
+        !objFile.commit())
         throw TKVLError(QStringLiteral("The diagram file \"%1\" could not be saved: %2")
                             .arg(QDir::toNativeSeparators(astrPath), objFile.errorString()));
 }
@@ -476,8 +476,8 @@ bool TDiagramDocument::ReadStudyFile(const QString& astrPath, TKVLDataObject& ao
         aobjStudy.SetItemsText(QString::fromUtf8(bytText));
         return true;
     } catch (const TDocumentFileError& objError) {
-        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) + QLatin1String("\r\n") +
-                             QDir::toNativeSeparators(astrPath));
+        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) +
+                             QLatin1String("\r\n") + QDir::toNativeSeparators(astrPath));
         return false;
     }
 }
