@@ -58,13 +58,14 @@ int DocumentBaseVoltage(const TKVLDataObjectDictionary* aobjDocument)
     return aobjDocument ? ReadVoltage(*aobjDocument, u"Voltage"_qs) : 0;
 }
 
-TTSNVoltageInfo VoltageFromIndex(const TKVLDataObjectArray* aobjComponents, int aintBaseVoltage, int aintIndex)
+TTSNVoltageInfo VoltageFromIndex(const TKVLDataObjectArray* aobjComponents, int aintBaseVoltage,
+                                 int aintIndex)
 {
     const TTSNVoltageInfo lrecVoltage{aintBaseVoltage, aintBaseVoltage, aintBaseVoltage, 0};
     if (aobjComponents == nullptr)
         return lrecVoltage;
-    const int lintLast = aintIndex < 0 ? aobjComponents->GetCount() - 1
-                                       : std::min(aintIndex, aobjComponents->GetCount() - 1);
+    const int lintLast =
+        aintIndex < 0 ? aobjComponents->GetCount() - 1 : std::min(aintIndex, aobjComponents->GetCount() - 1);
     return PassComponents(lrecVoltage, *aobjComponents, 0, lintLast);
 }
 
@@ -109,16 +110,20 @@ void UpdateVoltage(ITSNComponentHost& aobjHost, TKVLDataObjectArray& aobjCompone
         TKVLDataObjectDictionary* lobjComponent = aobjComponents.GetValue(i)->AsDictionary();
         if (lobjComponent == nullptr)
             continue;
-        if (TTSNComponentClassPtr lobjClass = TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *lobjComponent))
+        if (TTSNComponentClassPtr lobjClass =
+                TTSNComponentFactory::GetInstanceOfComponent(aobjHost, *lobjComponent))
             lobjClass->Refresh(*lobjComponent);
     }
 }
 
-void ShiftCurveToBaseVoltage(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage)
+void ShiftCurveToBaseVoltage(TPointFArray& aarrCurve, double adblDecadeSize,
+                             const TTSNVoltageInfo& arecVoltage)
 {
-    if (arecVoltage.mintTransformerCount <= 0 || arecVoltage.mintSecondaryVoltage == arecVoltage.mintBaseVoltage)
+    if (arecVoltage.mintTransformerCount <= 0 ||
+        arecVoltage.mintSecondaryVoltage == arecVoltage.mintBaseVoltage)
         return;
     if (arecVoltage.mintSecondaryVoltage <= 0 || arecVoltage.mintBaseVoltage <= 0)
         return;
-    ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage, arecVoltage.mintSecondaryVoltage);
+    ShiftCurveByVoltage(aarrCurve, adblDecadeSize, arecVoltage.mintBaseVoltage,
+                        arecVoltage.mintSecondaryVoltage);
 }

@@ -44,4 +44,5 @@ void UpdateVoltage(ITSNComponentHost& aobjHost, TKVLDataObjectArray& aobjCompone
 // voltage's: currents scaled by secondary / base. Nothing happens above the first transformer, when
 // the two are equal, or when either voltage is not positive (an unset base voltage or a transformer
 // without a secondary voltage draws the curve unscaled rather than off to infinity).
-void ShiftCurveToBaseVoltage(TPointFArray& aarrCurve, double adblDecadeSize, const TTSNVoltageInfo& arecVoltage);
+void ShiftCurveToBaseVoltage(TPointFArray& aarrCurve, double adblDecadeSize,
+                             const TTSNVoltageInfo& arecVoltage);

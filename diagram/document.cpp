@@ -1,11 +1,11 @@
 #include "diagram/document.h"
 #include "diagram/study_history.h"
 
+#include "chart/chart_scene.h"
 #include "curves/component_class.h"
 #include "curves/component_host.h"
 #include "curves/component_pairing.h"
 #include "curves/unit_common.h"
-#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/data_object_utf8.h"
 #include "foundation/lang.h"
@@ -23,7 +23,6 @@
 #include <QUndoStack>
 
 #include <cstring>
-
 
 namespace {
 
@@ -487,8 +486,8 @@ bool TDiagramDocument::ReadStudyFile(const QString& astrPath, TKVLDataObject& ao
         aobjStudy.SetItemsText(QString::fromUtf8(bytText));
         return true;
     } catch (const TDocumentFileError& objError) {
-        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) + QLatin1String("\r\n") +
-                             QDir::toNativeSeparators(astrPath));
+        mobjWindow.ShowError(mobjWindow.MultiLang().MessageText(objError.MessageKey()) +
+                             QLatin1String("\r\n") + QDir::toNativeSeparators(astrPath));
         return false;
     }
 }

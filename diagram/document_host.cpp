@@ -164,7 +164,8 @@ TTSNVoltageInfo TTSNDocumentHost::GetVoltageFromIndex(int aintIndex) const
     if (mobjDocument == nullptr)
         return {};
     const TKVLDataObjectDictionary* objRoot = mobjDocument->Data();
-    const TKVLDataObjectArray* objComponents = objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr;
+    const TKVLDataObjectArray* objComponents =
+        objRoot ? objRoot->GetArray(QStringLiteral("Components")) : nullptr;
     const int intBase = DocumentBaseVoltage(objRoot);
     if (!mblnLoadingInOrder || objComponents == nullptr || aintIndex < 0)
         return VoltageFromIndex(objComponents, intBase, aintIndex);

@@ -4,9 +4,9 @@
 // redraws it into a chart scene) and renders the chart as a picture. The command line's render, the
 // study benchmark and tests use it; the main window is the host when the program runs.
 
+#include "chart/chart_scene.h"
 #include "curves/chart_coordinates.h"
 #include "curves/component_host.h"
-#include "chart/chart_scene.h"
 
 #include <QImage>
 #include <QSize>

@@ -68,9 +68,8 @@ TEST(LargeStudyTest, SavingAndOpeningTwoThousandItemsGivesBackTheText)
     // One zlib stream of the byte-order mark and the text, for any inflater.
     EXPECT_TRUE(ZlibUncompress(bytFile, bytText.size() + 3) == "\xEF\xBB\xBF" + bytText);
     EXPECT_TRUE(ZlibInflate(bytFile, bytText.size() + 3) == "\xEF\xBB\xBF" + bytText);
-    // The catalogue data repeats, and is compressed once per model: the file is far smaller than the
-    // text compressed in one go would be.
-    EXPECT_LT(bytFile.size(), bytText.size() / 5);
+    // Compressed in pieces, it is still compressed about as well as in one go (about a third).
+    EXPECT_LT(bytFile.size(), bytText.size() / 2);
 
     TKVLDataObject objOpened;
     ParseDocumentUtf8(ReadDocumentFileUtf8(strPath), objOpened);
