@@ -2,10 +2,11 @@
 
 #include <cmath>
 
+#include "chart/chart_scene.h"
 #include "curves/chart_coordinates.h"
 #include "curves/coordination_check.h"
+#include "curves/curve_ops.h"
 #include "curves/unit_common.h"
-#include "chart/chart_scene.h"
 #include "foundation/data_object.h"
 #include "foundation/lang.h"
 #include "foundation/number_text.h"
@@ -67,6 +68,27 @@ TChartSeries* SeriesOf(const TKVLDataObjectItem& aobjKey)
     return static_cast<TChartSeries*>(aobjKey.ObjectReference());
 }
 
+// Every stored curve of a device kept within the plot's times (TrimCurveToPlotTimes): whatever a
+// family computed, no output (chart, CSV, DXF, the coordination check) sees a start above the top or
+// an end below the floor.
+void TrimCurvesToPlotTimes(TKVLDataObjectDictionary& aobjProperties, const TChartCoordinates& aobjCoordinates)
+{
+    TKVLDataObjectDictionary* lobjCurves = aobjProperties.GetDictionary(u"Curves"_qs);
+    if (lobjCurves == nullptr)
+        return;
+    for (int i = 0; i < lobjCurves->GetCount(); ++i) {
+        TKVLDataObjectDictionary* lobjPart = lobjCurves->GetValueFromIndex(i)->AsDictionary();
+        for (int k = 0; lobjPart != nullptr && k < lobjPart->GetCount(); ++k) {
+            TKVLDataObjectItem& lobjKey = *lobjPart->GetValueFromIndex(k);
+            if (!lobjKey.IsString() || lobjKey.AsString().isEmpty())
+                continue;
+            TPointFArray larrCurve = TKVLPointFHelper::XYArrayFromString(lobjKey.AsString());
+            if (TrimCurveToPlotTimes(larrCurve, aobjCoordinates.RangeXY(), 1, aobjCoordinates.DecadeSize()))
+                lobjKey.SetAsString(TKVLPointFHelper::XYArrayToString(larrCurve));
+        }
+    }
+}
+
 void RemoveSeries(TKVLDataObjectItem& aobjKey)
 {
     if (TChartSeries* lobjSeries = SeriesOf(aobjKey))
@@ -124,6 +146,26 @@ double ReadSettingNumber(const TKVLDataObjectDictionary& aobjProperties, const Q
     } catch (const TKVLError&) {
         throw EntryError(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
     }
+}
+
+double ReadPositiveSetting(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+{
+    const double ldblValue = ReadSettingNumber(aobjProperties, astrKey);
+    if (!(ldblValue > 0.0) || !std::isfinite(ldblValue))
+        throw EntryError(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
+    return ldblValue;
+}
+
+double ReadOptionalSetting(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
+{
+    const QString lstrText =
+        ReadComponentText(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting).trimmed();
+    if (lstrText.isEmpty() || lstrText == u"-")
+        return 0.0;
+    const double ldblValue = ReadSettingNumber(aobjProperties, astrKey);
+    if (!(ldblValue >= 0.0) || !std::isfinite(ldblValue))
+        throw EntryError(aobjProperties, astrKey, TTSNComponentEntryError::tsnEntrySetting);
+    return ldblValue;
 }
 
 const TKVLDataObjectDictionary& ComponentPart(const TKVLDataObjectDictionary& aobjComponent,
@@ -407,10 +449,13 @@ TTSNDrawContext TTSNComponentClass::PrepareDraw(TKVLDataObjectDictionary& aobjCo
 
 void TTSNComponentClass::FinishDraw(TTSNDrawContext& arecContext, bool ablnUpdate)
 {
-    // 6b. A device sees no current beyond the prospective fault current at its place: its curves end
-    // there, so every output and the coordination check see the same cut curves.
-    if (IsProtectiveComponent(*arecContext.mobjComponent))
+    // 6b. A device's curves stay within the plot's times, and a device sees no current beyond the
+    // prospective fault current at its place: its curves end there, so every output and the
+    // coordination check see the same cut curves.
+    if (IsProtectiveComponent(*arecContext.mobjComponent)) {
+        TrimCurvesToPlotTimes(*arecContext.mobjProperties, mobjHost.Coordinates());
         CutCurvesAtFaultCurrent(*arecContext.mobjProperties, arecContext.mrecVoltage, mobjHost.Coordinates());
+    }
     MarkDrawn(*arecContext.mobjComponent);
 
     // 7. Diagram pane.

@@ -96,6 +96,13 @@ QString ReadComponentText(const TKVLDataObjectDictionary& aobjDictionary, const 
 // A setting of Properties read as a number; a text that is no number raises TTSNComponentEntryError
 // naming the setting.
 double ReadSettingNumber(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey);
+// A setting that is a current, a time or a multiple of one, read as a number above 0. Anything else
+// (0, a negative number, "OFF", an empty or absent text) raises TTSNComponentEntryError naming it: a
+// curve cannot be drawn at it, and no other value may stand in for it.
+double ReadPositiveSetting(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey);
+// An optional setting such as a minimum operating time: 0 when it is absent, empty or the placeholder
+// "-", else a number not below 0; anything else raises TTSNComponentEntryError naming it.
+double ReadOptionalSetting(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey);
 // The Data or Properties dictionary of a component; raises TTSNComponentEntryError when it is missing.
 const TKVLDataObjectDictionary& ComponentPart(const TKVLDataObjectDictionary& aobjComponent,
                                               const QString& astrKey);

@@ -313,6 +313,38 @@ void ShiftCurveTimeByRatio(TPointFArray& aarrCurve, double adblDecadeSize, doubl
     }
 }
 
+namespace {
+
+double CheckedShift(double adblDecadeSize, double adblFrom, double adblTo, const char* astrWhat)
+{
+    double dblShift = 0;
+    if (!LogRatio(adblDecadeSize, adblFrom, adblTo, dblShift)) {
+        throw TKVLError(
+            QStringLiteral("A curve cannot be moved from the %1 %2 to %3: both must be positive "
+                           "numbers; check the component's settings.")
+                .arg(QLatin1String(astrWhat), QString::number(adblFrom), QString::number(adblTo)));
+    }
+    return dblShift;
+}
+
+} // namespace
+
+void ScaleCurveCurrent(TPointFArray& aarrCurve, double adblDecadeSize, double adblFrom, double adblTo)
+{
+    const double dblShift = CheckedShift(adblDecadeSize, adblFrom, adblTo, "current");
+    for (QPointF& recPoint : aarrCurve) {
+        recPoint.rx() += dblShift;
+    }
+}
+
+void ScaleCurveTime(TPointFArray& aarrCurve, double adblDecadeSize, double adblFrom, double adblTo)
+{
+    const double dblShift = CheckedShift(adblDecadeSize, adblFrom, adblTo, "time");
+    for (QPointF& recPoint : aarrCurve) {
+        recPoint.ry() += dblShift;
+    }
+}
+
 void ShiftPointByRatio(QPointF& arecPoint, double adblDecadeSize, double adblA, double adblB)
 {
     double dblShift = 0;
@@ -641,6 +673,31 @@ bool ClipCurveToRectSides(TPointFArray& aarrCurve, const TChartRect& arecRect, i
     const int intFirst = blnStartSides ? intStartSegment : 0;
     const int intLast = blnEndSides ? intEndSegment + 1 : n - 1;
     return KeepRange(c, intFirst, intLast);
+}
+
+bool TrimCurveToPlotTimes(TPointFArray& aarrCurve, const TChartRect& arecRect, double adblLength,
+                          double adblScale)
+{
+    const TChartRect r = PlotRect(arecRect);
+    const bool lblnAbove =
+        std::any_of(aarrCurve.cbegin(), aarrCurve.cend(), [&r](const QPointF& p) { return p.y() > r.Top; });
+    const bool lblnBelow = std::any_of(aarrCurve.cbegin(), aarrCurve.cend(),
+                                       [&r](const QPointF& p) { return p.y() < r.Bottom; });
+    if (!lblnAbove && !lblnBelow) {
+        return false;
+    }
+    if (aarrCurve.size() < 2) {
+        aarrCurve.clear();
+        return true;
+    }
+    ClipCurveToRectSides(aarrCurve, arecRect, tccClipTop | tccClipBottom);
+    if (lblnBelow && !aarrCurve.isEmpty() && aarrCurve.last().y() == r.Bottom) {
+        const double ldblEnd = std::min(r.Right, aarrCurve.last().x() + adblLength * adblScale);
+        if (aarrCurve.last().x() < ldblEnd) {
+            aarrCurve.append(QPointF(ldblEnd, r.Bottom));
+        }
+    }
+    return true;
 }
 
 int FindCurveCrossings(const TPointFArray& aarrA, const TPointFArray& aarrB, TPointFArray& aarrOut)

@@ -31,6 +31,11 @@ void ShiftCurveByVoltage(TPointFArray& aarrCurve, double adblDecadeSize, double 
 void ShiftCurveTimeByRatio(TPointFArray& aarrCurve, double adblDecadeSize, double adblA, double adblB);
 void ShiftPointByRatio(QPointF& arecPoint, double adblDecadeSize, double adblA, double adblB);
 
+// The same for the scalings by a setting (a pick-up or time multiplier other than the catalogue
+// entry's): a ratio without a logarithm cannot be drawn, so it is a TKVLError instead of no shift.
+void ScaleCurveCurrent(TPointFArray& aarrCurve, double adblDecadeSize, double adblFrom, double adblTo);
+void ScaleCurveTime(TPointFArray& aarrCurve, double adblDecadeSize, double adblFrom, double adblTo);
+
 // X never falls back and Y never rises: a point left of (above) its predecessor is pulled to it.
 void MakeCurveMonotone(TPointFArray& aarrCurve);
 // MakeCurveMonotone, then consecutive equal points (PointsEqual) dropped; a single point is kept.
@@ -68,6 +73,14 @@ bool CutCurveAtLine(TPointFArray& aarrCurve, const TKVLSegment& arecLine);
 bool ClipCurveToRect(TPointFArray& aarrCurve, const TChartRect& arecRect);
 // The same against the requested sides only (TCurveClipSide bits), each taken as an endless line.
 bool ClipCurveToRectSides(TPointFArray& aarrCurve, const TChartRect& arecRect, int aintSides);
+
+// A characteristic kept within the plot's times: a start above the top (a time setting longer than
+// the catalogue's) begins where the curve crosses the top; an end below the floor (fuses, long-time
+// curves) is cut where it crosses the floor and carried on along the floor like any other flat tail,
+// adblLength * adblScale to the right or to the plot's right edge when that is nearer. True when the
+// curve changed; a curve wholly above the top or below the floor is emptied.
+bool TrimCurveToPlotTimes(TPointFArray& aarrCurve, const TChartRect& arecRect, double adblLength,
+                          double adblScale);
 
 // Every crossing of a segment of one curve with a segment of the other (a one-point curve counts as
 // one zero-length segment), duplicates kept, sorted left to right and top to bottom.

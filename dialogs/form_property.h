@@ -11,6 +11,7 @@
 #include "foundation/lang.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QRect>
@@ -200,6 +201,10 @@ protected:
     // ---- number boxes, chains and lock boxes ----
     void RegisterNumberBox(TNumberBox* aobjBox);
     void SetSettingChain(const QList<QWidget*>& aarrChain);
+    // Enter in aobjFrom (a display or setting off the chain's order) moves the focus to the control
+    // aevtTarget names when it is there, shown and enabled; otherwise on along the chain, or to the
+    // buttons when aobjFrom is not in it.
+    void SetEnterTarget(QWidget* aobjFrom, std::function<QWidget*()> aevtTarget);
     void AddLockBox(TLockCheckBox* aobjBox, const QList<QWidget*>& aarrControls, TLockCover* aobjCover);
     void ApplyLock(TLockCheckBox* aobjBox);
 
@@ -276,6 +281,7 @@ private:
     std::unique_ptr<TKVLDataObjectItem> mobjCommitted;
     std::vector<TLockBinding> marrLocks;
     QList<QWidget*> marrSettingChain;
+    QHash<QWidget*, std::function<QWidget*()>> mobjEnterTargets;
     bool mblnClosing = false;
 
     TNoticeImage* mobjImageUpdated = nullptr;

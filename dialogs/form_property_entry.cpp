@@ -85,6 +85,12 @@ void TFormProperty::SetSettingChain(const QList<QWidget*>& aarrChain)
         lobjControl->installEventFilter(this);
 }
 
+void TFormProperty::SetEnterTarget(QWidget* aobjFrom, std::function<QWidget*()> aevtTarget)
+{
+    mobjEnterTargets.insert(aobjFrom, std::move(aevtTarget));
+    aobjFrom->installEventFilter(this);
+}
+
 void TFormProperty::ShowHint(QWidget* aobjControl)
 {
     const QString lstrHint = TagString(aobjControl);
@@ -219,8 +225,18 @@ bool TFormProperty::eventFilter(QObject* aobjWatched, QEvent* aobjEvent)
             if (NumberBoxDoIncrement(lobjBox, lobjKey->key() == Qt::Key_Up ? 1 : -1))
                 return true;
         }
-        if ((lobjKey->key() == Qt::Key_Return || lobjKey->key() == Qt::Key_Enter) && lobjWidget &&
-            marrSettingChain.contains(lobjWidget)) {
+        const bool lblnEnter = lobjKey->key() == Qt::Key_Return || lobjKey->key() == Qt::Key_Enter;
+        if (lblnEnter && lobjWidget && mobjEnterTargets.contains(lobjWidget)) {
+            QWidget* lobjTarget = mobjEnterTargets.value(lobjWidget)();
+            if (lobjTarget != nullptr && !lobjTarget->isHidden() && lobjTarget->isEnabled())
+                lobjTarget->setFocus(Qt::TabFocusReason);
+            else if (marrSettingChain.contains(lobjWidget))
+                MoveFocusOn(lobjWidget);
+            else if (QWidget* lobjButton = ButtonBarTarget())
+                lobjButton->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        if (lblnEnter && lobjWidget && marrSettingChain.contains(lobjWidget)) {
             MoveFocusOn(lobjWidget);
             return true;
         }

@@ -56,19 +56,43 @@ constexpr TGate carrGates[] = {
     {100, 290, 580, 820, 1450},
 };
 
-// gG conventional non-fusing and fusing currents, x In, within the conventional time.
+// gG conventional non-fusing and fusing currents (x In) and the conventional time (IEC 60269-1).
+// Small fuse-links have higher conventional currents than the 1.25 / 1.6 x In of 16 A and above.
+struct TConventional
+{
+    double mdblNonFusing;
+    double mdblFusing;
+    double mdblTime; // seconds
+};
+
 constexpr double cdblNonFusing = 1.25;
 constexpr double cdblFusing = 1.6;
 
-double ConventionalTime(double adblRating)
+TConventional ConventionalOf(double adblRating)
 {
+    if (adblRating <= 4) {
+        return {1.5, 2.1, 3600.0};
+    }
+    if (adblRating < 16) {
+        return {1.5, 1.9, 3600.0};
+    }
     if (adblRating <= 63) {
-        return 3600.0;
+        return {cdblNonFusing, cdblFusing, 3600.0};
     }
     if (adblRating <= 160) {
-        return 7200.0;
+        return {cdblNonFusing, cdblFusing, 7200.0};
     }
-    return adblRating <= 400 ? 10800.0 : 14400.0;
+    return {cdblNonFusing, cdblFusing, adblRating <= 400 ? 10800.0 : 14400.0};
+}
+
+// A series' asymptote is given for the ratings of 16 A and above. A rating whose conventional
+// currents lie higher has its asymptote raised by the geometric mean of the two ratios, so that both
+// conventional currents keep their place relative to the curve.
+double AsymptoteScale(double adblRating)
+{
+    const TConventional lobjConventional = ConventionalOf(adblRating);
+    return std::sqrt(lobjConventional.mdblNonFusing / cdblNonFusing * lobjConventional.mdblFusing /
+                     cdblFusing);
 }
 
 // Medium-voltage fuses: the band the catalogue holds its curves to around the pre-arcing curve.
@@ -178,14 +202,14 @@ struct TFuseSeries
     {
         const TAnchor lobjAnchor = AnchorAt(adblRating);
         TMeltingLaw lobjLaw;
-        lobjLaw.mdblAsymptote = mdblAsymptote;
+        lobjLaw.mdblAsymptote = mdblAsymptote * AsymptoteScale(adblRating);
         lobjLaw.mdblAdiabatic =
             mdblAdiabaticShare * cdblShortTime * lobjAnchor.mdblAt100ms * lobjAnchor.mdblAt100ms;
         const double ldblLong =
             cdblLongTime - lobjLaw.mdblAdiabatic / (lobjAnchor.mdblAt10s * lobjAnchor.mdblAt10s);
         const double ldblShort = cdblShortTime * (1 - mdblAdiabaticShare);
-        const double ldblFar = lobjAnchor.mdblAt100ms / mdblAsymptote;
-        const double ldblNear = lobjAnchor.mdblAt10s / mdblAsymptote;
+        const double ldblFar = lobjAnchor.mdblAt100ms / lobjLaw.mdblAsymptote;
+        const double ldblNear = lobjAnchor.mdblAt10s / lobjLaw.mdblAsymptote;
         // (far^a - 1) / (near^a - 1) grows with a from ln(far) / ln(near): bisect for the ratio.
         auto Ratio = [&](double adblExponent) {
             return (std::pow(ldblFar, adblExponent) - 1) / (std::pow(ldblNear, adblExponent) - 1);
@@ -365,10 +389,12 @@ void CheckTime(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjLaw, double
 
 void CheckGeneralPurpose(const TFuseSeries& aobjSeries, const TMeltingLaw& aobjLaw, double adblRating)
 {
-    const double ldblConventional = ConventionalTime(adblRating);
-    CheckTime(aobjSeries, aobjLaw, adblRating, ceMin, cdblNonFusing, ldblConventional);
+    const TConventional lobjConventional = ConventionalOf(adblRating);
+    CheckTime(aobjSeries, aobjLaw, adblRating, ceMin, lobjConventional.mdblNonFusing,
+              lobjConventional.mdblTime);
     // The fusing current must also operate on the drawn curve, which starts at the top of the plot.
-    CheckTime(aobjSeries, aobjLaw, adblRating, ceMax, cdblFusing, std::min(ldblConventional, cdblTopTime));
+    CheckTime(aobjSeries, aobjLaw, adblRating, ceMax, lobjConventional.mdblFusing,
+              std::min(lobjConventional.mdblTime, cdblTopTime));
     for (const TGate& lobjGate : carrGates) {
         if (lobjGate.mdblRating != adblRating) {
             continue;

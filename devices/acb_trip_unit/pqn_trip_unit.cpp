@@ -40,7 +40,7 @@ TTSNComponentClassTripUnit_PQN::TTSNComponentClassTripUnit_PQN(ITSNComponentHost
     : TTSNComponentClass(aobjHost, aobjInfo)
 {
     mstrDefaultProperty = SolidStatePropertyTemplate({u"In"_qs, u"Ir"_qs, u"IrLabel"_qs, u"Im"_qs}, {},
-                                                   {u"@"_qs, u"LTD"_qs, u"INST"_qs});
+                                                     {u"@"_qs, u"LTD"_qs, u"INST"_qs});
 }
 
 QString TTSNComponentClassTripUnit_PQN::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
@@ -92,8 +92,9 @@ void TTSNComponentClassTripUnit_PQN::DrawCurves(TKVLDataObjectDictionary& aobjDa
     if (lobjEntry.Exists(u"Im"_qs)) {
         ldblEntryIm = lfncEntryNumber(lobjEntry.ReadAsString(u"Im"_qs), u"Im"_qs);
     } else {
-        const QString lstrList =
-            SettingEntry(aobjData, u"Im"_qs, aobjProperties.ReadAsString(u"In"_qs), u"In"_qs).GetAsString();
+        // The entry's curves were drawn for the entry's own rating: its Im is the last of that rating's
+        // list, also when the entry stands in for another In.
+        const QString lstrList = SettingEntry(aobjData, u"Im"_qs, lstrEntryIn, u"In"_qs).GetAsString();
         ldblEntryIm = lfncEntryNumber(LastNumericItemOfText(lstrList), u"Im"_qs);
     }
 

@@ -13,6 +13,7 @@
 #include "foundation/string_helper.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -22,6 +23,15 @@ double RequirePositive(double adblValue, const QString& astrWhat)
     if (!(adblValue > 0.0) || !std::isfinite(adblValue))
         throw TKVLError(astrWhat + u" must be a positive number; check the component's settings."_qs);
     return adblValue;
+}
+
+// A positive value rounded to a 32-bit float; one beyond the float range has no such rounding.
+double AsFloat(double adblValue, const QString& astrWhat)
+{
+    RequirePositive(adblValue, astrWhat);
+    if (adblValue > double(std::numeric_limits<float>::max()))
+        throw TKVLError(astrWhat + u" is too large to be drawn; check the component's settings."_qs);
+    return float(adblValue);
 }
 
 QString ModelNameOf(const TKVLDataObjectDictionary& aobjData)
@@ -185,7 +195,9 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
     if (!l.mblnIr2) {
         ldblT2 = lfncSetting(u"t2"_qs, u"The short-time delay t2"_qs);
         const double ldblIr2 = lfncSetting(u"Ir2"_qs, u"The short-time pick-up Ir2"_qs);
-        TDefiniteTimeElement lrecSTD = ExactElement(float(ldblIr2), float(ldblT2), u"Short time"_qs);
+        TDefiniteTimeElement lrecSTD =
+            ExactElement(AsFloat(ldblIr2, u"The short-time pick-up Ir2"_qs),
+                         AsFloat(ldblT2, u"The short-time delay t2"_qs), u"Short time"_qs);
         const bool lblnRamp =
             p.ReadAsBoolean(u"t2I2tExists"_qs, false) && p.ReadAsBoolean(u"t2I2t"_qs, false);
         // The ramp ends at a multiple of the long-time pick-up; a locked Ir1 that holds no number has none.
@@ -197,7 +209,7 @@ THuvElements WorkOutElements(const TKVLDataObjectDictionary& aobjData, const TKV
                                 u"\" gives no end of the short-time I²t ramp (t2AtxIr1)."_qs);
             lrecSTD.mblnI2t = true;
             lrecSTD.mdblI2tCurrent =
-                float(RequirePositive(*lobjIr1 * *lobjAtxIr1, u"The end of the short-time I²t ramp"_qs));
+                AsFloat(*lobjIr1 * *lobjAtxIr1, u"The end of the short-time I²t ramp"_qs);
         }
         e.mobjSTD = lrecSTD;
     }

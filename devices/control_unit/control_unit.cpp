@@ -99,21 +99,25 @@ TCtrlUnitValues TTSNComponentClassCtrlUnit::Values(const TKVLDataObjectDictionar
     auto lfncNumber = [&](const QString& astrKey) {
         return ReadSettingNumber(aobjProperties, astrKey);
     };
+    // A factor of an effective value: a negative one would otherwise cancel another.
+    auto lfncFactor = [&](const QString& astrKey) {
+        return ReadPositiveSetting(aobjProperties, astrKey);
+    };
     const bool lblnUnit2 = t.menmKind == TCtrlUnitKind::Unit2;
 
     v.mdblIn = RequirePositive(lfncNumber(u"In"_qs), u"The rated current In"_qs);
     double ldblIsdMultiple = 0.0;
     if (t.mblnLargeFrame) {
         v.mblnPlugOff = lfncText(u"IrPlug"_qs) == u"Off";
-        v.mdblIr = v.mdblIn * (v.mblnPlugOff ? 1.0 : lfncNumber(u"Ir"_qs));
+        v.mdblIr = v.mdblIn * (v.mblnPlugOff ? 1.0 : lfncFactor(u"Ir"_qs));
         v.mstrIr = Fixed("%.1f", v.mdblIr);
         v.mstrIsdMultiple = lfncText(u"Isd"_qs);
-        ldblIsdMultiple = lfncNumber(u"Isd"_qs);
+        ldblIsdMultiple = lfncFactor(u"Isd"_qs);
     } else if (lblnUnit2) {
-        v.mdblIr = lfncNumber(u"Io"_qs) * lfncNumber(u"IrAdjust"_qs);
+        v.mdblIr = lfncFactor(u"Io"_qs) * lfncFactor(u"IrAdjust"_qs);
         v.mstrIr = Fixed("%.2f", v.mdblIr);
         v.mstrIsdMultiple = lfncText(u"Isd"_qs);
-        ldblIsdMultiple = lfncNumber(u"Isd"_qs);
+        ldblIsdMultiple = lfncFactor(u"Isd"_qs);
     } else {
         v.mdblIr = lfncNumber(u"IrAdjust"_qs);
         v.mstrIr = Fixed("%.0f", v.mdblIr);
@@ -122,7 +126,7 @@ TCtrlUnitValues TTSNComponentClassCtrlUnit::Values(const TKVLDataObjectDictionar
         const QString lstrKey =
             lblnIsdOld || lfncText(u"IsdAdjust"_qs).trimmed().isEmpty() ? u"Isd"_qs : u"IsdAdjust"_qs;
         v.mstrIsdMultiple = lfncText(lstrKey);
-        ldblIsdMultiple = lfncNumber(lstrKey);
+        ldblIsdMultiple = lfncFactor(lstrKey);
     }
     RequirePositive(v.mdblIr, u"The long-time pick-up Ir"_qs);
     v.mdblIsd = RequirePositive(v.mdblIr * ldblIsdMultiple, u"The pick-up Isd"_qs);
@@ -134,9 +138,9 @@ TCtrlUnitValues TTSNComponentClassCtrlUnit::Values(const TKVLDataObjectDictionar
         if (!v.mblnIiOff) {
             if (lblnUnit2) {
                 v.mstrIi = lfncText(u"Ii"_qs);
-                v.mdblIi = lfncNumber(u"Ii"_qs);
+                v.mdblIi = lfncFactor(u"Ii"_qs);
             } else {
-                v.mstrIi = Fixed("%.0f", v.mdblIn * lfncNumber(u"Ii"_qs));
+                v.mstrIi = Fixed("%.0f", v.mdblIn * lfncFactor(u"Ii"_qs));
                 v.mdblIi = StrToFloat(v.mstrIi);
             }
             RequirePositive(v.mdblIi, u"The instantaneous pick-up Ii"_qs);
@@ -260,9 +264,12 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
                         u"\" has a Plot entry that is not a dictionary."_qs);
     const double ldblEntryIr =
         RequirePositive(StrToFloat(lobjEntry->ReadAsString(u"Ir"_qs)), u"The catalogue curve's Ir"_qs);
-    const double ldblEntryTr = t.HasTr() ? StrToFloat(lobjEntry->ReadAsString(u"tr"_qs)) : 0.0;
-    const double ldblTr = t.HasTr() ? ReadSettingNumber(aobjProperties, u"tr"_qs) : 0.0;
-    if (t.HasTr() && !(ldblTr > 0.0 && ldblEntryTr > 0.0))
+    // A large unit without a rating plug has no long-time element, so its delay is not read.
+    const bool lblnLTD = !(t.mblnLargeFrame && v.mblnPlugOff);
+    const bool lblnTr = t.HasTr() && lblnLTD;
+    const double ldblEntryTr = lblnTr ? StrToFloat(lobjEntry->ReadAsString(u"tr"_qs)) : 0.0;
+    const double ldblTr = lblnTr ? ReadSettingNumber(aobjProperties, u"tr"_qs) : 0.0;
+    if (lblnTr && !(ldblTr > 0.0 && ldblEntryTr > 0.0))
         throw TKVLError(
             u"The long-time delay tr must be a positive time; check the component's settings."_qs);
     const TKVLDataObjectDictionary* lobjEntryCurves = lobjEntry->GetDictionary(u"Curves"_qs);
@@ -322,8 +329,7 @@ void TTSNComponentClassCtrlUnit::DrawCurves(TKVLDataObjectDictionary& aobjData,
         if (!lblnUnit2 && lstrLTD.isEmpty())
             continue;
         TSolidStateElements lrecElements;
-        lrecElements.mblnTrimLTDAtINST = !(lblnUnit2 && !t.mblnLargeFrame);
-        if (!lstrLTD.isEmpty() && !(t.mblnLargeFrame && v.mblnPlugOff))
+        if (!lstrLTD.isEmpty() && lblnLTD)
             lrecElements.marrLTD = PlaceCatalogueCurve(lstrLTD, ldblDecade, lrecPlacement, ldblEntryIr,
                                                        v.mdblIr, ldblEntryTr, ldblTr);
         if (t.HasBuiltSTD()) {

@@ -257,6 +257,39 @@ void TFormPropertyCtrlUnit::BuildControls()
             larrChain << mobjNumberBoxIgAdjust;
     }
     SetSettingChain(larrChain);
+
+    // Enter in an ampere display (or a fine adjustment) goes on to the delay of its element; a unit
+    // without that delay goes on to the next setting it has.
+    auto lfncFirstOf = [this](const QStringList& aarrNames) {
+        return [this, aarrNames]() -> QWidget* {
+            for (const QString& lstrName : aarrNames)
+                if (QComboBox* lobjCombo = Combo(lstrName); lobjCombo && lobjCombo->isEnabled())
+                    return lobjCombo;
+            return nullptr;
+        };
+    };
+    const auto lfncToTr = lfncFirstOf({u"ComboBoxtr"_qs, u"ComboBoxIsd"_qs});
+    const auto lfncToTg = lfncFirstOf({u"ComboBoxtg"_qs});
+    for (QWidget* lobjFrom :
+         {static_cast<QWidget*>(Display(u"EditIrValue"_qs)), static_cast<QWidget*>(mobjNumberBoxIrAdjust)})
+        if (lobjFrom)
+            SetEnterTarget(lobjFrom, lfncToTr);
+    if (QLineEdit* lobjIsd = Display(u"EditIsdValue"_qs))
+        SetEnterTarget(lobjIsd, lfncFirstOf({u"ComboBoxtsd"_qs, u"ComboBoxIi"_qs}));
+    for (QWidget* lobjFrom :
+         {static_cast<QWidget*>(Display(u"EditIgValue"_qs)), static_cast<QWidget*>(mobjNumberBoxIgAdjust)})
+        if (lobjFrom)
+            SetEnterTarget(lobjFrom, lfncToTg);
+    // From the instantaneous display to the ground fault's lock box (its pick-up when the unit has no
+    // lock) while that group can be used; otherwise on to the buttons.
+    if (QLineEdit* lobjIi = Display(u"EditIiValue"_qs))
+        SetEnterTarget(lobjIi, [this]() -> QWidget* {
+            if (mobjGroupGF == nullptr || mobjGroupGF->isHidden() || !mobjGroupGF->isEnabled())
+                return nullptr;
+            if (mobjCheckBoxIgOff && !mobjCheckBoxIgOff->isHidden())
+                return mobjCheckBoxIgOff;
+            return Combo(u"ComboBoxIg"_qs);
+        });
 }
 
 // ---------------------------------------------------------------------------------------------------

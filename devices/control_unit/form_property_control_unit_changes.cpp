@@ -157,9 +157,14 @@ void TFormPropertyCtrlUnit::UpdateDisplays()
 
 bool TFormPropertyCtrlUnit::SettingsComplete() const
 {
-    for (const QComboBox* lobjCombo : marrCombos)
+    // Without a rating plug there is no long-time element: its pick-up and delay are not needed.
+    const bool lblnNoPlug = mrecTraits.mblnLargeFrame && SelectedCode(u"ComboBoxIrPlug"_qs) == u"Off";
+    for (const QComboBox* lobjCombo : marrCombos) {
+        if (lblnNoPlug && (lobjCombo == Combo(u"ComboBoxIr"_qs) || lobjCombo == Combo(u"ComboBoxtr"_qs)))
+            continue;
         if (lobjCombo->currentIndex() < 0)
             return false;
+    }
     for (const TNumberBox* lobjBox : {mobjNumberBoxIrAdjust, mobjNumberBoxIgAdjust})
         if (lobjBox && lobjBox->isEnabled() && lobjBox->text().trimmed().isEmpty())
             return false;

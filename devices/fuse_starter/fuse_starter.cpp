@@ -189,7 +189,7 @@ QString TTSNComponentClassPowerFuse::ComponentTitle(const TKVLDataObjectDictiona
 
 void TTSNComponentClassPowerFuse::DrawCurves(TTSNDrawContext& arecContext)
 {
-    const double ldblRated = ReadSettingNumber(*arecContext.mobjProperties, u"RatedCurrent"_qs);
+    const double ldblRated = ReadPositiveSetting(*arecContext.mobjProperties, u"RatedCurrent"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(*arecContext.mobjData, u"RatedCurrent"_qs, ldblRated);
     DrawCatalogueKeys(arecContext, lobjEntry.GetDictionary(u"Curves"_qs),
@@ -235,8 +235,8 @@ QString TTSNComponentClassOLR::ComponentTitle(const TKVLDataObjectDictionary& ao
 void TTSNComponentClassOLR::DrawCurves(TTSNDrawContext& arecContext)
 {
     const TKVLDataObjectDictionary& lobjProperties = *arecContext.mobjProperties;
-    const double ldblHeatElement = ReadSettingNumber(lobjProperties, u"HeatElement"_qs);
-    const double ldblAmpere = ReadSettingNumber(lobjProperties, u"AmpereSetting"_qs);
+    const double ldblHeatElement = ReadPositiveSetting(lobjProperties, u"HeatElement"_qs);
+    const double ldblAmpere = ReadPositiveSetting(lobjProperties, u"AmpereSetting"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(*arecContext.mobjData, u"HeatElement"_qs, ldblHeatElement);
     // A curve that starts vertically means "never below this current": it is carried to the plot top.
@@ -301,13 +301,14 @@ TPointFArray TTSNComponentClassMMS::ThermalCurve(const TRelayElementBuilder& aob
     if (larrCurve.isEmpty())
         return larrCurve;
     aobjBuilder.ScaleCurrent(larrCurve, EntryNumber(aobjEntry, u"RatedCurrent"_qs),
-                             ReadSettingNumber(lobjProperties, u"RatedCurrent"_qs));
-    // The thermal curve is recorded at the lowest setting of the range and moves to the one chosen.
-    const QString lstrOperational = lobjProperties.ReadAsString(u"RatedOperationalCurrent"_qs);
-    const QString lstrMinimum = lobjProperties.ReadAsString(u"MinimumRatedOperationalCurrent"_qs);
-    if (!lstrOperational.isEmpty() && !lstrMinimum.isEmpty() && lstrOperational != lstrMinimum)
-        aobjBuilder.ScaleCurrent(larrCurve, ReadSettingNumber(lobjProperties, u"MinimumRatedOperationalCurrent"_qs),
-                                 ReadSettingNumber(lobjProperties, u"RatedOperationalCurrent"_qs));
+                             ReadPositiveSetting(lobjProperties, u"RatedCurrent"_qs));
+    // The thermal curve is recorded at the lowest setting of the range (copied by the dialog) and moves
+    // to the one chosen.
+    const double ldblOperational = ReadPositiveSetting(lobjProperties, u"RatedOperationalCurrent"_qs);
+    if (!lobjProperties.ReadAsString(u"MinimumRatedOperationalCurrent"_qs).isEmpty())
+        aobjBuilder.ScaleCurrent(larrCurve,
+                                 ReadPositiveSetting(lobjProperties, u"MinimumRatedOperationalCurrent"_qs),
+                                 ldblOperational);
     aobjBuilder.ShiftToVoltage(larrCurve);
     return larrCurve;
 }
@@ -318,7 +319,7 @@ void TTSNComponentClassMMS::DrawCurves(TTSNDrawContext& arecContext)
     TKVLDataObjectDictionary* lobjCurves = arecContext.mobjProperties->GetDictionary(u"Curves"_qs);
     if (lobjCurves == nullptr)
         return;
-    const double ldblRated = ReadSettingNumber(lobjProperties, u"RatedCurrent"_qs);
+    const double ldblRated = ReadPositiveSetting(lobjProperties, u"RatedCurrent"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(*arecContext.mobjData, u"RatedCurrent"_qs, ldblRated);
     const double ldblEntryRated = EntryNumber(lobjEntry, u"RatedCurrent"_qs);
@@ -371,8 +372,22 @@ int TTSNComponentClassMMS::ShowPropertyDialog(TKVLDataObjectDictionary& aobjComp
 TTSNComponentClassCMC::TTSNComponentClassCMC(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClassFuseStarter(aobjHost, aobjInfo,
                                     PropertyTemplate(u"\"HotStartOrColdStart\": \"\", \"RatedCurrent\": \"\", "
-                                                    "\"FunctionalTime\": \"\""_qs))
+                                                    "\"OperatingTime\": \"\""_qs))
 {
+}
+
+void TTSNComponentClassCMC::Load(TKVLDataObjectDictionary& aobjComponent)
+{
+    // Studies of earlier versions carry an unused "FunctionalTime" from the template beside the
+    // "OperatingTime" the dialog wrote; one that has only the former keeps its value under the latter.
+    TKVLDataObjectDictionary& lobjProperties = ComponentPart(aobjComponent, u"Properties"_qs);
+    const QString lstrLegacy = u"FunctionalTime"_qs;
+    if (lobjProperties.Exists(lstrLegacy)) {
+        if (!lobjProperties.Exists(u"OperatingTime"_qs))
+            lobjProperties.WriteAsString(u"OperatingTime"_qs, Setting(aobjComponent, lstrLegacy));
+        lobjProperties.Remove(lstrLegacy);
+    }
+    TTSNComponentClassFuseStarter::Load(aobjComponent);
 }
 
 QString TTSNComponentClassCMC::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
@@ -385,8 +400,8 @@ QString TTSNComponentClassCMC::ComponentTitle(const TKVLDataObjectDictionary& ao
 void TTSNComponentClassCMC::DrawCurves(TTSNDrawContext& arecContext)
 {
     const TKVLDataObjectDictionary& lobjProperties = *arecContext.mobjProperties;
-    const double ldblRated = ReadSettingNumber(lobjProperties, u"RatedCurrent"_qs);
-    const double ldblTime = ReadSettingNumber(lobjProperties, u"OperatingTime"_qs);
+    const double ldblRated = ReadPositiveSetting(lobjProperties, u"RatedCurrent"_qs);
+    const double ldblTime = ReadPositiveSetting(lobjProperties, u"OperatingTime"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(*arecContext.mobjData, u"RatedCurrent"_qs, ldblRated);
     const double ldblEntryTime = EntryNumber(lobjEntry, u"OperatingTime"_qs);
@@ -395,7 +410,7 @@ void TTSNComponentClassCMC::DrawCurves(TTSNDrawContext& arecContext)
     DrawCatalogueKeys(
         arecContext, EntryCurves(lobjEntry, {StartState(lobjProperties)}),
         EntryNumber(lobjEntry, u"RatedCurrent"_qs), ldblRated,
-        [&](TPointFArray& aarrCurve) { ShiftCurveTimeByRatio(aarrCurve, ldblDecade, ldblEntryTime, ldblTime); },
+        [&](TPointFArray& aarrCurve) { ScaleCurveTime(aarrCurve, ldblDecade, ldblEntryTime, ldblTime); },
         true);
 }
 

@@ -119,6 +119,7 @@ class TTSNComponentClassCMC : public TTSNComponentClassFuseStarter
 {
 public:
     TTSNComponentClassCMC(ITSNComponentHost& aobjHost, const TTSNComponentInfo& aobjInfo);
+    void Load(TKVLDataObjectDictionary& aobjComponent) override;
     QString ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const override;
     void Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow) override;
     int ShowPropertyDialog(TKVLDataObjectDictionary& aobjComponent, TPropertyEditMode aenmEditMode) override;

@@ -1,8 +1,8 @@
 #include "devices/kits/relay_elements.h"
 
 #include "curves/chart_coordinates.h"
-#include "curves/voltage_levels.h"
 #include "curves/curve_ops.h"
+#include "curves/voltage_levels.h"
 #include "foundation/data_object.h"
 
 QString FindRelayCurve(const TKVLDataObjectDictionary* aobjElement, const QString& astrCharacteristic,
@@ -60,7 +60,7 @@ TPointFArray TRelayElementBuilder::Prepare(const QString& astrText) const
 void TRelayElementBuilder::ScaleCurrent(TPointFArray& aarrCurve, double adblFrom, double adblTo) const
 {
     if (adblFrom != adblTo)
-        ShiftCurveByVoltage(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
+        ScaleCurveCurrent(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
 }
 
 TPointFArray TRelayElementBuilder::DefiniteTimeLine(double adblAmperes, double adblSeconds) const
@@ -103,7 +103,7 @@ void TRelayElementBuilder::CutAtMinimumTime(TPointFArray& aarrCurve, double adbl
 void TRelayElementBuilder::ScaleTime(TPointFArray& aarrCurve, double adblFrom, double adblTo) const
 {
     if (adblFrom != adblTo)
-        ShiftCurveTimeByRatio(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
+        ScaleCurveTime(aarrCurve, mobjCoordinates.DecadeSize(), adblFrom, adblTo);
 }
 
 QPointF TRelayElementBuilder::SettingPoint(double adblCurrent, double adblTime) const

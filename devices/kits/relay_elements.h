@@ -39,9 +39,11 @@ public:
     // A catalogue curve with the catalogue's own treatment: offset, normalised, moved from the
     // catalogue's voltage. Empty for an empty text.
     TPointFArray Prepare(const QString& astrText) const;
-    // Currents scaled by adblTo / adblFrom (a pick-up other than the catalogue entry's).
+    // Currents scaled by adblTo / adblFrom (a pick-up other than the catalogue entry's); a ratio that
+    // is not positive is a TKVLError (ScaleCurveCurrent).
     void ScaleCurrent(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
-    // Times scaled by adblTo / adblFrom (a time multiplier other than the catalogue entry's).
+    // Times scaled by adblTo / adblFrom (a time multiplier other than the catalogue entry's), checked
+    // the same way.
     void ScaleTime(TPointFArray& aarrCurve, double adblFrom, double adblTo) const;
     // A definite-time element built as a line at its pick-up and time, in the chart's own amperes and
     // seconds (no voltage treatment): down from the top of the plot, then flat to the right edge.

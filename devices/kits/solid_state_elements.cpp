@@ -147,6 +147,12 @@ TDefiniteTimeElement DefiniteTimeElementFromData(const TKVLDataObjectDictionary&
                       astrWhat + u" "_qs + astrDelayKey);
     lrecElement.mblnI2t = ablnI2t;
     lrecElement.mdblI2tCurrent = adblI2tCurrent;
+    // A delay of 0 is the element without intentional delay: it acts in the shortest time its band
+    // gives, as a definite time (an I²t ramp has no delay to reach).
+    if (lrecElement.mdblDelay == 0.0) {
+        lrecElement.mdblDelay = lrecElement.mrecDelayBand.mdblMin;
+        lrecElement.mblnI2t = false;
+    }
     lrecElement.Check(astrWhat);
     return lrecElement;
 }
@@ -210,9 +216,9 @@ TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
         ShiftCurveByVoltage(larrCurve, adblDecadeSize, arecPlacement.mdblDataSecondary,
                             arecPlacement.mdblDataPrimary);
     if (adblCurrentFrom != adblCurrentTo)
-        ShiftCurveByVoltage(larrCurve, adblDecadeSize, adblCurrentFrom, adblCurrentTo);
-    if (adblTimeFrom > 0.0 && adblTimeTo > 0.0 && adblTimeFrom != adblTimeTo)
-        ShiftCurveTimeByRatio(larrCurve, adblDecadeSize, adblTimeFrom, adblTimeTo);
+        ScaleCurveCurrent(larrCurve, adblDecadeSize, adblCurrentFrom, adblCurrentTo);
+    if ((adblTimeFrom != 0.0 || adblTimeTo != 0.0) && adblTimeFrom != adblTimeTo)
+        ScaleCurveTime(larrCurve, adblDecadeSize, adblTimeFrom, adblTimeTo);
     return larrCurve;
 }
 
@@ -240,13 +246,17 @@ TPointFArray MergeSolidStateElements(const TChartCoordinates& aobjCoordinates,
 {
     const TChartRect& lrecRange = aobjCoordinates.RangeXY();
     TPointFArray larrLTD = arecElements.marrLTD;
-    if (arecElements.mblnTrimLTDAtINST && !larrLTD.isEmpty() && !arecElements.marrINST.isEmpty()) {
+    TPointFArray larrSTD = arecElements.marrSTD;
+    if (arecElements.mblnTrimLTDAtINST && !arecElements.marrINST.isEmpty()) {
+        // Beyond the instantaneous pick-up the unit trips instantaneously: no slower element may run on
+        // below that level.
         const double ldblY = arecElements.marrINST.back().y();
-        TrimCurveEndAtLine(larrLTD, TKVLSegment{lrecRange.Left, ldblY, lrecRange.Right, ldblY});
+        for (TPointFArray* lobjElement : {&larrLTD, &larrSTD})
+            TrimCurveEndAtLine(*lobjElement, TKVLSegment{lrecRange.Left, ldblY, lrecRange.Right, ldblY});
     }
     TPointFArray larrCombined;
-    for (const TPointFArray* lobjElement : std::initializer_list<const TPointFArray*>{
-             &larrLTD, &arecElements.marrSTD, &arecElements.marrINST}) {
+    for (const TPointFArray* lobjElement :
+         std::initializer_list<const TPointFArray*>{&larrLTD, &larrSTD, &arecElements.marrINST}) {
         if (lobjElement->isEmpty())
             continue;
         TPointFArray larrElement = *lobjElement;

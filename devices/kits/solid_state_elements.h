@@ -75,7 +75,8 @@ const TKVLDataObjectItem& SettingEntry(const TKVLDataObjectDictionary& aobjParen
 
 // A definite-time element from its catalogue accuracy data: aobjData holds the pick-up accuracy under
 // astrPickupKey ("Isd", "Ig") and a band per delay setting under astrDelayKey ("tsd", "tg"). The pick-up
-// and I²t current are in amperes, astrDelay is the delay setting's text. Checked as by Check.
+// and I²t current are in amperes, astrDelay is the delay setting's text. A delay of 0 is drawn as the
+// definite time at the shortest time of its band, without a ramp. Checked as by Check.
 TDefiniteTimeElement DefiniteTimeElementFromData(const TKVLDataObjectDictionary& aobjData,
                                                  const QString& astrPickupKey, const QString& astrDelayKey,
                                                  double adblPickup, const QString& astrDelay, bool ablnI2t,
@@ -106,8 +107,9 @@ struct TCatalogueCurvePlacement
 };
 
 // A catalogue curve (point-array text) offset, normalised, moved from the catalogue voltage, its
-// current scaled from adblCurrentFrom to adblCurrentTo and, when both are given (positive), its time
-// from adblTimeFrom to adblTimeTo; the transformer step is not applied.
+// current scaled from adblCurrentFrom to adblCurrentTo and, unless both are 0 (no time scaling), its
+// time from adblTimeFrom to adblTimeTo; the transformer step is not applied. A scaling whose values are
+// not positive is a TKVLError.
 TPointFArray PlaceCatalogueCurve(const QString& astrText, double adblDecadeSize,
                                  const TCatalogueCurvePlacement& arecPlacement, double adblCurrentFrom,
                                  double adblCurrentTo, double adblTimeFrom = 0.0, double adblTimeTo = 0.0);
@@ -119,7 +121,8 @@ struct TSolidStateElements
     TPointFArray marrSTD;
     TPointFArray marrINST;
     TPointFArray marrGF;
-    // The overload curve ends where it meets the lowest level of the instantaneous curve.
+    // The long-time and short-time curves end where they meet the lowest level of the instantaneous
+    // curve.
     bool mblnTrimLTDAtINST = true;
 };
 

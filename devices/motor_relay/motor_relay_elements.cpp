@@ -14,15 +14,17 @@ namespace MotorRelay {
 
 namespace {
 
+// Currents, times and multipliers of an element that is on: 0 or a negative number would draw the
+// element at the catalogue's own pick-up or nowhere.
 double Setting(const TKVLDataObjectDictionary& p, const QString& astrKey)
 {
-    return ReadSettingNumber(p, astrKey);
+    return ReadPositiveSetting(p, astrKey);
 }
 
 // Minimum times are copied from the catalogue; a model without one stores nothing.
 double OptionalSetting(const TKVLDataObjectDictionary& p, const QString& astrKey)
 {
-    return p.ReadAsString(astrKey).trimmed().isEmpty() ? 0.0 : ReadSettingNumber(p, astrKey);
+    return ReadOptionalSetting(p, astrKey);
 }
 
 // A number of the catalogue entry; anything else is a fault of the catalogue row, named as such.

@@ -203,6 +203,13 @@ void TFormPropertyOCR_Dial::WatchCombos()
     }
 }
 
+void TFormPropertyOCR_Dial::SetOperatingCurrentEnterMoves(QLineEdit* aobjTDOperating, QComboBox* aobjTDTime,
+                                                          QLineEdit* aobjINSTOperating)
+{
+    SetEnterTarget(aobjTDOperating, [aobjTDTime]() -> QWidget* { return aobjTDTime; });
+    SetEnterTarget(aobjINSTOperating, []() -> QWidget* { return nullptr; });
+}
+
 // ---------------------------------------------------------------------------------------------------
 // TFormPropertyOCR_WMT_A_B
 
@@ -222,6 +229,7 @@ TFormPropertyOCR_WMT_A_B::TFormPropertyOCR_WMT_A_B(TTSNComponentClass& aobjTSNOb
     mobjINSTOperating =
         AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Tripping Current [A]"_qs, 1);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
+    SetOperatingCurrentEnterMoves(mobjTDOperating, mobjTDTime, mobjINSTOperating);
     WatchCombos();
     FormCreate();
 }
@@ -288,6 +296,7 @@ TFormPropertyOCR_WMT_C::TFormPropertyOCR_WMT_C(TTSNComponentClass& aobjTSNObject
     mobjINSTOperating =
         AddReadOnly(mobjGroupBoxINST, u"EditINSTOperatingCurrent"_qs, u"Operating Current [A]"_qs, 2);
     mobjCheckBoxINSTOff = AddElementLock(mobjGroupBoxINST, u"INST"_qs);
+    SetOperatingCurrentEnterMoves(mobjTDOperating, mobjTDTime, mobjINSTOperating);
     WatchCombos();
     FormCreate();
 }
@@ -431,7 +440,7 @@ bool TFormPropertyOCR_R::CheckSettings()
             TKVLStringHelper::Format(lobjLang.MessageText(u"ErrorLessThanValue"_qs), {lstrLabel, u"0"_qs});
     if (lstrMessage.isEmpty())
         return true;
-    Host().ShowMessage(lstrMessage, TTSNHostMessage::Error);
+    Host().ShowMessage(lstrMessage, TTSNHostMessage::Warning);
     mobjCTPrimary->setFocus();
     return false;
 }

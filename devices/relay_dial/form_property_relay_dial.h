@@ -57,6 +57,10 @@ protected:
     // Recomputes the derived read-only fields after a dial change.
     virtual void UpdateDerived() {}
     void WatchCombos();
+    // Enter in the time-delay element's operating current goes on to its time dial; in the
+    // instantaneous one's, on to the buttons.
+    void SetOperatingCurrentEnterMoves(QLineEdit* aobjTDOperating, QComboBox* aobjTDTime,
+                                       QLineEdit* aobjINSTOperating);
 
     QGroupBox* mobjGroupBoxCT = nullptr;
     QGroupBox* mobjGroupBoxTD = nullptr;

@@ -135,14 +135,19 @@ void TTSNComponentClassOCR_Dial::Draw(TKVLDataObjectDictionary& aobjComponent, b
     const TKVLDataObjectDictionary& lobjData = *lrecContext.mobjData;
     TKVLDataObjectDictionary& lobjProperties = *lrecContext.mobjProperties;
     if (TKVLDataObjectDictionary* lobjCurves = lobjProperties.GetDictionary(u"Curves"_qs)) {
+        const bool lblnTD = !lobjProperties.ReadAsBoolean(u"TDOff"_qs);
+        const bool lblnINST = !lobjProperties.ReadAsBoolean(u"INSTOff"_qs);
+        // An empty or "OFF" dial would otherwise find no curve, or the catalogue's pick-up, and draw
+        // something the engineer did not set. The settings of an element switched off are not read.
+        for (const QString& lstrKey : DrawnSettings(lblnTD, lblnINST))
+            ReadPositiveSetting(lobjProperties, lstrKey);
         const TRelayElementBuilder lobjBuilder(Host().Coordinates(), lobjData, lrecContext.mrecVoltage);
         for (const QString& lstrKey : {u"Min"_qs, u"Center"_qs, u"Max"_qs}) {
-            TPointFArray larrTD = lobjProperties.ReadAsBoolean(u"TDOff"_qs)
-                                      ? TPointFArray()
-                                      : TimeDelayCurve(lobjData, lobjProperties, lobjBuilder, lstrKey);
-            TPointFArray larrINST = lobjProperties.ReadAsBoolean(u"INSTOff"_qs)
-                                        ? TPointFArray()
-                                        : InstantaneousCurve(lobjData, lobjProperties, lobjBuilder, lstrKey);
+            TPointFArray larrTD =
+                lblnTD ? TimeDelayCurve(lobjData, lobjProperties, lobjBuilder, lstrKey) : TPointFArray();
+            TPointFArray larrINST = lblnINST
+                                        ? InstantaneousCurve(lobjData, lobjProperties, lobjBuilder, lstrKey)
+                                        : TPointFArray();
             lobjBuilder.Join(*lobjCurves, lstrKey, std::move(larrTD), std::move(larrINST),
                              Host().SeparateCurve());
         }
@@ -157,6 +162,16 @@ TTSNComponentClassOCR_WMT_A_B::TTSNComponentClassOCR_WMT_A_B(ITSNComponentHost& 
                                                              const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClassOCR_Dial(aobjHost, aobjInfo, cstrWMTABKeys)
 {
+}
+
+QStringList TTSNComponentClassOCR_WMT_A_B::DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const
+{
+    QStringList larrKeys{u"PrimaryCurrent"_qs, u"MultiplyingFactor"_qs};
+    if (ablnTimeDelay)
+        larrKeys << u"OperatingTime"_qs;
+    if (ablnInstantaneous)
+        larrKeys << u"InstantaneousTrip"_qs;
+    return larrKeys;
 }
 
 double TTSNComponentClassOCR_WMT_A_B::TimeDelayPickup(const TKVLDataObjectDictionary& aobjProperties)
@@ -259,6 +274,16 @@ TTSNComponentClassOCR_WMT_C::TTSNComponentClassOCR_WMT_C(ITSNComponentHost& aobj
 {
 }
 
+QStringList TTSNComponentClassOCR_WMT_C::DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const
+{
+    QStringList larrKeys{u"PrimaryCurrentDial"_qs, u"TDCurrentDial"_qs};
+    if (ablnTimeDelay)
+        larrKeys << u"TDTimeDial"_qs;
+    if (ablnInstantaneous)
+        larrKeys << u"INSTCurrentDial"_qs;
+    return larrKeys;
+}
+
 double TTSNComponentClassOCR_WMT_C::TimeDelayPickup(const TKVLDataObjectDictionary& aobjProperties)
 {
     return Number(aobjProperties, u"PrimaryCurrentDial"_qs) * Number(aobjProperties, u"TDCurrentDial"_qs);
@@ -336,9 +361,9 @@ TPointFArray TTSNComponentClassOCR_WMT_C::TimeDelayCurve(const TKVLDataObjectDic
         FindRelayCurve(ElementOf(lobjEntry, u"TD"_qs), lstrCharacteristic, astrKey, lstrDial));
     aobjBuilder.ScaleCurrent(larrCurve, StrToFloat(lobjEntry.ReadAsString(u"TDCurrentValue"_qs)), ldblPickup);
     aobjBuilder.ShiftToVoltage(larrCurve);
-    const QString lstrMinTime = Setting(aobjProperties, u"TDMinTime"_qs);
-    if (lstrCharacteristic != u"DT" && MinimumTimeSet(lstrMinTime))
-        aobjBuilder.CutAtMinimumTime(larrCurve, StrToFloat(lstrMinTime));
+    const double ldblMinTime = ReadOptionalSetting(aobjProperties, u"TDMinTime"_qs);
+    if (lstrCharacteristic != u"DT" && ldblMinTime > 0)
+        aobjBuilder.CutAtMinimumTime(larrCurve, ldblMinTime);
     return larrCurve;
 }
 
@@ -374,6 +399,16 @@ TTSNComponentClassOCR_R::TTSNComponentClassOCR_R(ITSNComponentHost& aobjHost,
                                                  const TTSNComponentInfo& aobjInfo)
     : TTSNComponentClassOCR_Dial(aobjHost, aobjInfo, cstrRKeys)
 {
+}
+
+QStringList TTSNComponentClassOCR_R::DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const
+{
+    QStringList larrKeys{u"CTRatioPrimaryCurrentValue"_qs, u"CTRatioSecondaryCurrentValue"_qs};
+    if (ablnTimeDelay)
+        larrKeys << u"TDCurrentValue"_qs << u"TDTimeValue"_qs;
+    if (ablnInstantaneous)
+        larrKeys << u"INSTCurrentValue"_qs;
+    return larrKeys;
 }
 
 QString TTSNComponentClassOCR_R::ComponentTitle(const TKVLDataObjectDictionary& aobjComponent) const
@@ -449,9 +484,9 @@ TPointFArray TTSNComponentClassOCR_R::TimeDelayCurve(const TKVLDataObjectDiction
     aobjBuilder.ScaleCurrent(larrCurve, Number(aobjProperties, u"CTRatioSecondaryCurrentValue"_qs),
                              StrToFloat(lobjEntry.ReadAsString(u"CTRatioSecondaryCurrentValue"_qs)));
     aobjBuilder.ShiftToVoltage(larrCurve);
-    const QString lstrMinTime = Setting(aobjProperties, u"TDMinimumOperatingTimeValue"_qs);
-    if (lstrCharacteristic != u"DT" && MinimumTimeSet(lstrMinTime))
-        aobjBuilder.CutAtMinimumTime(larrCurve, StrToFloat(lstrMinTime));
+    const double ldblMinTime = ReadOptionalSetting(aobjProperties, u"TDMinimumOperatingTimeValue"_qs);
+    if (lstrCharacteristic != u"DT" && ldblMinTime > 0)
+        aobjBuilder.CutAtMinimumTime(larrCurve, ldblMinTime);
     return larrCurve;
 }
 

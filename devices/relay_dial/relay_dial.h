@@ -28,6 +28,8 @@ public:
                                                            const QString& astrKey, double adblValue);
 
 protected:
+    // The settings the switched-on elements are drawn with; each must be a positive number.
+    virtual QStringList DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const = 0;
     // The time-delay and instantaneous curves of one curve key, empty when the element is off or the
     // catalogue has no curve for the dials.
     virtual TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
@@ -59,6 +61,7 @@ public:
     static double InstantaneousPickup(const TKVLDataObjectDictionary& aobjProperties);
 
 protected:
+    QStringList DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const override;
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
                                 const TRelayElementBuilder& aobjBuilder,
@@ -83,6 +86,7 @@ public:
     static double InstantaneousPickup(const TKVLDataObjectDictionary& aobjProperties);
 
 protected:
+    QStringList DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const override;
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
                                 const TRelayElementBuilder& aobjBuilder,
@@ -103,6 +107,7 @@ public:
     void Print(const TKVLDataObjectDictionary& aobjComponent, TTSNReportRow& aobjRow) override;
 
 protected:
+    QStringList DrawnSettings(bool ablnTimeDelay, bool ablnInstantaneous) const override;
     TPointFArray TimeDelayCurve(const TKVLDataObjectDictionary& aobjData,
                                 const TKVLDataObjectDictionary& aobjProperties,
                                 const TRelayElementBuilder& aobjBuilder,

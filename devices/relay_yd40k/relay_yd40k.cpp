@@ -135,8 +135,7 @@ TTSNComponentClassOCR_YD40K::ReadSettings(const TKVLDataObjectDictionary& aobjPr
         s.mdblOCPickup = OperatingCurrent(s.mdblCTTap, PositiveSetting(p, u"OCCurrent"_qs));
         s.mdblOCTime = PositiveSetting(p, u"OCTime"_qs);
         // The minimum time comes from the catalogue on saving; a study that never had one is not cut.
-        if (!p.ReadAsString(u"OCMinTime"_qs).trimmed().isEmpty())
-            s.mdblOCMinTime = ReadSettingNumber(p, u"OCMinTime"_qs);
+        s.mdblOCMinTime = ReadOptionalSetting(p, u"OCMinTime"_qs);
     }
     if (!s.mblnDTOff) {
         s.mdblDTPickup = s.mdblCTTap * PositiveSetting(p, u"DTCurrent"_qs);

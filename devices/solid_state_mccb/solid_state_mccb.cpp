@@ -126,8 +126,9 @@ TDialValues DialValues(const TKVLDataObjectDictionary& p)
     v.mdblIi = RequirePositive(ReadSettingNumber(p, u"Ii"_qs), u"The instantaneous pick-up Ii"_qs);
     v.mblnGFExists = p.ReadAsBoolean(u"GFExists"_qs, false);
     v.mblnGFEnabled = p.ReadAsBoolean(u"GFEnabled"_qs, false);
-    if (v.mblnGFExists) {
-        // The catalogue may give fractions of an ampere; they are drawn as they stand.
+    if (v.DrawGF()) {
+        // The catalogue may give fractions of an ampere; they are drawn as they stand. A ground fault
+        // that is switched off is not read.
         v.mdblIg = RequirePositive(ReadSettingNumber(p, u"Ig"_qs), u"The ground-fault pick-up Ig"_qs);
         v.mdbltg = RequirePositive(ReadSettingNumber(p, u"tg"_qs), u"The ground-fault delay tg"_qs);
     }
@@ -341,7 +342,7 @@ void TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF::DrawCurves(TKVLDataObjec
     const TMinMaxAccuracy lobjtsd = Band(aobjData, u"tsdAccuracy"_qs, v.mdbltsd);
     const TMinMaxAccuracy lobjIi = Band(aobjData, u"IiAccuracy"_qs, v.mdblIi);
     TMinMaxAccuracy lobjIg, lobjtg;
-    if (v.mblnGFExists) {
+    if (v.DrawGF()) {
         lobjIg = Band(aobjData, u"IgAccuracy"_qs, v.mdblIg);
         lobjtg = Band(aobjData, u"tgAccuracy"_qs, v.mdbltg);
     }
@@ -370,7 +371,6 @@ void TTSNComponentClassMCCB_SolidState_RZ_S_225_1600AF::DrawCurves(TKVLDataObjec
 
     for (int k = 0; k < cintCurveKeyCount; ++k) {
         TSolidStateElements lrecElements;
-        lrecElements.mblnTrimLTDAtINST = false;
         int s = lfncDialText(k).isEmpty() ? -1 : k;
         for (int i = 0; i < cintCurveKeyCount && s < 0; ++i)
             if (i != k && !lfncDialText(i).isEmpty())
@@ -541,7 +541,6 @@ void TTSNComponentClassMCCB_SolidState_RZ_S_2000_3200AF::DrawCurves(TKVLDataObje
         if (lstrLTD.isEmpty())
             continue;
         TSolidStateElements lrecElements;
-        lrecElements.mblnTrimLTDAtINST = false;
         lrecElements.marrLTD =
             PlaceCatalogueCurve(lstrLTD, D, lrecPlacement, ldblEntryI1, v.mdblI1, ldblEntryT1, v.mdblT1);
         lrecElements.marrSTD = ShortTimeCurve(c, lrecSTD, k);

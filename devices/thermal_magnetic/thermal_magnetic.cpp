@@ -105,9 +105,9 @@ void TTSNComponentClassThermalMagnetic::DrawCurves(TTSNDrawContext& arecContext)
 
     // Settings that are no numbers are reported by name before the catalogue is searched with them.
     const QString lstrRated = lobjProperties.ReadAsString(u"RatedCurrent"_qs);
-    ReadSettingNumber(lobjProperties, u"RatedCurrent"_qs);
+    const double ldblRated = ReadPositiveSetting(lobjProperties, u"RatedCurrent"_qs);
     if (lobjData.Exists(cstrDefaultInstantaneous))
-        ReadSettingNumber(lobjProperties, u"InstantaneousTripValue"_qs);
+        ReadPositiveSetting(lobjProperties, u"InstantaneousTripValue"_qs);
     const TKVLDataObjectDictionary& lobjEntry =
         SelectPlotEntry(lobjData, lstrRated, lobjProperties.ReadAsString(u"InstantaneousTripValue"_qs));
     const TKVLDataObjectDictionary* lobjEntryCurves = lobjEntry.GetDictionary(u"Curves"_qs);
@@ -136,7 +136,7 @@ void TTSNComponentClassThermalMagnetic::DrawCurves(TTSNDrawContext& arecContext)
         if (ldblDataPrimary != ldblDataSecondary)
             ShiftCurveByVoltage(larrCurve, ldblDecade, ldblDataSecondary, ldblDataPrimary);
         if (lstrRated != lstrEntryRated)
-            ShiftCurveByVoltage(larrCurve, ldblDecade, StrToFloat(lstrEntryRated), StrToFloat(lstrRated));
+            ScaleCurveCurrent(larrCurve, ldblDecade, StrToFloat(lstrEntryRated), ldblRated);
         ShiftCurveToBaseVoltage(larrCurve, ldblDecade, lrecVoltage);
         ClampCurveStart(larrCurve, lobjCoordinates.RangeXY().Top);
         lobjPart->GetValueFromIndex(k)->SetAsString(TKVLPointFHelper::XYArrayToString(larrCurve));

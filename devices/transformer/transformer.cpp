@@ -4,6 +4,7 @@
 #include "curves/curve_ops.h"
 #include "devices/transformer/form_property_transformer.h"
 #include "foundation/data_object.h"
+#include "foundation/errors.h"
 #include "foundation/lang.h"
 #include "foundation/number_text.h"
 #include "foundation/string_helper.h"
@@ -25,6 +26,8 @@ const QString cstrDefaultProperty =
 constexpr double cdblRatedLineTop = 5.0;
 // Points per decade of time along the decay.
 constexpr double cdblPointsPerDecade = 25.0;
+// The most decay steps drawn: 40 decades of time.
+constexpr double cdblMaxSteps = 40 * cdblPointsPerDecade;
 
 bool IsSet(const TKVLDataObjectDictionary& aobjProperties, const QString& astrKey)
 {
@@ -80,6 +83,17 @@ void AddMissingKeys(TKVLDataObjectDictionary& aobjProperties)
     }
 }
 
+// The number of phases, 3 or 1; anything else (a hand-edited study) cannot give a rated current.
+int PhaseCount(const TKVLDataObjectDictionary& aobjProperties)
+{
+    const double ldblPhases = ReadSettingNumber(aobjProperties, u"NumberOfPhases"_qs);
+    if (ldblPhases != 1.0 && ldblPhases != 3.0)
+        throw TTSNComponentEntryError(
+            TTSNComponentEntryError::tsnEntrySetting, u"NumberOfPhases"_qs,
+            TTSNComponentEntryError::ValueTextOf(*aobjProperties.GetValue(u"NumberOfPhases"_qs)));
+    return int(ldblPhases);
+}
+
 } // namespace
 
 double TransformerRatedCurrent(double adblCapacity, double adblPrimaryVoltage, int aintPhases)
@@ -105,6 +119,11 @@ TPointFArray InrushCurveAS(double adblFirstPeak, double adblRatedCurrent, double
     const double ldblIp = adblFirstPeak;
     const double ldblIr = adblRatedCurrent;
     const double ldblTau = adblDecayTimeConstant;
+    // A hand-edited study may hold a number too large for a double ("1e999" reads as infinity): no
+    // curve can be drawn through it, and its step count below would not be a number.
+    if (!std::isfinite(ldblIp) || !std::isfinite(ldblIr) || !std::isfinite(ldblTau))
+        throw TKVLError(u"The inrush curve cannot be drawn: the first peak, the rated primary current and "
+                        u"the decay time constant must be finite numbers."_qs);
     if (!(ldblIr >= ldblMinA && ldblIr <= ldblMaxA) || !(ldblIp > 0) || !(ldblTau > 0) || !(ldblMinS > 0))
         return {};
 
@@ -117,7 +136,15 @@ TPointFArray InrushCurveAS(double adblFirstPeak, double adblRatedCurrent, double
     if (ldblMinS <= ldblEnd && ldblIr <= ldblStart) {
         const double ldblL = std::log10(ldblEnd);
         const double ldblB = std::log10(ldblMinS);
-        const int lintSteps = std::max(1, int(std::ceil((ldblL - ldblB) * cdblPointsPerDecade)));
+        // A decay time constant far beyond any transformer's makes the decay end past the largest time
+        // a double holds, or gives more points than any chart can show.
+        const double ldblStepCount = std::ceil((ldblL - ldblB) * cdblPointsPerDecade);
+        if (!std::isfinite(ldblStepCount) || ldblStepCount > cdblMaxSteps)
+            throw TKVLError(u"The inrush curve cannot be drawn: with the decay time constant %1 s the "
+                            u"inrush current would take longer than 10^%2 s to fall to the rated current."_qs
+                                .arg(TKVLJSONHelper::NumberToText(ldblTau))
+                                .arg(cdblMaxSteps / cdblPointsPerDecade));
+        const int lintSteps = std::max(1, int(ldblStepCount));
         const double ldblStep = (ldblL - ldblB) / lintSteps;
         larrDecay.append(QPointF(ldblIr, ldblEnd));
         // The last step lands on the lowest time, which the closing point gives exactly.
@@ -206,7 +233,7 @@ void TTSNComponentClassTransformer::Refresh(TKVLDataObjectDictionary& aobjCompon
         const double ldblRated =
             TransformerRatedCurrent(StrToFloat(lobjProperties.ReadAsString(u"TransformerCapacity"_qs).trimmed()),
                                     double(lobjProperties.ReadAsInteger(u"PrimaryVoltage"_qs, 0)),
-                                    int(StrToFloat(lobjProperties.ReadAsString(u"NumberOfPhases"_qs).trimmed())));
+                                    PhaseCount(lobjProperties));
         const QString lstrMultiplier = lobjProperties.ReadAsString(u"InrushCurrentMultiplier"_qs).trimmed();
         const double ldblPeak =
             InrushFirstPeakCurrent(ldblRated, lstrMultiplier.isEmpty() ? 0.0 : StrToFloat(lstrMultiplier));

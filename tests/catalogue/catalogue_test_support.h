@@ -184,9 +184,10 @@ struct TGgGate
 inline constexpr TGgGate carrGgGates[] = {
     {16, 33, 65, 85, 150}, {63, 160, 320, 450, 820}, {100, 290, 580, 820, 1450}};
 
-// A gG fuse's conventional non-fusing (1.25 x In, on the lower curve) and fusing (1.6 x In, on the
-// upper curve) currents within 1 h up to 63 A, 2 h up to 160 A, 3 h up to 400 A and 4 h above, and
-// its gates where the standard gives them. Returns whether a gate applied.
+// A gG fuse's conventional non-fusing (on the lower curve) and fusing (on the upper curve) currents
+// within the conventional time (IEC 60269-1): 1.5 and 2.1 x In within 1 h up to 4 A, 1.5 and 1.9 x In
+// within 1 h below 16 A, 1.25 and 1.6 x In within 1 h up to 63 A, 2 h up to 160 A, 3 h up to 400 A and
+// 4 h above; and its gates where the standard gives them. Returns whether a gate applied.
 inline bool ExpectGgLimits(const TPointFArray& aarrLower, const TPointFArray& aarrUpper, double adblIn,
                            const TTripSecondsAt& aevtTrip)
 {
@@ -194,8 +195,12 @@ inline bool ExpectGgLimits(const TPointFArray& aarrLower, const TPointFArray& aa
                                     : adblIn <= 160 ? 7200
                                     : adblIn <= 400 ? 10800
                                                     : 14400;
-    EXPECT_GE(aevtTrip(aarrLower, 1.25 * adblIn), ldblConventional) << adblIn << " A melts at 1.25 x In";
-    EXPECT_LE(aevtTrip(aarrUpper, 1.6 * adblIn), ldblConventional) << adblIn << " A holds 1.6 x In";
+    const double ldblNonFusing = adblIn < 16 ? 1.5 : 1.25;
+    const double ldblFusing = adblIn <= 4 ? 2.1 : adblIn < 16 ? 1.9 : 1.6;
+    EXPECT_GE(aevtTrip(aarrLower, ldblNonFusing * adblIn), ldblConventional)
+        << adblIn << " A melts at " << ldblNonFusing << " x In";
+    EXPECT_LE(aevtTrip(aarrUpper, ldblFusing * adblIn), ldblConventional)
+        << adblIn << " A holds " << ldblFusing << " x In";
     for (const TGgGate& lobjGate : carrGgGates) {
         if (lobjGate.mdblRating != adblIn) {
             continue;

@@ -405,6 +405,26 @@ TEST_F(AcbTripUnitTest, PQNEntryWithoutImTakesTheLastOfTheRatingsList)
                 0.01);
 }
 
+TEST_F(AcbTripUnitTest, PQNStandInEntryWithoutImTakesItsOwnRatingsList)
+{
+    mobjHost.mblnSeparateCurve = true;
+    TKVLDataObjectDictionary& u = Add(u"AQ-160N"_qs, {{u"In"_qs, u"63"_qs}});
+    // No entry gives its Im, and 100 A has no entry: the first (63 A) stands in. Its magnetic curve was
+    // drawn for the last Im of the 63 A list (630 A), not of the 100 A list (1000 A).
+    TKVLDataObjectArray& lobjPlot = *u.Find(u"Data.Plot"_qs)->AsArray();
+    for (int i = lobjPlot.GetCount() - 1; i >= 0; --i) {
+        TKVLDataObjectDictionary& lobjEntry = *lobjPlot.GetValue(i)->AsDictionary();
+        if (lobjEntry.ReadAsString(u"In"_qs) == u"100")
+            lobjPlot.Delete(i);
+        else if (lobjEntry.Exists(u"Im"_qs))
+            lobjEntry.Remove(u"Im"_qs);
+    }
+    ASSERT_EQ(lobjPlot.GetValue(0)->AsDictionary()->ReadAsString(u"In"_qs), u"63");
+    Set(u, {{u"In"_qs, u"100"_qs}, {u"Ir"_qs, u"1"_qs}, {u"Im"_qs, u"800"_qs}});
+    mobjClass->Draw(u, true);
+    EXPECT_NEAR(AmpsAt(StoredCurve(u, u"INST"_qs, u"Center"_qs), 0), 800, 800 * cdblAmps);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Dialogs
 

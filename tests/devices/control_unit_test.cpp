@@ -5,16 +5,18 @@
 #include "curves/curve_test_support.h"
 #include "devices/control_unit/control_unit.h"
 #include "devices/control_unit/form_property_control_unit.h"
-#include "devices/kits/solid_state_elements.h"
 #include "devices/device_test_support.h"
+#include "devices/kits/solid_state_elements.h"
 #include "dialogs/property_controls.h"
 #include "dialogs/property_test_host.h"
 #include "foundation/string_helper.h"
 #include "library/component_database.h"
 #include "library/sqlite_db.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -418,11 +420,98 @@ TEST_F(ControlUnitTest, BelowATransformerEveryElementMovesToTheBaseVoltage)
         const TPointFArray larrHigh = Curve(lobjAt6600, lstrPart, u"Max"_qs);
         ASSERT_EQ(larrLow.size(), larrHigh.size()) << lstrPart.toStdString();
         for (qsizetype i = 0; i < larrLow.size(); ++i) {
-            // The flat tails end at a fixed distance from their corner, so the plot edge may cut one.
-            if (i + 1 == larrLow.size() && lstrPart != u"LTD")
+            // The flat tails (also the long time's along the plot floor) end at a fixed distance from
+            // their corner, so the plot edge may cut one.
+            if (i + 1 == larrLow.size())
                 continue;
             EXPECT_NEAR(larrHigh[i].x() - larrLow[i].x(), ldblShift, 0.011) << lstrPart.toStdString() << i;
             EXPECT_NEAR(larrHigh[i].y(), larrLow[i].y(), 0.006) << lstrPart.toStdString() << i;
+        }
+    }
+}
+
+TEST_F(ControlUnitDialogTest, EnterInADisplayMovesOnToItsElementsDelay)
+{
+    const struct
+    {
+        const char* mstrModel;
+        const char* mstrFrom;
+        const char* mstrTo; // empty: the buttons (the first usable of Separate, Apply, OK, Cancel)
+        QList<std::pair<QString, QString>> marrFirst = {};
+    } larrCases[] = {
+        {"KA-16C6", "EditIrValue", "ComboBoxtr"},
+        {"KA-16C6", "EditIsdValue", "ComboBoxtsd"},
+        {"KA-16C6", "EditIgValue", "ComboBoxtg"},
+        {"KA-16C6", "EditIiValue", "CheckBoxIgOff"},
+        // Without a plug there is no delay to set: on to the short-time pick-up.
+        {"KA-16C6", "EditIrValue", "ComboBoxIsd", {{u"ComboBoxIrPlug"_qs, u"No plug"_qs}}},
+        // No ground-fault element: from the instantaneous display straight to the buttons.
+        {"KA-16C5", "EditIiValue", ""},
+        {"KE-630S6", "NumberBoxIrAdjust", "ComboBoxtr"},
+        {"KE-630S6", "EditIsdValue", "ComboBoxtsd"},
+        {"KE-630S6", "NumberBoxIgAdjust", "ComboBoxtg"},
+        {"KE-630S6", "EditIiValue", "CheckBoxIgOff"},
+    };
+    for (const auto& c : larrCases) {
+        Append(QString::fromLatin1(c.mstrModel), [&](TFormPropertyCtrlUnit& f) {
+            for (const auto& [lstrCombo, lstrItem] : c.marrFirst)
+                ASSERT_TRUE(f.SelectSetting(lstrCombo, lstrItem));
+            f.activateWindow();
+            QWidget* lobjFrom = f.findChild<QWidget*>(QString::fromLatin1(c.mstrFrom));
+            ASSERT_NE(lobjFrom, nullptr) << c.mstrFrom;
+            lobjFrom->setFocus();
+            QApplication::processEvents();
+            QKeyEvent lobjEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(lobjFrom, &lobjEnter);
+            QWidget* lobjExpected = *c.mstrTo ? f.findChild<QWidget*>(QString::fromLatin1(c.mstrTo))
+                                              : static_cast<QWidget*>(f.ButtonApply());
+            ASSERT_NE(lobjExpected, nullptr) << c.mstrTo;
+            EXPECT_TRUE(lobjExpected->hasFocus())
+                << c.mstrModel << " " << c.mstrFrom << " -> "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                                : "none");
+            f.ButtonCancel()->click();
+        });
+    }
+}
+
+TEST_F(ControlUnitDialogTest, NoPlugNeedsNoLongTimeSettings)
+{
+    Append(u"KA-16C5"_qs, [&](TFormPropertyCtrlUnit& f) {
+        ASSERT_TRUE(f.SelectSetting(u"ComboBoxIrPlug"_qs, u"No plug"_qs));
+        // A delay the catalogue no longer offers, out of use without a plug, holds nothing up.
+        f.Combo(u"ComboBoxtr"_qs)->setCurrentIndex(-1);
+        f.Combo(u"ComboBoxIr"_qs)->setCurrentIndex(-1);
+        EXPECT_TRUE(f.ButtonOk()->isEnabled());
+        f.ButtonOk()->click();
+    });
+    ASSERT_EQ(mobjHost.Components().GetCount(), 1);
+    EXPECT_EQ(Setting(u"IrPlug"_qs), u"Off");
+    EXPECT_FALSE(Curve(*mobjHost.Components().GetValue(0)->AsDictionary(), u"@"_qs, u"Center"_qs).isEmpty());
+}
+
+TEST_F(ControlUnitTest, ADelayOfZeroIsDrawnAtTheShortestTimeOfItsBand)
+{
+    const TChartCoordinates& c = Coordinates();
+    mobjHost.mblnSeparateCurve = true;
+    for (const QString& lstrDelay : {u"tsd"_qs, u"tg"_qs}) {
+        TKVLDataObjectDictionary& u = Add(u"KA-16C6"_qs);
+        // A catalogue that offers 0 with its band, as some units do.
+        TKVLDataObjectDictionary& d = *u.GetDictionary(u"Data"_qs);
+        d.WriteAsString(u"tsd"_qs, u"0,"_qs + d.ReadAsString(u"tsd"_qs));
+        const QString lstrElement = lstrDelay == u"tsd" ? u"STD"_qs : u"GF"_qs;
+        d.GetDictionary(lstrElement)->GetDictionary(lstrDelay)->WriteAsString(u"0"_qs, u"0.02,0.08"_qs);
+        u.GetDictionary(u"Properties"_qs)->WriteAsString(lstrDelay, u"0"_qs);
+        u.GetDictionary(u"Properties"_qs)->WriteAsString(lstrDelay + u"I2t"_qs, u"ON"_qs);
+        mobjClass->Draw(u, true);
+        const QString lstrPart = lstrElement;
+        // Center and Min at 0.02 s, Max at 0.08 s: definite times, no ramp.
+        for (const auto& [lstrKey, ldblTime] :
+             {std::pair{u"Min"_qs, 0.02}, {u"Center"_qs, 0.02}, {u"Max"_qs, 0.08}}) {
+            const TPointFArray larrCurve = Curve(u, lstrPart, lstrKey);
+            ASSERT_EQ(larrCurve.size(), 3) << lstrDelay.toStdString() << " " << lstrKey.toStdString();
+            EXPECT_NEAR(c.XYtoAS(larrCurve[1]).y(), ldblTime, ldblTime * 1e-3)
+                << lstrDelay.toStdString() << " " << lstrKey.toStdString();
         }
     }
 }

@@ -44,3 +44,16 @@ inline double CurveTimeAt(const TChartCoordinates& c, const TPointFArray& aarrCu
     }
     return std::nan("");
 }
+
+// The built-in chart coordinates with the plot's floor lowered far below its lowest time: hand-made
+// catalogue curves in round chart units (down to Y 100 and below) are then drawn as they stand, where
+// the built-in floor (Y 120, 0.01 s) would end them.
+inline TChartCoordinates CoordinatesWithoutFloor()
+{
+    const TChartCoordinates c;
+    TChartRect lrecXY = c.RangeXY();
+    TChartRect lrecAS = c.RangeAS();
+    lrecXY.Bottom = -1000.0;
+    lrecAS.Bottom = c.XYtoAS(QPointF(c.RangeXY().Left, lrecXY.Bottom)).y();
+    return TChartCoordinates(c.OriginXY(), c.OriginAS(), c.DecadeSize(), lrecXY, lrecAS);
+}

@@ -121,6 +121,9 @@ TTSNComponentInfo Info(const QString& astrData)
 class FuseStarterTest : public ::testing::Test
 {
 protected:
+    // The hand-made curves above run down to Y 80, under the built-in plot floor.
+    FuseStarterTest() { mobjHost.mobjCoordinates = CoordinatesWithoutFloor(); }
+
     // A component of the model placed last in the document with the given settings.
     TKVLDataObjectDictionary& AddComponent(const QString& astrData,
                                            const QList<std::pair<QString, QString>>& aarrSettings)
@@ -158,7 +161,7 @@ TEST_F(FuseStarterTest, FactoryGivesEachFamilyItsClassAndSettings)
         {OLRData(), u"HotStartOrColdStart,HeatElement,AmpereSetting"_qs, u"@"_qs},
         {MMSAdjustableData(), u"HotStartOrColdStart,RatedCurrent,RatedOperationalCurrent,InstantaneousTripValue"_qs,
          u"@,TD,INST"_qs},
-        {CMCData(), u"HotStartOrColdStart,RatedCurrent,FunctionalTime"_qs, u"@"_qs},
+        {CMCData(), u"HotStartOrColdStart,RatedCurrent,OperatingTime"_qs, u"@"_qs},
     };
     const QString lstrCommon =
         u"Symbol,Caption,Description,PrimaryVoltage,SecondaryVoltage,CurveColor,CurveVisible,Visible,"_qs;
@@ -428,6 +431,31 @@ TEST_F(FuseStarterTest, BadStoredSettingsAreNamed)
         }
     }
     EXPECT_TRUE(mobjHost.marrPane.empty());
+}
+
+TEST_F(FuseStarterTest, ControllerStudiesWithTheEarlierUnusedTimeKeyStillDraw)
+{
+    // Earlier new controllers carried "FunctionalTime" from the template beside the "OperatingTime"
+    // the dialog wrote; a study holding only the former has its value taken over.
+    const struct
+    {
+        QList<std::pair<QString, QString>> marrStored;
+        QString mstrTime;
+    } larrCases[] = {
+        {{{u"FunctionalTime"_qs, u""_qs}, {u"OperatingTime"_qs, u"10"_qs}}, u"10"_qs},
+        {{{u"FunctionalTime"_qs, u"15"_qs}}, u"15"_qs},
+    };
+    for (const auto& c : larrCases) {
+        TKVLDataObjectDictionary& u = AddComponent(CMCData(), {{u"RatedCurrent"_qs, u"12"_qs}});
+        TKVLDataObjectDictionary& p = *u.GetDictionary(u"Properties"_qs);
+        p.Remove(u"OperatingTime"_qs);
+        for (const auto& [lstrKey, lstrValue] : c.marrStored)
+            p.WriteAsString(lstrKey, lstrValue);
+        mobjClass->Load(u);
+        EXPECT_FALSE(p.Exists(u"FunctionalTime"_qs));
+        EXPECT_EQ(p.ReadAsString(u"OperatingTime"_qs), c.mstrTime);
+        EXPECT_FALSE(p.Find(u"Curves.@.Center"_qs)->AsString().isEmpty()) << c.mstrTime.toStdString();
+    }
 }
 
 TEST(AmpereRangeText, OnePartTwoPartsOrThreeParts)

@@ -283,6 +283,9 @@ TEST_F(HuvTripUnitTest, SettingsThatCannotBeDrawnGiveAClearMessage)
         {u"t4"_qs, u"-"_qs, u"The setting \"t4\": \"-\" is not valid"_qs},
         {u"Ir3"_qs, u"0"_qs, u"The instantaneous pick-up Ir3 must be a positive number"_qs},
         {u"Ir1CurveType"_qs, u"XI"_qs, u"The long-time curve type \"XI\" is not offered"_qs},
+        // Beyond the range of the 32-bit floats the short time is rounded to.
+        {u"Ir2"_qs, u"1"_qs + QString(40, u'0'), u"The short-time pick-up Ir2 is too large"_qs},
+        {u"t2"_qs, u"1"_qs + QString(40, u'0'), u"The short-time delay t2 is too large"_qs},
     };
     for (const auto& lrecCase : larrCases) {
         TKVLDataObjectDictionary& u = Add(u"AH-20B"_qs);

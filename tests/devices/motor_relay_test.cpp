@@ -149,6 +149,9 @@ TEST_F(MotorRelayTest, InverseElementsFollowTheirEquations)
 // to its right, the combined element's current in amperes or in times the CT primary.
 TEST_F(MotorRelayTest, LinesAndMarksSitAtTheirSettingsWithinTheirBands)
 {
+                        // The curves end on the plot's floor: times below it are not drawn.
+                        if (ldblExpected * (1.0 - ldblTolerance) < mobjHost.Coordinates().RangeAS().Bottom)
+                            continue;
     mobjHost.mblnSeparateCurve = true;
     TKVLDataObjectDictionary& k = AddComponent(Row(u"KMP-60"_qs));
     Set(k, u"CTRatioPrimaryCurrent"_qs, u"200"_qs);

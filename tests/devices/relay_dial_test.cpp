@@ -8,7 +8,9 @@
 #include "foundation/text_formats.h"
 #include "library/component_database.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cmath>
@@ -310,6 +312,8 @@ TEST_F(RelayDialTest, DialogStartsFromTheCatalogueAndRefusesAZeroCT)
         EXPECT_TRUE(f.isVisible());
         ASSERT_EQ(mobjHost.marrMessages.size(), 1u);
         EXPECT_EQ(mobjHost.marrMessages[0].first, u"\"CT Ratio\" must be greater than 0.");
+        // A setting to correct, not a failure: a warning, and the dialog stays for the correction.
+        EXPECT_EQ(mobjHost.marrMessages[0].second, TTSNHostMessage::Warning);
         f.ComboEditCTRatioPrimaryCurrent()->setEditText(u"400"_qs);
         f.CheckBoxINSTOff()->setChecked(true);
         f.ButtonOk()->click();
@@ -324,4 +328,33 @@ TEST_F(RelayDialTest, DialogStartsFromTheCatalogueAndRefusesAZeroCT)
     EXPECT_EQ(p.ReadAsString(u"TDMinimumOperatingTimeValue"_qs), u"0.1");
     EXPECT_TRUE(p.ReadAsBoolean(u"INSTOff"_qs));
     EXPECT_FALSE(p.ReadAsBoolean(u"TDOff"_qs));
+}
+
+TEST_F(RelayDialTest, EnterInTheOperatingCurrentsMovesToTheTimeDialAndToTheButtons)
+{
+    for (const QString& lstrModel : {u"AW-SI"_qs, u"VC-I"_qs}) {
+        TTSNComponentInfo lobjInfo;
+        for (const TTSNComponentInfo& lobjRow : ShippedRelays())
+            if (lobjRow.mstrModelNo == lstrModel)
+                lobjInfo = lobjRow;
+        mobjClass = TTSNComponentFactory::GetInstance(mobjHost, lobjInfo);
+        ASSERT_TRUE(mobjClass) << lstrModel.toStdString();
+        TFormPropertyModalDriverScope lobjScope([&](TFormProperty& aobjForm) {
+            aobjForm.activateWindow();
+            auto lfncEnter = [](QWidget* aobjFrom) {
+                aobjFrom->setFocus();
+                QApplication::processEvents();
+                QKeyEvent lobjEnter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(aobjFrom, &lobjEnter);
+            };
+            lfncEnter(aobjForm.findChild<QWidget*>(u"EditTDOperatingCurrent"_qs));
+            EXPECT_TRUE(aobjForm.findChild<QWidget*>(u"ComboBoxTDTimeDial"_qs)->hasFocus())
+                << lstrModel.toStdString();
+            // The separate switch is hidden in the test host: the first usable button.
+            lfncEnter(aobjForm.findChild<QWidget*>(u"EditINSTOperatingCurrent"_qs));
+            EXPECT_TRUE(aobjForm.ButtonApply()->hasFocus()) << lstrModel.toStdString();
+            aobjForm.ButtonCancel()->click();
+        });
+        mobjClass->Append();
+    }
 }

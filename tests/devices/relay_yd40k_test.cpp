@@ -90,9 +90,11 @@ TEST_F(RelayYD40KTest, ShippedOCCurvesFollowTheirEquations)
                 ASSERT_FALSE(larrAS.isEmpty());
                 EXPECT_GE(larrAS.first().y(), mobjHost.Coordinates().RangeAS().Top * 0.999);
                 for (double M : {2.0, 5.0, 10.0, 20.0}) {
-                    EXPECT_NEAR(TimeAt(larrAS, M * ldblTap * 1.2) /
-                                    EquationTime(lstrCharacteristic, M, lstrTime.toDouble(), 1),
-                                1.0, 0.01)
+                    // The curve ends on the plot's floor: times below it are not drawn.
+                    const double ldblExpected = EquationTime(lstrCharacteristic, M, lstrTime.toDouble(), 1);
+                    if (ldblExpected < mobjHost.Coordinates().RangeAS().Bottom)
+                        continue;
+                    EXPECT_NEAR(TimeAt(larrAS, M * ldblTap * 1.2) / ldblExpected, 1.0, 0.01)
                         << lobjInfo.mstrModelNo.toStdString() << " " << lstrCharacteristic.toStdString()
                         << " x" << lstrTime.toStdString() << " at " << M << " x";
                 }
@@ -119,11 +121,25 @@ TEST_F(RelayYD40KTest, SettingsMoveTheOCCurveByTheirRatios)
     Set(c, u"OCCurrent"_qs, u"120"_qs);
     Set(c, u"OCTime"_qs, u"0.5"_qs);
     const TPointFArray larrMoved = lfncOC();
-    ASSERT_EQ(larrBase.size(), larrMoved.size());
+    // Both start at the plot's top, so the points are compared where both curves run: each point of
+    // the base curve, moved, lies on the moved curve.
+    int lintCompared = 0;
     for (qsizetype i = 0; i < larrBase.size(); i += 7) {
-        EXPECT_NEAR(larrMoved[i].x() - larrBase[i].x(), 3.439, 0.011);
-        EXPECT_NEAR(larrMoved[i].y() - larrBase[i].y(), -13.073, 0.011);
+        const QPointF p = larrBase[i] + QPointF(3.439, -13.073);
+        for (qsizetype j = 1; j < larrMoved.size(); ++j) {
+            const QPointF a = larrMoved[j - 1], b = larrMoved[j];
+            if (p.x() < a.x() || p.x() > b.x() || b.x() <= a.x())
+                continue;
+            // Its distance from the segment, which may be steep: the stored points have two decimals.
+            const QPointF d = b - a;
+            EXPECT_LT(std::abs(d.x() * (p.y() - a.y()) - d.y() * (p.x() - a.x())) / std::hypot(d.x(), d.y()),
+                      0.015)
+                << i;
+            ++lintCompared;
+            break;
+        }
     }
+    EXPECT_GE(lintCompared, 8);
 }
 
 TEST_F(RelayYD40KTest, ElementsSitWhereTheSettingsPutThem)

@@ -165,11 +165,11 @@ TEST_F(SolidStateMCCBTest, RevisionTwoDrawsTheWholeCatalogueCurve)
     EXPECT_NEAR(AS(StoredCurve(u, u"GF"_qs, u"Max"_qs), 1).x(), 110, 110 * cdblStored);
 
     // Separate mode writes the whole curve under "@" too and leaves the element parts as they were.
-    u.Find(u"Properties.Curves.STD.Center"_qs)->SetAsString(u"1,1 2,2"_qs);
+    u.Find(u"Properties.Curves.STD.Center"_qs)->SetAsString(u"200,200 210,190"_qs);
     mobjHost.mblnSeparateCurve = true;
     mobjClass->Draw(u, true);
     EXPECT_EQ(StoredCurve(u, u"@"_qs, u"Center"_qs), larrAll);
-    EXPECT_EQ(u.Find(u"Properties.Curves.STD.Center"_qs)->AsString(), u"1,1 2,2");
+    EXPECT_EQ(u.Find(u"Properties.Curves.STD.Center"_qs)->AsString(), u"200,200 210,190");
 
     // An IR without a catalogue entry of its own: the first entry, moved by the ratio of the currents.
     TKVLDataObjectDictionary& v = Add(u"KS-400S"_qs, {{u"IR"_qs, u"320"_qs}});

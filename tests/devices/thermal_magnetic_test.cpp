@@ -1,3 +1,4 @@
+#include "devices/device_test_support.h"
 #include "devices/thermal_magnetic/form_property_thermal_magnetic.h"
 #include "devices/thermal_magnetic/thermal_magnetic.h"
 #include "dialogs/property_controls.h"
@@ -89,6 +90,9 @@ double FirstX(const TKVLDataObjectDictionary& aobjComponent, const QString& astr
 class ThermalMagneticTest : public ::testing::Test
 {
 protected:
+    // The hand-made curves below run down to Y 100, under the built-in plot floor.
+    ThermalMagneticTest() { mobjHost.mobjCoordinates = CoordinatesWithoutFloor(); }
+
     // A new component of the model placed as the document's last entry, as the dialog would add it.
     TKVLDataObjectDictionary& AddComponent(const QString& astrData, const QString& astrRated,
                                            const QString& astrInstantaneous = QString(),

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -175,6 +176,25 @@ TEST(TransformerInrush, DecayCurveFollowsTheExponentialDownToTheLowestTime)
     }
     // 25 points per decade of time.
     EXPECT_NEAR(std::log10(larrCurve[1].y()) - std::log10(larrCurve[2].y()), (std::log10(ldblEnd) + 2) / 35, 1e-9);
+}
+
+TEST(TransformerInrush, InputsBeyondAnyTransformerAreRefused)
+{
+    const TChartRect lrecRange = TChartCoordinates().RangeAS();
+    const double ldblInfinity = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* mstrCase;
+        double mdblPeak, mdblRated, mdblTau;
+    } larrCases[] = {
+        {"infinite first peak", ldblInfinity, 87.5, 0.1},
+        {"decay time not a number", 1237, 87.5, std::nan("")},
+        {"infinite decay time", 1237, 87.5, ldblInfinity},
+        // A finite time constant whose decay would last far beyond any plot.
+        {"decay of 10^300 s", 1237, 87.5, 1e300},
+    };
+    for (const auto& c : larrCases)
+        EXPECT_THROW(InrushCurveAS(c.mdblPeak, c.mdblRated, c.mdblTau, lrecRange), TKVLError) << c.mstrCase;
 }
 
 TEST(TransformerInrush, LimitsOfThePlotAndOfTheSettings)
