@@ -68,8 +68,9 @@ ExportTarget ResolveExportTarget(TStudyEnvironment& aobjEnvironment, const QStri
 }
 
 // The CAD picture of the study on a print scale, in colour, as a PNG file.
-void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& aobjDocument, const QString& astrKey,
-                     const QString& astrStudy, const QString& astrPng, bool ablnLabels, bool ablnLegend)
+void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& aobjDocument,
+                     const QString& astrKey, const QString& astrStudy, const QString& astrPng,
+                     bool ablnLabels, bool ablnLegend)
 {
     const QString strFolder = ScaleFolder(aobjEnvironment);
     TKVLDataObject objList;
@@ -90,10 +91,12 @@ void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& a
     objSource.mblnLegend = ablnLegend || !ablnLabels;
     objSource.mstrFontName = aobjEnvironment.Lang().LabelText(QStringLiteral("Report.FontName"));
     const QStringList arrLabels = SheetTitleBlockLabels(aobjEnvironment.Lang());
-    objSource.marrTitleBlock = StudyTitleBlockEntries(aobjDocument, aobjEnvironment.Lang(), QDateTime::currentDateTime());
+    objSource.marrTitleBlock =
+        StudyTitleBlockEntries(aobjDocument, aobjEnvironment.Lang(), QDateTime::currentDateTime());
     const TKVLDataObjectDictionary* objEntry = ScaleEntry(*objList.Data(), cstrScaleKindPrint, strKey);
     objSource.marrTitleBlock.push_back({arrLabels.value(8), QFileInfo(astrStudy).completeBaseName()});
-    objSource.marrTitleBlock.push_back({arrLabels.value(9), objEntry ? objEntry->ReadAsString(QStringLiteral("Name")) : strKey});
+    objSource.marrTitleBlock.push_back(
+        {arrLabels.value(9), objEntry ? objEntry->ReadAsString(QStringLiteral("Name")) : strKey});
     const QImage objImage = CreateBitmapForPrintCAD(objScale, objSource, true, true);
     QSaveFile objFile(astrPng);
     if (!objFile.open(QIODevice::WriteOnly) || !objImage.save(&objFile, "PNG") || !objFile.commit())
@@ -138,15 +141,16 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             blnUsage = true;
     }
     if (blnUsage || strStudy.isEmpty() || (strDxf.isEmpty() && strPng.isEmpty())) {
-        aobjStreams.mobjErr << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
-                               "[--version R12|2000|2007] [--no-trim]\n"
-                               "       [--legend] [--no-labels]\n"
-                               "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
-                               "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
-                               "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
-                               "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
-                               "  (default: the list's default print scale). Both write the curve labels unless\n"
-                               "  --no-labels, and a legend box with --legend.\n";
+        aobjStreams.mobjErr
+            << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
+               "[--version R12|2000|2007] [--no-trim]\n"
+               "       [--legend] [--no-labels]\n"
+               "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
+               "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
+               "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
+               "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
+               "  (default: the list's default print scale). Both write the curve labels unless\n"
+               "  --no-labels, and a legend box with --legend.\n";
         return cintCliUsage;
     }
     try {
@@ -156,7 +160,8 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
         PrintNotices(objHost.LoadStudy(strStudy, objDocument), aobjStreams.mobjErr);
 
         if (!strPng.isEmpty()) {
-            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strStudy, strPng, blnLabels, blnLegend);
+            WriteCadPicture(objEnvironment, objDocument, strPrintScale, strStudy, strPng, blnLabels,
+                            blnLegend);
             aobjStreams.mobjOut << "Wrote " << strPng << ".\n";
             if (strDxf.isEmpty())
                 return cintCliOk;
@@ -172,13 +177,14 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             objSource.mobjComponents = &objNoComponents;
         objSource.mblnCurveLabels = blnLabels;
         objSource.mblnLegend = blnLegend;
-        SetSheetAnnotations(objSource, objDocument, objTarget.mrecSheet, QFileInfo(strStudy).completeBaseName(),
-                            QDateTime::currentDateTime());
+        SetSheetAnnotations(objSource, objDocument, objTarget.mrecSheet,
+                            QFileInfo(strStudy).completeBaseName(), QDateTime::currentDateTime());
         const TDxfExportResult objResult = ExportDXF(strDxf, objTarget.mstrTemplatePath, objSource,
                                                      objTarget.mobjGeometry, blnTrim ? cintTrimAll : 0);
         aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objTarget.mstrScaleKey << "\" ("
                             << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
-                            << objResult.mintEntities << " entities, " << objResult.mintLabels << " labels.\n";
+                            << objResult.mintEntities << " entities, " << objResult.mintLabels
+                            << " labels.\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;

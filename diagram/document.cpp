@@ -603,7 +603,8 @@ void TDiagramDocument::DiagramProperties()
         return;
     // A text left as it was is not written back: OK alone must not make the document modified.
     if (objProperties.mstrCaption != objLang.LocaleText(strCaptionText))
-        objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
+        objEdit.WriteAsString(QStringLiteral("Caption"),
+                              objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
     const QString strDescriptionLines = LinesToText(TextToLines(objProperties.mstrDescription));
     if (strDescriptionLines != LinesToText(TextToLines(objLang.LocaleText(strDescriptionText))))
         objEdit.WriteAsString(QStringLiteral("Description"),
