@@ -91,7 +91,8 @@ void WriteCadPicture(TStudyEnvironment& aobjEnvironment, const TKVLDataObject& a
     objSource.mblnLegend = ablnLegend || !ablnLabels;
     objSource.mstrFontName = aobjEnvironment.Lang().LabelText(QStringLiteral("Report.FontName"));
     const QStringList arrLabels = SheetTitleBlockLabels(aobjEnvironment.Lang());
-    objSource.marrTitleBlock = StudyTitleBlockEntries(aobjDocument, aobjEnvironment.Lang(), QDateTime::currentDateTime());
+    objSource.marrTitleBlock =
+        StudyTitleBlockEntries(aobjDocument, aobjEnvironment.Lang(), QDateTime::currentDateTime());
     const TKVLDataObjectDictionary* objEntry = ScaleEntry(*objList.Data(), cstrScaleKindPrint, strKey);
     objSource.marrTitleBlock.push_back({arrLabels.value(8), QFileInfo(astrStudy).completeBaseName()});
     objSource.marrTitleBlock.push_back({arrLabels.value(9), objEntry ? objEntry->ReadAsString(QStringLiteral("Name")) : strKey});
@@ -136,15 +137,16 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             blnUsage = true;
     }
     if (blnUsage || strStudy.isEmpty() || (strDxf.isEmpty() && strPng.isEmpty())) {
-        aobjStreams.mobjErr << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
-                               "[--version R12|2000|2007] [--no-trim]\n"
-                               "       [--legend] [--no-labels]\n"
-                               "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
-                               "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
-                               "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
-                               "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
-                               "  (default: the list's default print scale). Both write the curve labels unless\n"
-                               "  --no-labels, and a legend box with --legend.\n";
+        aobjStreams.mobjErr
+            << "Usage: tessarine-cli export STUDY.tsnd --dxf OUT.dxf [--scale KEY] "
+               "[--version R12|2000|2007] [--no-trim]\n"
+               "       [--legend] [--no-labels]\n"
+               "       tessarine-cli export STUDY.tsnd --cad-png OUT.png [--print-scale KEY]\n"
+               "  KEY and the version name an \"Export\" entry and a \"Format\" of the scale list\n"
+               "  (default: the list's defaults); curves are cut at the sheet's edges unless\n"
+               "  --no-trim. --cad-png draws the report's CAD picture on a \"Print\" scale\n"
+               "  (default: the list's default print scale). Both write the curve labels unless\n"
+               "  --no-labels, and a legend box with --legend.\n";
         return cintCliUsage;
     }
     try {
@@ -175,13 +177,14 @@ int CliExport(const QStringList& aarrArgs, TCliStreams& aobjStreams)
             objSource.mobjComponents = &objNoComponents;
         objSource.mblnCurveLabels = blnLabels;
         objSource.mblnLegend = blnLegend;
-        SetSheetAnnotations(objSource, objDocument, objTarget.mrecSheet, QFileInfo(strStudy).completeBaseName(),
-                            QDateTime::currentDateTime());
+        SetSheetAnnotations(objSource, objDocument, objTarget.mrecSheet,
+                            QFileInfo(strStudy).completeBaseName(), QDateTime::currentDateTime());
         const TDxfExportResult objResult = ExportDXF(strDxf, objTarget.mstrTemplatePath, objSource,
                                                      objTarget.mobjGeometry, blnTrim ? cintTrimAll : 0);
         aobjStreams.mobjOut << "Wrote " << strDxf << " on \"" << objTarget.mstrScaleKey << "\" ("
                             << objTarget.mstrVersion << "): " << objResult.mintLayers << " layers, "
-                            << objResult.mintEntities << " entities, " << objResult.mintLabels << " labels.\n";
+                            << objResult.mintEntities << " entities, " << objResult.mintLabels
+                            << " labels.\n";
     } catch (const TKVLError& objError) {
         aobjStreams.mobjErr << CliOneLine(objError.Message()) << "\n";
         return cintCliFailed;

@@ -130,9 +130,10 @@ void TFormMainExport::Export()
         objSource.mobjComponents = objItems->AsArray();
         objSource.mblnCurveLabels = mobjForm.VisibleCurveLabels();
         objSource.mblnLegend = objChoice.mblnLegend;
-        SetSheetAnnotations(objSource, mobjForm.DocumentEdit(),
-                            ScaleSheetSize(*ScaleEntry(*objScaleList, cstrScaleKindExport, objChoice.mstrScaleKey)),
-                            mobjForm.FileNameWithoutExtension(), QDateTime::currentDateTime());
+        SetSheetAnnotations(
+            objSource, mobjForm.DocumentEdit(),
+            ScaleSheetSize(*ScaleEntry(*objScaleList, cstrScaleKindExport, objChoice.mstrScaleKey)),
+            mobjForm.FileNameWithoutExtension(), QDateTime::currentDateTime());
         ExportDXF(strPath, objChoice.mstrTemplatePath, objSource, objGeometry, objChoice.msetTrimming);
         mobjForm.UpdateUIState();
         mobjForm.UpdateStatusBar();

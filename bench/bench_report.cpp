@@ -3,7 +3,10 @@
 
 #include "bench/bench_support.h"
 #include "diagram/document.h"
+#include "foundation/text_file.h"
+#include "output/cad_report_page.h"
 #include "output/report_job.h"
+#include "output/scale.h"
 
 #include <QTemporaryDir>
 
@@ -24,7 +27,12 @@ public:
             arrComponents->Add(arrComponents->GetValue(i % intOriginal)->Clone());
         mobjEnvironment.Host().LoadComponents(mobjDocument);
         mobjEnvironment.Host().SetupChart();
+        mobjScaleList.Parse(ReadTextFile(ScaleFolder() + "/Scale.conf"));
+        RegisterCadReportPage();
     }
+
+    static QString ScaleFolder() { return QStringLiteral(TSN_SOURCE_DIR "/resources/Languages/English/Scale"); }
+    QString DefaultScale() const { return GetDefaultScaleName(*mobjScaleList.Data(), cstrScaleKindPrint); }
 
     TReportSource Source()
     {
@@ -35,6 +43,8 @@ public:
         objSource.mobjLang = &mobjEnvironment.Lang();
         objSource.mobjUserOptions = &mobjEnvironment.UserOptions();
         objSource.mstrDocumentPath = "study-200.tsnd";
+        objSource.mobjScaleList = mobjScaleList.Data();
+        objSource.mstrScaleFolder = ScaleFolder();
         return objSource;
     }
 
@@ -43,6 +53,7 @@ public:
 private:
     TBenchEnvironment mobjEnvironment;
     TKVLDataObject mobjDocument;
+    TKVLDataObject mobjScaleList;
     QTemporaryDir mobjDir;
 };
 
@@ -76,6 +87,20 @@ void BM_ReportBuildOnly(benchmark::State& aobjState)
     }
 }
 BENCHMARK(BM_ReportBuildOnly)->Unit(benchmark::kMillisecond);
+
+// Every page: chart, diagram, coordination and the CAD page with its labels, legend and title block.
+void BM_ReportAllPagesAndWritePdf(benchmark::State& aobjState)
+{
+    TReportFixture& objFixture = Fixture();
+    for (auto _ : aobjState) {
+        TReportJob objJob(objFixture.Source());
+        objJob.ApplyOptions({true, true, true, objFixture.DefaultScale(), true, true});
+        objJob.Prepare();
+        objJob.Document().WritePdf(objFixture.PdfPath(), objJob.DocumentBaseName());
+        benchmark::DoNotOptimize(objJob.Document().PageCount());
+    }
+}
+BENCHMARK(BM_ReportAllPagesAndWritePdf)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

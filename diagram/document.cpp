@@ -661,7 +661,8 @@ void TDiagramDocument::DiagramProperties()
     for (const QString& strKey : arrKeys)
         arrBefore << objBefore(strKey);
     if (objProperties.mstrCaption != objLang.LocaleText(strCaptionText))
-        objEdit.WriteAsString(QStringLiteral("Caption"), objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
+        objEdit.WriteAsString(QStringLiteral("Caption"),
+                              objLang.SetLocaleText(strCaptionText, objProperties.mstrCaption));
     const QString strDescriptionLines = LinesToText(TextToLines(objProperties.mstrDescription));
     if (strDescriptionLines != LinesToText(TextToLines(objLang.LocaleText(strDescriptionText))))
         objEdit.WriteAsString(QStringLiteral("Description"),

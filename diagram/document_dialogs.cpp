@@ -5,10 +5,10 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QEvent>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,8 +76,8 @@ TFormDiagramProperty::TFormDiagramProperty(QWidget* aobjOwner, const TKVLFmxLang
     auto* objBlockBox = new QGroupBox(QStringLiteral("Title block"), this);
     objBlockBox->setObjectName("GroupBoxTitleBlock");
     auto* objBlockLayout = new QFormLayout(objBlockBox);
-    static const char* const carrDefaultLabels[] = {"Project", "Client", "Engineer", "Checked by",
-                                                     "Date",    "Revision", "Drawing No."};
+    static const char* const carrDefaultLabels[] = {"Project", "Client",   "Engineer",   "Checked by",
+                                                    "Date",    "Revision", "Drawing No."};
     for (int i = 0; i < TTitleBlock::tbfCount; ++i) {
         const auto enmField = TTitleBlock::TField(i);
         auto* objEdit = new QLineEdit(objBlockBox);

@@ -36,7 +36,10 @@ public:
     // All of it at once (the description as the memo shows it).
     TDiagramProperties Properties() const;
     void SetProperties(const TDiagramProperties& aobjProperties);
-    QLineEdit* EditTitleBlock(TTitleBlock::TField aenmField) const { return marrTitleBlock[std::size_t(aenmField)]; }
+    QLineEdit* EditTitleBlock(TTitleBlock::TField aenmField) const
+    {
+        return marrTitleBlock[std::size_t(aenmField)];
+    }
 
     QLineEdit* EditCaption() const { return mobjEditCaption; }
     QPlainTextEdit* MemoDescription() const { return mobjMemoDescription; }

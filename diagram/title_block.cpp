@@ -7,8 +7,8 @@
 namespace {
 
 constexpr const char* cstrTitleBlockKey = "TitleBlock";
-constexpr std::array<const char*, TTitleBlock::tbfCount> carrKeys{"Project",  "Client",   "Engineer", "CheckedBy",
-                                                                   "Date",     "Revision", "DrawingNo"};
+constexpr std::array<const char*, TTitleBlock::tbfCount> carrKeys{
+    "Project", "Client", "Engineer", "CheckedBy", "Date", "Revision", "DrawingNo"};
 
 } // namespace
 
@@ -29,9 +29,8 @@ QString TTitleBlock::EditName(TField aenmField)
 
 bool TTitleBlock::IsEmpty() const
 {
-    return std::all_of(marrValues.begin(), marrValues.end(), [](const QString& astrValue) {
-        return astrValue.trimmed().isEmpty();
-    });
+    return std::all_of(marrValues.begin(), marrValues.end(),
+                       [](const QString& astrValue) { return astrValue.trimmed().isEmpty(); });
 }
 
 TTitleBlock TTitleBlock::Read(const TKVLDataObjectDictionary& aobjRoot)

@@ -33,7 +33,10 @@ struct TTitleBlock
     static QString EditName(TField aenmField);
 
     const QString& Value(TField aenmField) const { return marrValues[std::size_t(aenmField)]; }
-    void SetValue(TField aenmField, const QString& astrValue) { marrValues[std::size_t(aenmField)] = astrValue; }
+    void SetValue(TField aenmField, const QString& astrValue)
+    {
+        marrValues[std::size_t(aenmField)] = astrValue;
+    }
     bool IsEmpty() const;
     bool operator==(const TTitleBlock& aobjOther) const = default;
 

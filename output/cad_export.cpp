@@ -21,8 +21,18 @@ static_assert(int(tsTop) == tccClipTop && int(tsLeft) == tccClipLeft && int(tsBo
 
 // ---- the template ----
 
-void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument, const QSizeF& arecSheet,
-                         const QString& astrStudyName, const QDateTime& adtmNow)
+QString DxfDrawingText(const QString& astrText, const QString& astrVersion)
+{
+    if (DxfVersionHasLongNames(astrVersion))
+        return astrText;
+    QString strOut;
+    for (const QChar chrChar : astrText)
+        strOut += chrChar.unicode() < 0x7F ? QString(chrChar) : TKVLDxf::StringToCIF(QString(chrChar));
+    return strOut;
+}
+
+void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument,
+                         const QSizeF& arecSheet, const QString& astrStudyName, const QDateTime& adtmNow)
 {
     aobjSource.marrTitleBlock = StudyTitleBlockEntries(aobjDocument, *aobjSource.mobjLang, adtmNow);
     aobjSource.marrTitleBlock.push_back({QString(), astrStudyName});
@@ -126,8 +136,9 @@ public:
                 arrEntities.push_back(NewCircle(astrLayerName, recCentre, dblRadius));
             if (!arrCurves.empty()) {
                 arecAnchor = recCentre + QPointF(dblRadius, 0.0);
-                aobjLayout.Reserve(TAreaRectF{float(recCentre.x() - dblRadius), float(recCentre.y() + dblRadius),
-                                              float(recCentre.x() + dblRadius), float(recCentre.y() - dblRadius)});
+                aobjLayout.Reserve(
+                    TAreaRectF{float(recCentre.x() - dblRadius), float(recCentre.y() + dblRadius),
+                               float(recCentre.x() + dblRadius), float(recCentre.y() - dblRadius)});
             }
         } else {
             const bool blnMark = IsToolItem(aobjComponent, u"CrossMark");
@@ -148,7 +159,7 @@ public:
                     continue;
                 aobjLayout.AddCurve(arrInside);
                 if (blnMark)
-                    aobjLayout.Reserve(BoundsOf(arrInside));
+                    aobjLayout.Reserve(CurveBounds(arrInside));
                 if (!arecAnchor)
                     arecAnchor = arrInside.front();
             }
@@ -172,27 +183,17 @@ public:
     // A layer of its own for annotations that belong to no item, made like the items' layers.
     void AddAnnotationLayer(const QString& astrName, const QColor& aclrColor)
     {
-        std::unique_ptr<TKVLDxfItem> objLayer = NewLayer(TKVLDxf::GetCorrectLayerName(astrName, mblnLongNames), aclrColor);
+        std::unique_ptr<TKVLDxfItem> objLayer =
+            NewLayer(TKVLDxf::GetCorrectLayerName(astrName, mblnLongNames), aclrColor);
         if (mblnModern)
             for (auto& objObject : NewLayerDictionary(*objLayer))
                 mobjDxf.ObjectsSection()->Append(std::move(objObject));
         mobjLayers->AppendEntity(std::move(objLayer));
     }
 
-    // Texts of versions before AC1021 are in the ANSI code page: anything beyond ASCII goes as a
-    // "\U+XXXX" escape, which every reader of those versions understands.
-    QString DrawingText(const QString& astrText) const
-    {
-        if (mblnLongNames)
-            return astrText;
-        QString strOut;
-        for (const QChar chrChar : astrText)
-            strOut += chrChar.unicode() < 0x7F ? QString(chrChar) : TKVLDxf::StringToCIF(QString(chrChar));
-        return strOut;
-    }
-
     // One line of text with its left end on the baseline point.
-    void AddText(const QString& astrLayerName, const QPointF& arecAt, double adblHeight, const QString& astrText)
+    void AddText(const QString& astrLayerName, const QPointF& arecAt, double adblHeight,
+                 const QString& astrText)
     {
         if (astrText.trimmed().isEmpty())
             return;
@@ -209,7 +210,7 @@ public:
         objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(20, arecAt.y()));
         objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(30, 0.0));
         objText->AddPair(TKVLDxfGroupCodeValue::FromDouble(40, adblHeight));
-        objText->AddPair(TKVLDxfGroupCodeValue(1, DrawingText(astrText)));
+        objText->AddPair(TKVLDxfGroupCodeValue(1, DxfDrawingText(astrText, mstrVersion)));
         if (mblnModern)
             objText->AddPair(TKVLDxfGroupCodeValue(100, QStringLiteral("AcDbText")));
         mobjDxf.EntitiesSection()->Append(std::move(objText));
@@ -221,8 +222,9 @@ public:
         objLine->SetHandle(mobjDxf.NextHandleAutoInc());
         AddCommonPairs(*objLine, astrLayerName, "AcDbLine");
         for (const auto& objPair :
-             {TKVLDxfGroupCodeValue::FromDouble(10, arecFrom.x()), TKVLDxfGroupCodeValue::FromDouble(20, arecFrom.y()),
-              TKVLDxfGroupCodeValue::FromDouble(30, 0.0), TKVLDxfGroupCodeValue::FromDouble(11, arecTo.x()),
+             {TKVLDxfGroupCodeValue::FromDouble(10, arecFrom.x()),
+              TKVLDxfGroupCodeValue::FromDouble(20, arecFrom.y()), TKVLDxfGroupCodeValue::FromDouble(30, 0.0),
+              TKVLDxfGroupCodeValue::FromDouble(11, arecTo.x()),
               TKVLDxfGroupCodeValue::FromDouble(21, arecTo.y()), TKVLDxfGroupCodeValue::FromDouble(31, 0.0)})
             objLine->AddPair(objPair);
         mobjDxf.EntitiesSection()->Append(std::move(objLine));
@@ -231,8 +233,10 @@ public:
     // A box (Left, Top, Right, Bottom; Y up) as four lines.
     void AddBox(const QString& astrLayerName, const TAreaRectF& arecBox)
     {
-        const QPointF arrCorners[] = {{arecBox.Left, arecBox.Top}, {arecBox.Right, arecBox.Top},
-                                      {arecBox.Right, arecBox.Bottom}, {arecBox.Left, arecBox.Bottom}};
+        const QPointF arrCorners[] = {{arecBox.Left, arecBox.Top},
+                                      {arecBox.Right, arecBox.Top},
+                                      {arecBox.Right, arecBox.Bottom},
+                                      {arecBox.Left, arecBox.Bottom}};
         for (int i = 0; i < 4; ++i)
             AddLine(astrLayerName, arrCorners[i], arrCorners[(i + 1) % 4]);
     }
@@ -248,18 +252,6 @@ public:
         }
     }
 
-    static TAreaRectF BoundsOf(const TPointFArray& aarrPoints)
-    {
-        double dblLeft = aarrPoints.front().x(), dblRight = dblLeft;
-        double dblTop = aarrPoints.front().y(), dblBottom = dblTop;
-        for (const QPointF& recPoint : aarrPoints) {
-            dblLeft = std::min(dblLeft, recPoint.x());
-            dblRight = std::max(dblRight, recPoint.x());
-            dblTop = std::max(dblTop, recPoint.y());
-            dblBottom = std::min(dblBottom, recPoint.y());
-        }
-        return {float(dblLeft), float(dblTop), float(dblRight), float(dblBottom)};
-    }
 
     static constexpr double cdblLineGap = 0.4; // of the text height, between lines
 
@@ -503,13 +495,15 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
     }
 
     // Text tools, on a layer of their own; their places are taken before any label looks for one.
-    const QString strTextLayer = TKVLDxf::GetCorrectLayerName(QStringLiteral("TEXT"), DxfVersionHasLongNames(aobjDxf.Version()));
+    const QString strTextLayer =
+        TKVLDxf::GetCorrectLayerName(QStringLiteral("TEXT"), DxfVersionHasLongNames(aobjDxf.Version()));
     bool blnTextLayer = false;
     for (int i = 0; i < arrComponents.GetCount(); ++i) {
         const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
         if (!objComponent || !IsToolItem(*objComponent, u"Text") || !IsVisibleItem(*objComponent))
             continue;
-        const TKVLDataObjectDictionary& objProperties = *objComponent->GetDictionary(QStringLiteral("Properties"));
+        const TKVLDataObjectDictionary& objProperties =
+            *objComponent->GetDictionary(QStringLiteral("Properties"));
         QStringList arrLines = TextToolLines(objProperties, objLang);
         if (arrLines.isEmpty())
             continue;
@@ -521,7 +515,8 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
         const double dblWidth = FitLines(arrLines, dblHeight, 1e9) + 2.0;
         const double dblBlock = arrLines.size() * dblHeight * (1.0 + TDxfExportBuilder::cdblLineGap);
         const QPointF recAnchor = aobjGeometry.AStoXY(ItemPosition(objProperties));
-        const QString strAlign = objProperties.ReadAsString(QStringLiteral("HorzAlign"), QStringLiteral("Left"));
+        const QString strAlign =
+            objProperties.ReadAsString(QStringLiteral("HorzAlign"), QStringLiteral("Left"));
         double dblLeft = recAnchor.x();
         if (strAlign == u"Right")
             dblLeft -= dblWidth;
@@ -544,25 +539,28 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
         const std::vector<TCadLegendEntry> arrEntries =
             CadLegendEntries(arrComponents, objLang, aobjSource.mobjUserOptions, arrDrawn);
         if (!arrEntries.empty()) {
-            const QString strLegendLayer =
-                TKVLDxf::GetCorrectLayerName(QStringLiteral("LEGEND"), DxfVersionHasLongNames(aobjDxf.Version()));
+            const QString strLegendLayer = TKVLDxf::GetCorrectLayerName(
+                QStringLiteral("LEGEND"), DxfVersionHasLongNames(aobjDxf.Version()));
             objBuilder.AddAnnotationLayer(QStringLiteral("LEGEND"), Qt::black);
             QStringList arrTexts;
             for (const TCadLegendEntry& objEntry : arrEntries)
                 arrTexts.append(objEntry.mstrText);
             const TChartRect recDrawing = aobjGeometry.DrawingRect();
-            const double dblText = FitLines(arrTexts, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
+            const double dblText =
+                FitLines(arrTexts, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
             const double dblRow = cdblLabelHeight * (1.0 + TDxfExportBuilder::cdblLineGap);
             constexpr double cdblPad = 1.5, cdblStroke = 6.0;
-            const TAreaRectF recBox = objLayout.PlaceLegend(
-                QSizeF(2 * cdblPad + cdblStroke + 1.5 + dblText, 2 * cdblPad + dblRow * double(arrTexts.size())));
+            const TAreaRectF recBox = objLayout.PlaceLegend(QSizeF(
+                2 * cdblPad + cdblStroke + 1.5 + dblText, 2 * cdblPad + dblRow * double(arrTexts.size())));
             objBuilder.AddBox(strLegendLayer, recBox);
             for (std::size_t i = 0; i < arrEntries.size(); ++i) {
                 const double dblTop = recBox.Top - cdblPad - dblRow * double(i);
                 const double dblMid = dblTop - dblRow / 2.0;
-                objBuilder.AddLine(arrLayers[std::size_t(arrEntries[i].mintIndex)], {recBox.Left + cdblPad, dblMid},
+                objBuilder.AddLine(arrLayers[std::size_t(arrEntries[i].mintIndex)],
+                                   {recBox.Left + cdblPad, dblMid},
                                    {recBox.Left + cdblPad + cdblStroke, dblMid});
-                objBuilder.AddText(strLegendLayer, {recBox.Left + cdblPad + cdblStroke + 1.5, dblMid - cdblLabelHeight / 2.0},
+                objBuilder.AddText(strLegendLayer,
+                                   {recBox.Left + cdblPad + cdblStroke + 1.5, dblMid - cdblLabelHeight / 2.0},
                                    cdblLabelHeight, arrTexts[int(i)]);
             }
         }
@@ -577,7 +575,8 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
         if (arrLines.isEmpty())
             continue;
         const TChartRect recDrawing = aobjGeometry.DrawingRect();
-        const double dblWidth = FitLines(arrLines, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
+        const double dblWidth =
+            FitLines(arrLines, cdblLabelHeight, (recDrawing.Right - recDrawing.Left) / 3.0);
         const QSizeF recSize(cdblLabelMargin * 2 + dblWidth,
                              arrLines.size() * cdblLabelHeight * (1.0 + TDxfExportBuilder::cdblLineGap));
         const QPointF recAnchor = *arrAnchors[std::size_t(i)];
@@ -594,22 +593,26 @@ TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSou
     }
 
     // The title block's values, into the cells the template drew.
-    const bool blnAnyValue = std::any_of(aobjSource.marrTitleBlock.begin(), aobjSource.marrTitleBlock.end(),
-                                         [](const TTitleBlockEntry& e) { return !e.mstrValue.trimmed().isEmpty(); });
+    const bool blnAnyValue =
+        std::any_of(aobjSource.marrTitleBlock.begin(), aobjSource.marrTitleBlock.end(),
+                    [](const TTitleBlockEntry& e) { return !e.mstrValue.trimmed().isEmpty(); });
     if (blnAnyValue && aobjSource.mrecSheet.width() > 0 && aobjSource.mrecSheet.height() > 0) {
-        const QString strTitleLayer =
-            TKVLDxf::GetCorrectLayerName(QStringLiteral("TITLE-BLOCK"), DxfVersionHasLongNames(aobjDxf.Version()));
+        const QString strTitleLayer = TKVLDxf::GetCorrectLayerName(QStringLiteral("TITLE-BLOCK"),
+                                                                   DxfVersionHasLongNames(aobjDxf.Version()));
         objBuilder.AddAnnotationLayer(QStringLiteral("TITLE-BLOCK"), Qt::black);
         const double dblSheetHeight = aobjSource.mrecSheet.height();
         for (const TTitleBlockCell& objCell :
              SheetTitleBlockCells(aobjSource.mrecSheet.width(), dblSheetHeight, aobjSource.marrTitleBlock)) {
             QStringList arrValue{objCell.mstrValue.simplified()};
             double dblHeight = 2.5;
-            while (dblHeight > 1.5 && EstimatedTextWidth(arrValue.front(), dblHeight) > objCell.mrecBox.width() - 1.6)
+            while (dblHeight > 1.5 &&
+                   EstimatedTextWidth(arrValue.front(), dblHeight) > objCell.mrecBox.width() - 1.6)
                 dblHeight -= 0.25;
             FitLines(arrValue, dblHeight, objCell.mrecBox.width() - 1.6);
-            objBuilder.AddText(strTitleLayer, {objCell.mrecBox.left() + 0.8, dblSheetHeight - objCell.mrecBox.bottom() + 1.2},
-                               dblHeight, arrValue.front());
+            objBuilder.AddText(
+                strTitleLayer,
+                {objCell.mrecBox.left() + 0.8, dblSheetHeight - objCell.mrecBox.bottom() + 1.2}, dblHeight,
+                arrValue.front());
         }
     }
     StampHeader(aobjDxf, adtmNow);

@@ -35,8 +35,8 @@ struct TDxfExportSource
     const TChartCoordinates* mobjCoordinates = nullptr; // the chart's own transform of the stored points
     const TKVLDataObject* mobjUserOptions = nullptr;    // default curve colours by category
     const TKVLFmxLang* mobjLang = nullptr;              // item titles
-    bool mblnCurveLabels = false;                        // a label of number and title beside each curve
-    bool mblnLegend = false;                             // a legend box: colour, item number and title
+    bool mblnCurveLabels = false;                       // a label of number and title beside each curve
+    bool mblnLegend = false;                            // a legend box: colour, item number and title
     // The values of the sheet's title block cells (SheetTitleBlockCells), written into the template's
     // cells; empty: none. mrecSheet is the sheet's size (the scale entry's "SheetWidth", "SheetHeight").
     std::vector<TTitleBlockEntry> marrTitleBlock;
@@ -45,10 +45,14 @@ struct TDxfExportSource
 
 // Fills what the drawing says besides the curves: the title block's values (the study's fields, the
 // study file astrStudyName, the date adtmNow when the study has none) and the sheet size.
-void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument, const QSizeF& arecSheet,
-                         const QString& astrStudyName, const QDateTime& adtmNow);
+void SetSheetAnnotations(TDxfExportSource& aobjSource, const TKVLDataObject& aobjDocument,
+                         const QSizeF& arecSheet, const QString& astrStudyName, const QDateTime& adtmNow);
 // "SheetWidth" and "SheetHeight" of an "Export" entry (0 when missing).
 QSizeF ScaleSheetSize(const TKVLDataObjectDictionary& aobjScaleEntry);
+
+// A text as a drawing of the version holds it: versions before AC1021 are written in the ANSI code
+// page, so anything beyond ASCII goes as a "\U+XXXX" escape, which every reader of them understands.
+QString DxfDrawingText(const QString& astrText, const QString& astrVersion);
 
 // Checks that a loaded template can take the export: a header with a known version, a LAYER table
 // with at least one entry (the model for new layers), an ENTITIES section and, from AC1015 on, a
@@ -58,8 +62,8 @@ void CheckExportTemplate(const TKVLDxf& aobjDxf);
 // Adds the study to a loaded template: one layer per item with its polylines, circles, label (and
 // leader) and legend stroke; the text tools, the legend box and the title block's values on layers of
 // their own; the header stamp with adtmNow.
-// aintTrimming holds the TTrimSide bits of the sides curves are cut at. A point or colour text that cannot be read raises TKVLConvertError; the drawing is then
-// half-extended and must not be saved.
+// aintTrimming holds the TTrimSide bits of the sides curves are cut at. A point or colour text that cannot be
+// read raises TKVLConvertError; the drawing is then half-extended and must not be saved.
 TDxfExportResult AddStudyToDxf(TKVLDxf& aobjDxf, const TDxfExportSource& aobjSource,
                                const TScaleGeometry& aobjGeometry, int aintTrimming, const QDateTime& adtmNow);
 

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
-QStringList CadLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang& aobjLang)
+QStringList CadLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent,
+                          const TKVLFmxLang& aobjLang)
 {
     const QStringList arrAll = CurveLabelLines(aintIndex, aobjComponent, &aobjLang);
     if (arrAll.isEmpty() || arrAll.front().trimmed().isEmpty())
@@ -27,8 +28,25 @@ QStringList CadLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjCom
     return arrLines;
 }
 
-std::vector<TCadLegendEntry> CadLegendEntries(const TKVLDataObjectArray& aarrComponents, const TKVLFmxLang& aobjLang,
-                                              const TKVLDataObject* aobjUserOptions, const std::vector<bool>& aarrDrawn)
+TAreaRectF CurveBounds(const TPointFArray& aarrPoints)
+{
+    if (aarrPoints.isEmpty())
+        return {};
+    double dblLeft = aarrPoints.front().x(), dblRight = dblLeft;
+    double dblTop = aarrPoints.front().y(), dblBottom = dblTop;
+    for (const QPointF& recPoint : aarrPoints) {
+        dblLeft = std::min(dblLeft, recPoint.x());
+        dblRight = std::max(dblRight, recPoint.x());
+        dblTop = std::max(dblTop, recPoint.y());
+        dblBottom = std::min(dblBottom, recPoint.y());
+    }
+    return {float(dblLeft), float(dblTop), float(dblRight), float(dblBottom)};
+}
+
+std::vector<TCadLegendEntry> CadLegendEntries(const TKVLDataObjectArray& aarrComponents,
+                                              const TKVLFmxLang& aobjLang,
+                                              const TKVLDataObject* aobjUserOptions,
+                                              const std::vector<bool>& aarrDrawn)
 {
     std::vector<TCadLegendEntry> arrEntries;
     for (int i = 0; i < aarrComponents.GetCount(); ++i) {
@@ -75,9 +93,11 @@ void TCadSheetLayout::AddCurve(const TPointFArray& aarrPoints)
         const double dblLength = std::hypot(recTo.x() - recFrom.x(), recTo.y() - recFrom.y());
         const int intSteps = std::min(10000, int(std::ceil(dblLength / dblStep)));
         for (int s = 0; s <= intSteps; ++s) {
-            const QPointF recAt = intSteps == 0 ? recFrom : recFrom + (recTo - recFrom) * (double(s) / intSteps);
+            const QPointF recAt =
+                intSteps == 0 ? recFrom : recFrom + (recTo - recFrom) * (double(s) / intSteps);
             // A box of a little height, so that the map reads it in its own Y-up orientation.
-            const TAreaRectF recDot{float(recAt.x()), float(recAt.y() + 1e-3), float(recAt.x()), float(recAt.y() - 1e-3)};
+            const TAreaRectF recDot{float(recAt.x()), float(recAt.y() + 1e-3), float(recAt.x()),
+                                    float(recAt.y() - 1e-3)};
             mobjCurves.SetMap(*mobjCurves.CreateAreaMapItem(recDot), 1);
         }
     }
@@ -98,7 +118,8 @@ TCadLabelPlace TCadSheetLayout::PlaceLabel(const QPointF& arecAnchor, const QSiz
         dblLeft = mrecDrawing.Right - dblWidth;
     if (dblTop - dblHeight < mrecDrawing.Bottom)
         dblTop = mrecDrawing.Bottom + dblHeight;
-    const TAreaRectF recAsked{float(dblLeft), float(dblTop), float(dblLeft + dblWidth), float(dblTop - dblHeight)};
+    const TAreaRectF recAsked{float(dblLeft), float(dblTop), float(dblLeft + dblWidth),
+                              float(dblTop - dblHeight)};
     const std::unique_ptr<TRectAreaMapItem> objAsked = mobjTaken.CreateAreaMapItem(recAsked);
     std::unique_ptr<TRectAreaMapItem> objFound;
     TCadLabelPlace objPlace{recAsked, false};
@@ -116,11 +137,13 @@ TAreaRectF TCadSheetLayout::PlaceLegend(const QSizeF& arecSize, double adblInset
     const double dblRight = mrecDrawing.Right - adblInset - arecSize.width();
     const double dblTop = mrecDrawing.Top - adblInset;
     const double dblBottom = mrecDrawing.Bottom + adblInset + arecSize.height();
-    const QPointF arrCorners[] = {{dblRight, dblTop}, {dblLeft, dblBottom}, {dblLeft, dblTop}, {dblRight, dblBottom}};
+    const QPointF arrCorners[] = {
+        {dblRight, dblTop}, {dblLeft, dblBottom}, {dblLeft, dblTop}, {dblRight, dblBottom}};
     TAreaRectF recBest;
     int intBest = -1;
     for (const QPointF& recCorner : arrCorners) {
-        const TAreaRectF recBox{float(recCorner.x()), float(recCorner.y()), float(recCorner.x() + arecSize.width()),
+        const TAreaRectF recBox{float(recCorner.x()), float(recCorner.y()),
+                                float(recCorner.x() + arecSize.width()),
                                 float(recCorner.y() - arecSize.height())};
         const int intCovered = mobjCurves.SumMap(*mobjCurves.CreateAreaMapItem(recBox)) +
                                4 * mobjTaken.SumMap(*mobjTaken.CreateAreaMapItem(recBox));
@@ -155,10 +178,12 @@ QRectF TitleBlockPlace(const QRectF& arecSheet, const QRectF& arecPlot, int aint
     if (dblRightWidth >= 35.0 && arecSheet.height() >= dblRightHeight) {
         aintColumns = 1;
         const double dblWidth = std::min(dblRightWidth, 60.0);
-        return QRectF(arecSheet.right() - dblWidth, arecSheet.bottom() - dblRightHeight, dblWidth, dblRightHeight);
+        return QRectF(arecSheet.right() - dblWidth, arecSheet.bottom() - dblRightHeight, dblWidth,
+                      dblRightHeight);
     }
     // No free band: the corner of the sheet, over the drawing.
     aintColumns = 2;
     const double dblHeight = TitleBlockRows(aintEntries, 2) * cdblRow;
-    return QRectF(arecSheet.right() - 2 * cdblCellWidth, arecSheet.bottom() - dblHeight, 2 * cdblCellWidth, dblHeight);
+    return QRectF(arecSheet.right() - 2 * cdblCellWidth, arecSheet.bottom() - dblHeight, 2 * cdblCellWidth,
+                  dblHeight);
 }

@@ -26,7 +26,11 @@ inline constexpr int cintCadMapCells = 100;
 
 // The text of an item's label on a sheet: its number and title, then the item's caption for a device.
 // The description stays off the sheet: it is in the report's table.
-QStringList CadLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent, const TKVLFmxLang& aobjLang);
+QStringList CadLabelLines(int aintIndex, const TKVLDataObjectDictionary& aobjComponent,
+                          const TKVLFmxLang& aobjLang);
+
+// The box around a curve's points (Y up: Top is the largest y).
+TAreaRectF CurveBounds(const TPointFArray& aarrPoints);
 
 // One row of the legend: the item's colour, number and title.
 struct TCadLegendEntry
@@ -36,7 +40,8 @@ struct TCadLegendEntry
     QString mstrText;
 };
 // The visible items that draw something (not text tools), in study order.
-std::vector<TCadLegendEntry> CadLegendEntries(const TKVLDataObjectArray& aarrComponents, const TKVLFmxLang& aobjLang,
+std::vector<TCadLegendEntry> CadLegendEntries(const TKVLDataObjectArray& aarrComponents,
+                                              const TKVLFmxLang& aobjLang,
                                               const TKVLDataObject* aobjUserOptions,
                                               const std::vector<bool>& aarrDrawn);
 

@@ -1,8 +1,8 @@
 #include "output/cad_picture.h"
 
+#include "chart/rect_area_map.h"
 #include "curves/chart_coordinates.h"
 #include "curves/curve_ops.h"
-#include "chart/rect_area_map.h"
 #include "curves/unit_common.h"
 #include "diagram/chart_labels.h"
 #include "foundation/data_object.h"
@@ -68,8 +68,8 @@ class TCadItemPainter
 public:
     TCadItemPainter(QPainter& aobjPainter, const TPrintScale& aobjScale, const TCadPictureSource& aobjSource,
                     bool ablnMonochrome)
-        : mobjPainter(aobjPainter), mobjScale(aobjScale), mobjSource(aobjSource), mblnMonochrome(ablnMonochrome),
-          mrecRect(aobjScale.mobjInfo.DrawingRect()), mobjLayout(mrecRect)
+        : mobjPainter(aobjPainter), mobjScale(aobjScale), mobjSource(aobjSource),
+          mblnMonochrome(ablnMonochrome), mrecRect(aobjScale.mobjInfo.DrawingRect()), mobjLayout(mrecRect)
     {
     }
 
@@ -95,7 +95,8 @@ public:
                 PaintText(*objComponent->GetDictionary(QStringLiteral("Properties")));
         }
         if (mobjSource.mblnLegend)
-            PaintLegend(CadLegendEntries(arrComponents, *mobjSource.mobjLang, mobjSource.mobjUserOptions, arrDrawn));
+            PaintLegend(
+                CadLegendEntries(arrComponents, *mobjSource.mobjLang, mobjSource.mobjUserOptions, arrDrawn));
         for (int i = 0; mobjSource.mblnCurveLabels && i < arrComponents.GetCount(); ++i) {
             const TKVLDataObjectDictionary* objComponent = arrComponents.GetValue(i)->AsDictionary();
             if (objComponent && arrAnchors[std::size_t(i)])
@@ -127,7 +128,8 @@ private:
         // A line tool keeps its dash (a reference line is dashed on the sheet as on the screen).
         Qt::PenStyle enmDash = Qt::SolidLine;
         if (IsToolItem(aobjComponent, u"Line"))
-            enmDash = LineTypeToPenStyle(objProperties.ReadAsString(QStringLiteral("LineType"), QStringLiteral("Solid")));
+            enmDash = LineTypeToPenStyle(
+                objProperties.ReadAsString(QStringLiteral("LineType"), QStringLiteral("Solid")));
         if (enmDash == Qt::NoPen)
             enmDash = Qt::SolidLine;
         QPen objPen = Pen(clrStroke, dblWidth, enmDash);
@@ -135,7 +137,8 @@ private:
             objPen.setCapStyle(Qt::FlatCap);
         mobjPainter.setPen(objPen);
         mobjPainter.setBrush(Qt::NoBrush);
-        const bool blnMark = IsToolItem(aobjComponent, u"CrossMark") || IsToolItem(aobjComponent, u"CircleMark");
+        const bool blnMark =
+            IsToolItem(aobjComponent, u"CrossMark") || IsToolItem(aobjComponent, u"CircleMark");
 
         const bool blnCircle = IsToolItem(aobjComponent, u"CircleMark");
         for (const TPointFArray& arrChart : DrawnCurves(objProperties, true)) {
@@ -157,7 +160,7 @@ private:
             mobjPainter.drawPath(objPath);
             mobjLayout.AddCurve(arrScale);
             if (blnMark)
-                mobjLayout.Reserve(BoundsOf(arrScale));
+                mobjLayout.Reserve(CurveBounds(arrScale));
             if (!recAnchor)
                 recAnchor = arrScale.front();
         }
@@ -195,7 +198,8 @@ private:
         const QStringList arrLines = strText.replace(QLatin1String("\r\n"), QLatin1String("\n")).split(QLatin1Char('\n'));
         const QPointF recAnchor = ToScale(ItemPosition(aobjProperties));
 
-        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans") : mobjSource.mstrFontName);
+        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans")
+                                                        : mobjSource.mstrFontName);
         objFont.setPixelSize(std::max(1, int(std::lround(aobjProperties.ReadAsFloat(QStringLiteral("FontSize"), 9.0) /
                                                          72.0 * 25.4 * cdblCadPixelsPerMm))));
         ApplyFontStyles(objFont, TextToFontStyles(aobjProperties.ReadAsString(QStringLiteral("FontStyle"))));
@@ -272,8 +276,8 @@ private:
             dblWidth = std::max(dblWidth, objMetrics.horizontalAdvance(strLine) / cdblCadPixelsPerMm);
         }
         const double dblHeight = arrLines.size() * objMetrics.height() / cdblCadPixelsPerMm;
-        const TCadLabelPlace objPlace =
-            mobjLayout.PlaceLabel(arecAnchor, QSizeF(cdblLabelMarginMm + dblWidth + cdblLabelMarginMm, dblHeight));
+        const TCadLabelPlace objPlace = mobjLayout.PlaceLabel(
+            arecAnchor, QSizeF(cdblLabelMarginMm + dblWidth + cdblLabelMarginMm, dblHeight));
         const TAreaRectF& recBox = objPlace.mrecBox;
 
         const QPointF recTopLeft = Px(Page({recBox.Left, recBox.Top}));
@@ -285,7 +289,8 @@ private:
             QPen objLeader = Pen(clrLeader, 0.25, Qt::DashLine);
             objLeader.setCapStyle(Qt::FlatCap);
             mobjPainter.setPen(objLeader);
-            mobjPainter.drawLine(Px(Page(arecAnchor)), LeaderEnd(QRectF(recTopLeft, recBottomRight), Px(Page(arecAnchor))));
+            mobjPainter.drawLine(Px(Page(arecAnchor)),
+                                 LeaderEnd(QRectF(recTopLeft, recBottomRight), Px(Page(arecAnchor))));
         }
         // Opaque, so that no curve runs through the text.
         mobjPainter.fillRect(QRectF(recTopLeft, recBottomRight), Qt::white);
@@ -309,7 +314,8 @@ private:
 
     QFont LabelFont() const
     {
-        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans") : mobjSource.mstrFontName);
+        QFont objFont(mobjSource.mstrFontName.isEmpty() ? QStringLiteral("DejaVu Sans")
+                                                        : mobjSource.mstrFontName);
         objFont.setPixelSize(int(std::lround(cdblLabelFontMm * cdblCadPixelsPerMm)));
         return objFont;
     }
@@ -327,10 +333,12 @@ private:
         double dblText = 0.0;
         QStringList arrTexts;
         for (const TCadLegendEntry& objEntry : aarrEntries) {
-            arrTexts.append(objMetrics.elidedText(objEntry.mstrText, Qt::ElideRight, dblMaxText * cdblCadPixelsPerMm));
+            arrTexts.append(
+                objMetrics.elidedText(objEntry.mstrText, Qt::ElideRight, dblMaxText * cdblCadPixelsPerMm));
             dblText = std::max(dblText, objMetrics.horizontalAdvance(arrTexts.back()) / cdblCadPixelsPerMm);
         }
-        const QSizeF recSize(cdblLegendPad * 2 + cdblLegendStroke + 1.5 + dblText, cdblLegendPad * 2 + dblRow * arrTexts.size());
+        const QSizeF recSize(cdblLegendPad * 2 + cdblLegendStroke + 1.5 + dblText,
+                             cdblLegendPad * 2 + dblRow * arrTexts.size());
         const TAreaRectF recBox = mobjLayout.PlaceLegend(recSize);
         const QRectF recPage(Px(Page({recBox.Left, recBox.Top})), Px(Page({recBox.Right, recBox.Bottom})));
         mobjPainter.save();
@@ -358,7 +366,8 @@ private:
             return;
         const QSizeF recPaper = mobjScale.mrecPaperSize;
         const QSizeF recSheet = mobjScale.mrecDocumentSize;
-        const QRectF recSheetPage(QPointF((recPaper.width() - recSheet.width()) / 2.0, (recPaper.height() - recSheet.height()) / 2.0),
+        const QRectF recSheetPage(QPointF((recPaper.width() - recSheet.width()) / 2.0,
+                                          (recPaper.height() - recSheet.height()) / 2.0),
                                   recSheet);
         // The drawing with its axis numbers and units (about 13 mm below it).
         QRectF recPlot(Page({mrecRect.Left, mrecRect.Top}), Page({mrecRect.Right, mrecRect.Bottom}));
@@ -370,18 +379,6 @@ private:
                         cdblCadPixelsPerMm, mobjSource.mstrFontName, 0.25);
     }
 
-    static TAreaRectF BoundsOf(const TPointFArray& aarrPoints)
-    {
-        double dblLeft = aarrPoints.front().x(), dblRight = dblLeft;
-        double dblTop = aarrPoints.front().y(), dblBottom = dblTop;
-        for (const QPointF& recPoint : aarrPoints) {
-            dblLeft = std::min(dblLeft, recPoint.x());
-            dblRight = std::max(dblRight, recPoint.x());
-            dblTop = std::max(dblTop, recPoint.y());
-            dblBottom = std::min(dblBottom, recPoint.y());
-        }
-        return {float(dblLeft), float(dblTop), float(dblRight), float(dblBottom)};
-    }
 
     static constexpr double cdblLabelFontMm = 3.175; // 9 points
     static constexpr double cdblLabelMarginMm = 1.0;

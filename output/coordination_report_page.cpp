@@ -79,8 +79,8 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
     };
     const QFont lfntCell = TableFont(mstrFontName, 7);
     const QFont lfntHeader = TableFont(mstrFontName, 7, true);
-    DrawReportTitle(aobjPainter, lfncBox(0, 0, cdblTableWidth, cdblTitleHeight - 2), TableFont(mstrFontName, 10, true),
-                    mstrTitle);
+    DrawReportTitle(aobjPainter, lfncBox(0, 0, cdblTableWidth, cdblTitleHeight - 2),
+                    TableFont(mstrFontName, 10, true), mstrTitle);
 
     QPen lobjRule(Qt::black);
     lobjRule.setWidthF(0.2 * ldblScale);

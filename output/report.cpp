@@ -69,7 +69,8 @@ QString TidyAmperes(const QString& astrText)
     for (auto it = arrMatches.rbegin(); it != arrMatches.rend(); ++it) {
         const QString strFraction = it->captured(2);
         strText.replace(it->capturedStart(), it->capturedLength(),
-                        strFraction.isEmpty() ? it->captured(1) : it->captured(1) + QLatin1Char('.') + strFraction);
+                        strFraction.isEmpty() ? it->captured(1)
+                                              : it->captured(1) + QLatin1Char('.') + strFraction);
     }
     return strText;
 }
@@ -82,8 +83,8 @@ bool HasMakerLogo(const TKVLDataObjectDictionary& aobjComponent)
     const QString strCategory = ReadText(objData, "Category");
     if (strCategory == "TOOLS" || strCategory == "T")
         return false;
-    return LogoNameFromManufacturer(TKVLFmxLang::GetLocaleText(ReadText(objData, "Manufacturer"), "English")) !=
-           LogoNameFromManufacturer(QString());
+    return LogoNameFromManufacturer(TKVLFmxLang::GetLocaleText(
+               ReadText(objData, "Manufacturer"), "English")) != LogoNameFromManufacturer(QString());
 }
 
 void FillVariables(const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLang, const QDateTime& adtmNow,

@@ -7,6 +7,7 @@
 #include "output/report_text.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -212,21 +213,25 @@ QString TReportDocument::PageNoText(int aintPage) const
     }
 }
 
-void TReportDocument::PaintFooter(QPainter& aobjPainter, const QRectF& arecPaper, int aintPage, bool ablnA4) const
+void TReportDocument::PaintFooter(QPainter& aobjPainter, const QRectF& arecPaper, int aintPage,
+                                  bool ablnA4) const
 {
     if (!ablnA4) {
         // The page's own paper: the number in the bottom margin, below the sheet.
-        const double dblUnits = arecPaper.width() / PageLayout(aintPage).fullRect(QPageLayout::Millimeter).width();
-        const QRectF recBox(arecPaper.left(), arecPaper.bottom() - 8.0 * dblUnits, arecPaper.width(), 6.0 * dblUnits);
+        const double dblUnits =
+            arecPaper.width() / PageLayout(aintPage).fullRect(QPageLayout::Millimeter).width();
+        const QRectF recBox(arecPaper.left(), arecPaper.bottom() - 8.0 * dblUnits, arecPaper.width(),
+                            6.0 * dblUnits);
         aobjPainter.setPen(Qt::black);
-        DrawReportText(aobjPainter, recBox, ReportFont(mstrFontName, 8), PageNoText(aintPage), Qt::AlignCenter);
+        DrawReportText(aobjPainter, recBox, ReportFont(mstrFontName, 8), PageNoText(aintPage),
+                       Qt::AlignCenter);
         return;
     }
     const double dblUnits = arecPaper.width() / 297.0;
     std::vector<TTitleBlockEntry> arrEntries = marrTitleBlock;
     arrEntries.push_back({QString(), PageNoText(aintPage), 1.1});
-    const QRectF recStrip(ReportLayout::cdblMargin, ReportLayout::cdblMargin + cdblContentHeight -
-                                                        ReportLayout::cdblTitleBlockHeight,
+    const QRectF recStrip(ReportLayout::cdblMargin,
+                          ReportLayout::cdblMargin + cdblContentHeight - ReportLayout::cdblTitleBlockHeight,
                           cdblContentWidth, ReportLayout::cdblTitleBlockHeight);
     aobjPainter.save();
     aobjPainter.translate(arecPaper.topLeft());
@@ -275,7 +280,8 @@ void TReportDocument::PaintChartPage(QPainter& aobjPainter, const QRectF& arecPa
         const TChartTitleGuard objGuard(*mobjChart);
         aobjPainter.save();
         mobjChart->Render(aobjPainter,
-                          objMap.Box(10, 10, 260, cdblContentHeight - ReportLayout::cdblFooterHeight - 10), 0.0);
+                          objMap.Box(10, 10, 260, cdblContentHeight - ReportLayout::cdblFooterHeight - 10),
+                          0.0);
         aobjPainter.restore();
     }
 }
@@ -332,14 +338,21 @@ void TReportDocument::PaintDiagramPage(QPainter& aobjPainter, const QRectF& arec
         DrawReportText(aobjPainter, objMap.Box(0, dblY, 8, cdblRowHeight), fntCell,
                        QString::number(objRow.mintNo), Qt::AlignCenter);
         DrawPicture(aobjPainter, objMap.Box(8.5, dblY + 0.5, 13, cdblRowHeight - 1), objRow.mimgSymbol);
-        DrawReportText(aobjPainter, objMap.Box(23, dblY, 58, dblLine), fntCell, objRow.mstrModelNo,
-                       Qt::AlignLeft | Qt::AlignVCenter);
-        DrawReportText(aobjPainter, objMap.Box(23, dblY + dblLine, 58, cdblRowHeight - dblLine), fntCell,
-                       objRow.mstrCaption, Qt::AlignLeft | Qt::AlignVCenter);
+        // The model number leaves room for the voltage or the logo on its line; the caption has the width.
+        double dblModelWidth = (objRow.mimgManufacturerLogo.isNull() ? 81 : 68) - 23;
+        if (!objRow.mstrVoltage.isEmpty())
+            dblModelWidth -= 2 + QFontMetricsF(ReportFont(mstrFontName, 7, true), aobjPainter.device())
+                                         .horizontalAdvance(ReportPlainText(objRow.mstrVoltage)) /
+                                     objMap.Length(1.0);
+        DrawReportFittedLine(aobjPainter, objMap.Box(23, dblY, dblModelWidth, dblLine), fntCell,
+                             objRow.mstrModelNo, Qt::AlignLeft | Qt::AlignVCenter);
+        DrawReportFittedLine(aobjPainter, objMap.Box(23, dblY + dblLine, 58, cdblRowHeight - dblLine),
+                             fntCell, objRow.mstrCaption, Qt::AlignLeft | Qt::AlignVCenter);
         // The voltage ends where the maker's logo begins, so that the two never overlap.
         const bool blnLogo = !objRow.mimgManufacturerLogo.isNull();
-        DrawReportRuns(aobjPainter, objMap.Box(41, dblY, blnLogo ? 27 : 40, dblLine), ReportFont(mstrFontName, 7, true),
-                       ParseReportHtml(objRow.mstrVoltage), Qt::AlignRight);
+        DrawReportRuns(aobjPainter, objMap.Box(41, dblY, blnLogo ? 27 : 40, dblLine),
+                       ReportFont(mstrFontName, 7, true), ParseReportHtml(objRow.mstrVoltage),
+                       Qt::AlignRight);
         DrawPicture(aobjPainter, objMap.Box(69, dblY + 1, 12, 5), objRow.mimgManufacturerLogo);
         DrawReportText(aobjPainter, objMap.Box(23, dblY + 0.5, 58, 9), fntCell, objRow.mstrLabel,
                        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);

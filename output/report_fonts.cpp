@@ -55,7 +55,8 @@ std::optional<std::pair<QString, int>> FontFile(const QString& astrFamily, bool 
                       astrFamily + (ablnBold ? QStringLiteral(":bold") : QStringLiteral(":regular"))});
     if (!objProcess.waitForFinished(10000) || objProcess.exitCode() != 0)
         return std::nullopt;
-    const QStringList arrLines = QString::fromUtf8(objProcess.readAllStandardOutput()).split(QLatin1Char('\n'));
+    const QStringList arrLines =
+        QString::fromUtf8(objProcess.readAllStandardOutput()).split(QLatin1Char('\n'));
     if (arrLines.size() < 2 || arrLines[0].isEmpty())
         return std::nullopt;
     return std::pair{arrLines[0], arrLines[1].toInt()};
@@ -92,8 +93,8 @@ std::vector<TTableRecord> FaceTables(const QByteArray& abytFile, int aintFace)
 
 constexpr quint32 Tag(const char (&apszTag)[5])
 {
-    return quint32(quint8(apszTag[0])) << 24 | quint32(quint8(apszTag[1])) << 16 | quint32(quint8(apszTag[2])) << 8 |
-           quint32(quint8(apszTag[3]));
+    return quint32(quint8(apszTag[0])) << 24 | quint32(quint8(apszTag[1])) << 16 |
+           quint32(quint8(apszTag[2])) << 8 | quint32(quint8(apszTag[3]));
 }
 
 void Set16(QByteArray& abytData, qint64 aintAt, quint16 aintValue)
@@ -127,7 +128,8 @@ bool UnmapRadicalsFormat4(QByteArray& abytCmap, qint64 aintTable)
         const quint16 intRange = U16(abytCmap, intRanges + 2 * s);
         if (intRange == 0)
             return false;
-        for (quint32 c = std::max<quint32>(intStart, cchrFirstRadical); c <= std::min<quint32>(intEnd, cchrLastRadical); ++c)
+        for (quint32 c = std::max<quint32>(intStart, cchrFirstRadical);
+             c <= std::min<quint32>(intEnd, cchrLastRadical); ++c)
             Set16(abytCmap, intRanges + 2 * s + intRange + 2 * (c - intStart), 0);
     }
     return true;
@@ -248,14 +250,16 @@ QString MakePrivateCopy(const QString& astrFamily)
         QFile objInput(objFile->first);
         if (!objInput.open(QIODevice::ReadOnly))
             continue;
-        const QByteArray bytFont = FaceWithoutRadicals(objInput.readAll(), objFile->second, strCopy,
-                                                       blnBold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
+        const QByteArray bytFont =
+            FaceWithoutRadicals(objInput.readAll(), objFile->second, strCopy,
+                                blnBold ? QStringLiteral("Bold") : QStringLiteral("Regular"));
         if (!bytFont.isEmpty() && QFontDatabase::addApplicationFontFromData(bytFont) >= 0)
             blnAny = true;
     }
     // The copy stands in only when it really lost the radicals.
-    return blnAny && !FontMapsRadicalsToIdeographs(strCopy) && QFontDatabase::families().contains(strCopy) ? strCopy
-                                                                                                            : astrFamily;
+    return blnAny && !FontMapsRadicalsToIdeographs(strCopy) && QFontDatabase::families().contains(strCopy)
+               ? strCopy
+               : astrFamily;
 }
 
 } // namespace

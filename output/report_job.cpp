@@ -65,7 +65,8 @@ void TReportJob::Prepare()
     // The report's own family, with the radicals left out of its character map where they would
     // hide the ideographs from a search in the PDF.
     const QString strFont = ReportFontFamily(mobjSource.mobjLang->LabelText("Report.FontName"));
-    mobjDocument = std::make_unique<TReportDocument>(mobjVariables, mobjDataSet, mobjSource.mobjChart, strFont);
+    mobjDocument =
+        std::make_unique<TReportDocument>(mobjVariables, mobjDataSet, mobjSource.mobjChart, strFont);
     const std::vector<TTitleBlockEntry> arrTitleBlock =
         StudyTitleBlockEntries(*mobjSource.mobjDocument, *mobjSource.mobjLang, dtmNow);
     mobjDocument->SetTitleBlock(arrTitleBlock);
@@ -73,9 +74,9 @@ void TReportJob::Prepare()
     mobjDocument->SetDiagramPage(mobjOptions.mblnDiagramPage);
     // The coordination table belongs with the diagram table: it names the items by their rows there.
     if (mobjOptions.mblnDiagramPage)
-        mobjDocument->SetCoordinationPages(CreateCoordinationReportPages(
-            *mobjSource.mobjHost, *mobjSource.mobjDocument, mobjSource.mobjUserOptions, *mobjSource.mobjLang,
-            strFont));
+        mobjDocument->SetCoordinationPages(
+            CreateCoordinationReportPages(*mobjSource.mobjHost, *mobjSource.mobjDocument,
+                                          mobjSource.mobjUserOptions, *mobjSource.mobjLang, strFont));
     if (mobjOptions.mblnCADPage && mobjScale && CADPageFactory()) {
         TCADPageContext objContext;
         objContext.mobjScale = &*mobjScale;
@@ -93,10 +94,12 @@ void TReportJob::Prepare()
         };
         objContext.marrTitleBlock.push_back({Label("Study"), DocumentBaseName(), 1.0});
         const TKVLDataObjectDictionary* objScaleEntry =
-            mobjSource.mobjScaleList ? ScaleEntry(*mobjSource.mobjScaleList, cstrScaleKindPrint, mobjOptions.mstrScaleName)
-                                     : nullptr;
+            mobjSource.mobjScaleList
+                ? ScaleEntry(*mobjSource.mobjScaleList, cstrScaleKindPrint, mobjOptions.mstrScaleName)
+                : nullptr;
         objContext.marrTitleBlock.push_back(
-            {Label("Scale"), objScaleEntry ? objScaleEntry->ReadAsString(QStringLiteral("Name")) : mobjOptions.mstrScaleName,
+            {Label("Scale"),
+             objScaleEntry ? objScaleEntry->ReadAsString(QStringLiteral("Name")) : mobjOptions.mstrScaleName,
              1.0});
         mobjDocument->SetExtraPages(CADPageFactory()(objContext));
     }

@@ -333,8 +333,10 @@ void TFormPreview::ButtonSaveAsClick()
         blnOpen = mevtConfirmOpenSaved(strPath);
     } else {
         QString strText = mobjLang.MessageText(QStringLiteral("ConfirmOpenPdf"));
-        strText = strText.isEmpty() ? QStringLiteral("The report was saved as\n%1\n\nDo you want to open it now?").arg(strPath)
-                                    : QString(strText).replace(QLatin1String("%s"), QDir::toNativeSeparators(strPath));
+        strText =
+            strText.isEmpty()
+                ? QStringLiteral("The report was saved as\n%1\n\nDo you want to open it now?").arg(strPath)
+                : QString(strText).replace(QLatin1String("%s"), QDir::toNativeSeparators(strPath));
         blnOpen = QMessageBox::question(this, windowTitle(), strText, QMessageBox::Yes | QMessageBox::No,
                                         QMessageBox::No) == QMessageBox::Yes;
     }

@@ -148,7 +148,8 @@ void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
     aobjPainter.restore();
 }
 
-void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText)
+void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                     const QString& astrText)
 {
     const QString strText = astrText.simplified();
     if (strText.isEmpty())
@@ -179,4 +180,22 @@ void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& 
     aobjPainter.setFont(fntFont);
     aobjPainter.drawText(arecBox, cintFlags, strShown);
     aobjPainter.restore();
+}
+
+void DrawReportFittedLine(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                          const QString& astrText, int aintFlags)
+{
+    if (astrText.isEmpty())
+        return;
+    QFont fntFont = afntFont;
+    const double dblBase = afntFont.pointSizeF() > 0 ? afntFont.pointSizeF() : 7.0;
+    QFontMetricsF objMetrics(fntFont, aobjPainter.device());
+    for (double dblSize = dblBase;
+         objMetrics.horizontalAdvance(astrText) > arecBox.width() && dblSize > dblBase * 0.75;) {
+        dblSize -= dblBase / 20.0;
+        fntFont.setPointSizeF(dblSize);
+        objMetrics = QFontMetricsF(fntFont, aobjPainter.device());
+    }
+    DrawReportText(aobjPainter, arecBox, fntFont,
+                   objMetrics.elidedText(astrText, Qt::ElideRight, arecBox.width()), aintFlags);
 }

@@ -39,4 +39,9 @@ void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
 // Draws a heading centred in the box, wrapped onto as many lines as the box holds; a text too long
 // for that is drawn smaller (down to two thirds of the font) and only then cut with an ellipsis, so
 // that neither end of a long title is lost.
-void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont, const QString& astrText);
+void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                     const QString& astrText);
+// Draws one line of text in the box, made smaller (down to three quarters of the font) when it is too
+// wide, and only then cut with an ellipsis: a long caption keeps its start and most of its end.
+void DrawReportFittedLine(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                          const QString& astrText, int aintFlags);

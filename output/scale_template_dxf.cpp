@@ -50,8 +50,8 @@ std::vector<TTitleBlockCell> SheetTitleBlockCells(double adblSheetWidth, double 
     constexpr int cintColumns = 2;
     aarrEntries.resize(std::size_t(cintSheetTitleBlockCells));
     const double dblHeight = TitleBlockRows(cintSheetTitleBlockCells, cintColumns) * cdblRow;
-    const QRectF recBox(adblSheetWidth - cdblMargin - cdblWidth, adblSheetHeight - cdblMargin - dblHeight, cdblWidth,
-                        dblHeight);
+    const QRectF recBox(adblSheetWidth - cdblMargin - cdblWidth, adblSheetHeight - cdblMargin - dblHeight,
+                        cdblWidth, dblHeight);
     return LayoutTitleBlock(aarrEntries, recBox, cintColumns);
 }
 
@@ -137,17 +137,7 @@ public:
 private:
     quint64 NewHandle() { return mintNextHandle++; }
 
-    // Texts in versions before AC1021 are written in the ANSI code page; anything beyond ASCII goes
-    // as a "\U+XXXX" escape, which every reader of those versions understands.
-    QString DrawingText(const QString& astrText) const
-    {
-        if (mblnUtf8)
-            return astrText;
-        QString strOut;
-        for (const QChar chrChar : astrText)
-            strOut += chrChar.unicode() < 0x7F ? QString(chrChar) : TKVLDxf::StringToCIF(QString(chrChar));
-        return strOut;
-    }
+    QString DrawingText(const QString& astrText) const { return DxfDrawingText(astrText, mstrVersion); }
 
     void FillHeader(TKVLDxfHeader& aobjHeader)
     {
@@ -267,10 +257,10 @@ private:
 
         auto objStyles = NewTable("STYLE", intTable);
         TKVLDxfItem& objStyle = AddEntry(*objStyles, intTable, "STYLE", "AcDbTextStyleTableRecord", Name("Standard", "STANDARD"));
-        for (const TPair& objPair : {Real(40, 0), Real(41, 1), Real(50, 0), Short(71, 0), Real(42, cdblTextHeight),
-                                     TPair(3, mobjSheet.mstrFontFile.isEmpty() ? QStringLiteral("txt")
-                                                                                : mobjSheet.mstrFontFile),
-                                     Text(4, "")})
+        for (const TPair& objPair :
+             {Real(40, 0), Real(41, 1), Real(50, 0), Short(71, 0), Real(42, cdblTextHeight),
+              TPair(3, mobjSheet.mstrFontFile.isEmpty() ? QStringLiteral("txt") : mobjSheet.mstrFontFile),
+              Text(4, "")})
             objStyle.AddPair(objPair);
         objTables->Append(std::move(objStyles));
 
@@ -462,8 +452,9 @@ private:
         const double dblTop = mobjSheet.mdblHeight - cdblFrameMargin;
         AddRect(aobjEntities, strFrame, cdblFrameMargin, cdblFrameMargin, dblRight, dblTop);
         std::vector<TTitleBlockEntry> arrEntries;
-        const QStringList arrLabels = mobjSheet.marrTitleBlockLabels.isEmpty() ? SheetTitleBlockLabels(TKVLFmxLang())
-                                                                                : mobjSheet.marrTitleBlockLabels;
+        const QStringList arrLabels = mobjSheet.marrTitleBlockLabels.isEmpty()
+                                          ? SheetTitleBlockLabels(TKVLFmxLang())
+                                          : mobjSheet.marrTitleBlockLabels;
         for (const QString& strLabel : arrLabels)
             arrEntries.push_back({strLabel, QString()});
         arrEntries.resize(std::size_t(cintSheetTitleBlockCells));
@@ -472,7 +463,8 @@ private:
              SheetTitleBlockCells(mobjSheet.mdblWidth, mobjSheet.mdblHeight, std::move(arrEntries))) {
             const double dblCellTop = mobjSheet.mdblHeight - objCell.mrecBox.top();
             const double dblCellBottom = mobjSheet.mdblHeight - objCell.mrecBox.bottom();
-            AddRect(aobjEntities, strFrame, objCell.mrecBox.left(), dblCellBottom, objCell.mrecBox.right(), dblCellTop);
+            AddRect(aobjEntities, strFrame, objCell.mrecBox.left(), dblCellBottom, objCell.mrecBox.right(),
+                    dblCellTop);
             AddText(aobjEntities, {objCell.mrecBox.left() + 0.8, dblCellTop - 0.8 - cdblCellLabelHeight},
                     cdblCellLabelHeight, objCell.mstrLabel, 0, 0);
             AddText(aobjEntities, {objCell.mrecBox.left() + 0.8, dblCellBottom + 1.2}, cdblCellValueHeight,

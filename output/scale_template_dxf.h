@@ -27,7 +27,8 @@ struct TScaleSheet
     QString mstrAxisS;       // "AxisS": the time axis title
     // "TitleBlock": the labels of the title block's cells (else SheetTitleBlockLabels of the language)
     QStringList marrTitleBlockLabels;
-    QString mstrFontFile; // "Font": the text style's font, one with the language's characters ("txt" when none)
+    QString
+        mstrFontFile; // "Font": the text style's font, one with the language's characters ("txt" when none)
 
     // The geometry is refused as TScaleGeometry::Read refuses it (messages in the language).
     static TScaleSheet FromDictionary(const TKVLDataObjectDictionary& aobjEntry, const TKVLFmxLang& aobjLang);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The export-scale dialog: the user picks an export scale, the CAD file version and the sides to
-// trim, whether the drawing gets a legend and whether the file opens after output. ChooseExportScale runs the whole choice as the export
-// command needs it and returns the template file to start from.
+// trim, whether the drawing gets a legend and whether the file opens after output. ChooseExportScale runs the
+// whole choice as the export command needs it and returns the template file to start from.
 
 #include "output/scale.h"
 #include "output/scale_options.h"

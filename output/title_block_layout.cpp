@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr double cdblLabelHeightMm = 1.6;  // label text
-constexpr double cdblValueHeightMm = 2.6;  // value text at its largest
+constexpr double cdblLabelHeightMm = 1.6; // label text
+constexpr double cdblValueHeightMm = 2.6; // value text at its largest
 constexpr double cdblMinValueHeightMm = 1.5;
 constexpr double cdblPaddingMm = 0.8;
 
@@ -34,8 +34,8 @@ QFont PixelFont(const QString& astrFamily, double adblPixels, bool ablnBold = fa
 
 } // namespace
 
-std::vector<TTitleBlockEntry> StudyTitleBlockEntries(const TKVLDataObject& aobjDocument, const TKVLFmxLang& aobjLang,
-                                                     const QDateTime& adtmNow)
+std::vector<TTitleBlockEntry> StudyTitleBlockEntries(const TKVLDataObject& aobjDocument,
+                                                     const TKVLFmxLang& aobjLang, const QDateTime& adtmNow)
 {
     const TKVLDataObjectDictionary* objRoot = aobjDocument.Data();
     const TTitleBlock objBlock = objRoot ? TTitleBlock::Read(*objRoot) : TTitleBlock();
@@ -75,8 +75,8 @@ int TitleBlockRows(int aintEntries, int aintColumns)
     return 1 + (aintEntries - 1 + aintColumns - 1) / aintColumns;
 }
 
-std::vector<TTitleBlockCell> LayoutTitleBlock(const std::vector<TTitleBlockEntry>& aarrEntries, const QRectF& arecBox,
-                                              int aintColumns)
+std::vector<TTitleBlockCell> LayoutTitleBlock(const std::vector<TTitleBlockEntry>& aarrEntries,
+                                              const QRectF& arecBox, int aintColumns)
 {
     std::vector<TTitleBlockCell> arrCells;
     const int intCount = int(aarrEntries.size());
@@ -84,8 +84,9 @@ std::vector<TTitleBlockCell> LayoutTitleBlock(const std::vector<TTitleBlockEntry
         return arrCells;
     aintColumns = std::max(1, aintColumns);
     if (aintColumns >= intCount) {
-        const double dblTotal = std::accumulate(aarrEntries.begin(), aarrEntries.end(), 0.0,
-                                                [](double a, const TTitleBlockEntry& e) { return a + e.mdblWeight; });
+        const double dblTotal =
+            std::accumulate(aarrEntries.begin(), aarrEntries.end(), 0.0,
+                            [](double a, const TTitleBlockEntry& e) { return a + e.mdblWeight; });
         double dblX = arecBox.left();
         for (const TTitleBlockEntry& objEntry : aarrEntries) {
             const double dblWidth = arecBox.width() * objEntry.mdblWeight / dblTotal;
@@ -97,22 +98,22 @@ std::vector<TTitleBlockCell> LayoutTitleBlock(const std::vector<TTitleBlockEntry
     }
     const int intRows = TitleBlockRows(intCount, aintColumns);
     const double dblRow = arecBox.height() / intRows;
-    arrCells.push_back({QRectF(arecBox.left(), arecBox.top(), arecBox.width(), dblRow), aarrEntries[0].mstrLabel,
-                        aarrEntries[0].mstrValue});
+    arrCells.push_back({QRectF(arecBox.left(), arecBox.top(), arecBox.width(), dblRow),
+                        aarrEntries[0].mstrLabel, aarrEntries[0].mstrValue});
     for (int i = 1; i < intCount; ++i) {
         const int intRow = 1 + (i - 1) / aintColumns;
         const int intColumn = (i - 1) % aintColumns;
         const int intInRow = std::min(aintColumns, intCount - 1 - (intRow - 1) * aintColumns);
         const double dblWidth = arecBox.width() / intInRow;
-        arrCells.push_back({QRectF(arecBox.left() + intColumn * dblWidth, arecBox.top() + intRow * dblRow, dblWidth,
-                                   dblRow),
-                            aarrEntries[std::size_t(i)].mstrLabel, aarrEntries[std::size_t(i)].mstrValue});
+        arrCells.push_back(
+            {QRectF(arecBox.left() + intColumn * dblWidth, arecBox.top() + intRow * dblRow, dblWidth, dblRow),
+             aarrEntries[std::size_t(i)].mstrLabel, aarrEntries[std::size_t(i)].mstrValue});
     }
     return arrCells;
 }
 
-void PaintTitleBlock(QPainter& aobjPainter, const std::vector<TTitleBlockCell>& aarrCells, double adblUnitsPerMm,
-                     const QString& astrFontFamily, double adblLineWidthMm)
+void PaintTitleBlock(QPainter& aobjPainter, const std::vector<TTitleBlockCell>& aarrCells,
+                     double adblUnitsPerMm, const QString& astrFontFamily, double adblLineWidthMm)
 {
     const auto Units = [adblUnitsPerMm](const QRectF& arecMm) {
         return QRectF(arecMm.topLeft() * adblUnitsPerMm, arecMm.size() * adblUnitsPerMm);
@@ -131,18 +132,21 @@ void PaintTitleBlock(QPainter& aobjPainter, const std::vector<TTitleBlockCell>& 
         aobjPainter.setPen(QColor(0x50, 0x50, 0x50));
         aobjPainter.setFont(fntLabel);
         const double dblLabelBottom = recInner.top() + QFontMetricsF(fntLabel).height();
-        aobjPainter.drawText(QRectF(recInner.left(), recInner.top(), recInner.width(), dblLabelBottom - recInner.top()),
-                             Qt::AlignLeft | Qt::AlignTop, objCell.mstrLabel);
+        aobjPainter.drawText(
+            QRectF(recInner.left(), recInner.top(), recInner.width(), dblLabelBottom - recInner.top()),
+            Qt::AlignLeft | Qt::AlignTop, objCell.mstrLabel);
         if (objCell.mstrValue.isEmpty())
             continue;
         // The value: the largest size up to the nominal one at which it fits, on one line or, in a tall
         // enough cell, wrapped onto two.
-        const QRectF recValue(recInner.left(), dblLabelBottom, recInner.width(), recInner.bottom() - dblLabelBottom);
+        const QRectF recValue(recInner.left(), dblLabelBottom, recInner.width(),
+                              recInner.bottom() - dblLabelBottom);
         const int intFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
         double dblSize = std::min(cdblValueHeightMm, recValue.height() / adblUnitsPerMm / 1.25);
         QFont fntValue = PixelFont(astrFontFamily, dblSize * adblUnitsPerMm, true);
         while (dblSize > cdblMinValueHeightMm) {
-            const QRectF recNeeded = QFontMetricsF(fntValue).boundingRect(recValue, intFlags, objCell.mstrValue);
+            const QRectF recNeeded =
+                QFontMetricsF(fntValue).boundingRect(recValue, intFlags, objCell.mstrValue);
             if (recNeeded.width() <= recValue.width() + 0.5 && recNeeded.height() <= recValue.height() + 0.5)
                 break;
             dblSize *= 0.9;
@@ -153,7 +157,8 @@ void PaintTitleBlock(QPainter& aobjPainter, const std::vector<TTitleBlockCell>& 
         aobjPainter.save();
         aobjPainter.setClipRect(recCell, Qt::IntersectClip);
         const QString strShown =
-            QFontMetricsF(fntValue).boundingRect(recValue, intFlags, objCell.mstrValue).height() <= recValue.height() + 0.5
+            QFontMetricsF(fntValue).boundingRect(recValue, intFlags, objCell.mstrValue).height() <=
+                    recValue.height() + 0.5
                 ? objCell.mstrValue
                 : QFontMetricsF(fntValue).elidedText(objCell.mstrValue, Qt::ElideRight, recValue.width());
         aobjPainter.drawText(recValue, intFlags, strShown);

@@ -110,7 +110,9 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
         arrConfirmed << astrPath;
         return blnOpen;
     };
-    objPreview.mevtOpenFile = [&](const QString& astrPath) { arrOpened << astrPath; };
+    objPreview.mevtOpenFile = [&](const QString& astrPath) {
+        arrOpened << astrPath;
+    };
     objPreview.ButtonSaveAsClick();
     EXPECT_EQ(strInitial, mobjFolder.Root() + "/radial-feeder.pdf");
     EXPECT_TRUE(QFile::exists(mobjFolder.Root() + "/Feeder.PDF"));
@@ -121,7 +123,9 @@ TEST_F(MainWindowReport, PreviewPagesZoomsSavesAndTakesNewOptions)
     objPreview.ButtonSaveAsClick();
     EXPECT_EQ(arrOpened, QStringList{mobjFolder.Root() + "/Feeder.PDF"});
     // A cancelled save dialog writes and asks nothing.
-    objPreview.mevtAskSaveName = [](const QString&, const QString&) { return QString(); };
+    objPreview.mevtAskSaveName = [](const QString&, const QString&) {
+        return QString();
+    };
     objPreview.ButtonSaveAsClick();
     EXPECT_EQ(arrConfirmed.size(), 2);
 

@@ -56,7 +56,8 @@ TEST(SystemParameters, BuiltInTextHoldsTheModelConstantsAndDefaults)
     EXPECT_EQ(objSys.FindAndReadAsString("ExportOptions.Version"), "");
     // Curves are cut at the sheet by default, as the command line cuts them: one study, one drawing.
     for (const char* pszSide : {"Top", "Right", "Bottom", "Left"})
-        EXPECT_EQ(objSys.FindAndReadAsString(QStringLiteral("ExportOptions.Trimming.") + pszSide), "true") << pszSide;
+        EXPECT_EQ(objSys.FindAndReadAsString(QStringLiteral("ExportOptions.Trimming.") + pszSide), "true")
+            << pszSide;
     EXPECT_EQ(objSys.FindAndReadAsString("PreviewOptions.PrintPages.CAD"), "true");
 }
 

@@ -726,8 +726,8 @@ TEST_F(DocumentTest, TitleBlockRoundTripsAndAStudyWithoutOneSavesByteForByte)
 
     // Filled in, saved and opened again: every field comes back, and the dialog shows them.
     TTitleBlock objBlock;
-    const QStringList arrValues{"Plant 3 extension", "Aldgate Foods", "K. Ito", "M. Sato",
-                                "2026-03-04",        "B",            "E-1023-04"};
+    const QStringList arrValues{"Plant 3 extension", "Aldgate Foods", "K. Ito", "M. Sato", "2026-03-04", "B",
+                                "E-1023-04"};
     for (int i = 0; i < TTitleBlock::tbfCount; ++i)
         objBlock.SetValue(TTitleBlock::TField(i), arrValues[i]);
     mobjWindow->mobjNewTitleBlock = objBlock;
@@ -769,7 +769,8 @@ TEST_F(DocumentTest, PropertiesDialogEditsTheTitleBlockInBothLanguages)
         objLang.SetLanguage(pszLanguage);
         TFormDiagramProperty objTranslated(nullptr, &objLang);
         for (int i = 0; i < TTitleBlock::tbfCount; ++i) {
-            const QString strName = QStringLiteral("Label") + QLatin1String(TTitleBlock::Key(TTitleBlock::TField(i)));
+            const QString strName =
+                QStringLiteral("Label") + QLatin1String(TTitleBlock::Key(TTitleBlock::TField(i)));
             const auto* objLabel = objTranslated.findChild<QLabel*>(strName);
             ASSERT_NE(objLabel, nullptr) << strName.toStdString();
             EXPECT_EQ(objLabel->text(), objLang.UIText("FormDiagramProperty." + strName)) << pszLanguage;

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -460,8 +459,9 @@ std::map<QString, QStringList> TextsByLayer(const TKVLDxf& aobjDxf)
 
 int Count(const std::vector<const TKVLDxfItem*>& aarrItems, const char* apszType)
 {
-    return int(std::count_if(aarrItems.begin(), aarrItems.end(),
-                             [&](const TKVLDxfItem* objItem) { return objItem->Key() == QLatin1String(apszType); }));
+    return int(std::count_if(aarrItems.begin(), aarrItems.end(), [&](const TKVLDxfItem* objItem) {
+        return objItem->Key() == QLatin1String(apszType);
+    }));
 }
 
 } // namespace
@@ -480,8 +480,8 @@ TEST_F(TCadExportTest, LabelsTextsLegendAndTitleBlockStandInEveryVersion)
         R"({"Caption": "English=`Plant 3, 高圧 incomer`", "TitleBlock": {"Project": "Plant 3", "DrawingNo": "E-1023"}})"));
     mobjSource.mblnCurveLabels = true;
     mobjSource.mblnLegend = true;
-    SetSheetAnnotations(mobjSource, objDocument, QSizeF(Sheet().mdblWidth, Sheet().mdblHeight), QStringLiteral("plant3"),
-                        QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
+    SetSheetAnnotations(mobjSource, objDocument, QSizeF(Sheet().mdblWidth, Sheet().mdblHeight),
+                        QStringLiteral("plant3"), QDateTime(QDate(2026, 5, 4), QTime(3, 2, 1)));
     for (const QString& strVersion : {cstrDxfVersionR12, cstrDxfVersion2000, cstrDxfVersion2007}) {
         SCOPED_TRACE(S(strVersion));
         const std::unique_ptr<TKVLDxf> objDxf = Export(strVersion);
@@ -516,7 +516,8 @@ TEST_F(TCadExportTest, LabelsTextsLegendAndTitleBlockStandInEveryVersion)
     const std::unique_ptr<TKVLDxf> objPlain = Export(cstrDxfVersion2000);
     EXPECT_EQ(mobjResult.mintLabels, 0);
     const std::map<QString, QStringList> objPlainTexts = TextsByLayer(*objPlain);
-    EXPECT_EQ(objPlainTexts.count(QStringLiteral("LEGEND")) + objPlainTexts.count(QStringLiteral("TITLE-BLOCK")) +
+    EXPECT_EQ(objPlainTexts.count(QStringLiteral("LEGEND")) +
+                  objPlainTexts.count(QStringLiteral("TITLE-BLOCK")) +
                   objPlainTexts.count(QStringLiteral("$1-KM-400")),
               0u);
 }
@@ -536,7 +537,8 @@ TEST(ScaleTemplates, EveryDecadeOfEveryShippedSheetIsNumbered)
         QStringList marrNumbers;
     } arrCases[] = {
         {"A4L-30", {"0.1", "1", "10", "100", "1000", "10000", "0.01", "0.1", "1", "10", "100", "1000"}},
-        {"A3P-50", {"1", "10", "100", "1000", "10000", "100000", "0.01", "0.1", "1", "10", "100", "1000", "10000"}},
+        {"A3P-50",
+         {"1", "10", "100", "1000", "10000", "100000", "0.01", "0.1", "1", "10", "100", "1000", "10000"}},
     };
     for (const auto& objCase : arrCases) {
         SCOPED_TRACE(objCase.mpszKey);

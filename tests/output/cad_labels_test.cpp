@@ -17,7 +17,8 @@ namespace {
 // Y up: true when the boxes share more than an edge.
 bool Overlap(const TAreaRectF& a, const TAreaRectF& b)
 {
-    return a.Left < b.Right - 1e-3 && b.Left < a.Right - 1e-3 && a.Bottom < b.Top - 1e-3 && b.Bottom < a.Top - 1e-3;
+    return a.Left < b.Right - 1e-3 && b.Left < a.Right - 1e-3 && a.Bottom < b.Top - 1e-3 &&
+           b.Bottom < a.Top - 1e-3;
 }
 
 bool Inside(const TAreaRectF& arecBox, const TChartRect& arecArea)
@@ -37,7 +38,8 @@ TEST(CadSheetLayout, LabelsNeverCoverEachOtherOrWhatIsReservedAndMovedOnesAreFla
     objLayout.Reserve(recText);
     std::vector<TAreaRectF> arrPlaced;
     // Five labels asked for at one anchor, one at the text tool and one sticking out at the top right.
-    const QPointF arrAnchors[] = {{40, 120}, {40, 120}, {40, 120}, {40, 120}, {40, 120}, {58, 100}, {165, 168}};
+    const QPointF arrAnchors[] = {{40, 120}, {40, 120}, {40, 120}, {40, 120},
+                                  {40, 120}, {58, 100}, {165, 168}};
     for (const QPointF& recAnchor : arrAnchors) {
         const TCadLabelPlace objPlace = objLayout.PlaceLabel(recAnchor, QSizeF(24, 7));
         SCOPED_TRACE(arrPlaced.size());
@@ -64,7 +66,10 @@ TEST(CadSheetLayout, LegendTakesTheCornerWithTheFewestCurvesAndLabelsKeepOffIt)
     const TCase arrCases[] = {
         {"a falling curve through the middle", {{20, 170}, {170, 20}}, true, true},
         {"curves along the top and the right", {{20, 165}, {165, 165}, {165, 20}}, false, false},
-        {"a curve across the top right and the bottom left", {{120, 170}, {170, 120}, {20, 60}, {60, 20}}, false, true},
+        {"a curve across the top right and the bottom left",
+         {{120, 170}, {170, 120}, {20, 60}, {60, 20}},
+         false,
+         true},
     };
     for (const TCase& objCase : arrCases) {
         SCOPED_TRACE(objCase.mpszWhere);
@@ -97,14 +102,17 @@ TEST(CadSheetLayout, TitleBlockFitsBesideTheDrawingOfEveryShippedPrintScale)
     for (const TScaleListEntry& objEntry : ScaleEntries(*objList.Data(), cstrScaleKindPrint)) {
         SCOPED_TRACE(objEntry.mstrKey.toStdString());
         TKVLDataObject objData;
-        const TPrintScale objScale = LoadPrintScale(strFolder, *objList.Data(), objEntry.mstrKey, objLang, objData);
+        const TPrintScale objScale =
+            LoadPrintScale(strFolder, *objList.Data(), objEntry.mstrKey, objLang, objData);
         const QSizeF recPaper = objScale.mrecPaperSize;
         const QSizeF recSheet = objScale.mrecDocumentSize;
-        const QRectF recSheetPage(QPointF((recPaper.width() - recSheet.width()) / 2, (recPaper.height() - recSheet.height()) / 2),
-                                  recSheet);
+        const QRectF recSheetPage(
+            QPointF((recPaper.width() - recSheet.width()) / 2, (recPaper.height() - recSheet.height()) / 2),
+            recSheet);
         const TChartRect recDrawing = objScale.mobjInfo.DrawingRect();
-        QRectF recPlot(CadPagePoint(objScale, {recDrawing.Left, recDrawing.Top}, objScale.mrecCurveOffset),
-                       CadPagePoint(objScale, {recDrawing.Right, recDrawing.Bottom}, objScale.mrecCurveOffset));
+        QRectF recPlot(
+            CadPagePoint(objScale, {recDrawing.Left, recDrawing.Top}, objScale.mrecCurveOffset),
+            CadPagePoint(objScale, {recDrawing.Right, recDrawing.Bottom}, objScale.mrecCurveOffset));
         recPlot.adjust(-12.0, -8.0, 2.0, 13.0);
         int intColumns = 0;
         const QRectF recBlock = TitleBlockPlace(recSheetPage, recPlot, 10, intColumns);

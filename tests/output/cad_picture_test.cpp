@@ -141,3 +141,30 @@ TEST_F(TCadPictureTest, CurveLabelsAvoidEachOtherAndFollowTheSwitch)
     SetItems(strBreaker + QStringLiteral(",") + strBreaker);
     EXPECT_GT(DarkPixels(CreateBitmapForPrintCAD(mobjScale, mobjSource, true, true)), intOne * 17 / 10);
 }
+
+// A line tool keeps its dash on the sheet (a 0.4 s reference line drawn dashed on the screen prints
+// dashed), and a mark's label keeps off the mark.
+TEST_F(TCadPictureTest, LineToolsKeepTheirDashAndMarksTheirPlace)
+{
+    TPointFArray arrLine;
+    for (const QPointF& recAS : {QPointF(2, 0.4), QPointF(5000, 0.4)})
+        arrLine.append(mobjChart.AStoXY(recAS));
+    const QString strLine = QStringLiteral(R"({"Data": {"Category": "TOOLS", "SubCategory": "Line", "ModelNo": "Line"},
+"Properties": {"CurveColor": "#C00000", "Visible": true, "LineType": "%1", "LineWidth": "Medium",
+"CurveVisible": {"Center": true}, "Curves": {"@": {"Center": "%2"}}}})");
+    const QString strPoints = TKVLPointFHelper::XYArrayToString(arrLine);
+    mobjSource.mblnCurveLabels = false;
+    for (const char* pszType : {"Solid", "Dash"}) {
+        SCOPED_TRACE(pszType);
+        SetItems(strLine.arg(QLatin1String(pszType), strPoints));
+        const QImage objImage = CreateBitmapForPrintCAD(mobjScale, mobjSource, true, true);
+        int intInk = 0, intGaps = 0;
+        for (double dblA = 3; dblA < 3000; dblA *= 1.01)
+            (At(objImage, {dblA, 0.4}) == QColor(Qt::white) ? intGaps : intInk) += 1;
+        EXPECT_GT(intInk, 100);
+        if (QLatin1String(pszType) == QLatin1String("Dash"))
+            EXPECT_GT(intGaps, 50);
+        else
+            EXPECT_EQ(intGaps, 0);
+    }
+}

@@ -127,9 +127,10 @@ TEST_F(ReportTest, RowsComeFromEachClassAndTheVoltageOnlyWithATransformer)
     // A transformer names the system voltage; an item without a class keeps number and symbol.
     mobjDocument.Data()->WriteAsInteger("Voltage", 6600);
     TKVLDataObjectDictionary* objTransformer = mobjDocument.Data()->GetArray("Components")->AddDictionary();
-    objTransformer->Parse("{\"Data\": {\"Category\": \"T\", \"SubCategory\": \"\", \"Manufacturer\": \"Korvane Electric\"}, "
-                          "\"Properties\": {\"Symbol\": \"Transformer\"}}",
-                          0);
+    objTransformer->Parse(
+        "{\"Data\": {\"Category\": \"T\", \"SubCategory\": \"\", \"Manufacturer\": \"Korvane Electric\"}, "
+        "\"Properties\": {\"Symbol\": \"Transformer\"}}",
+        0);
     CreateReport(*mobjHost, mobjDocument, mobjLang, cdtmNow, objVariables, arrRows);
     EXPECT_EQ(objVariables.Value("PrimaryVoltage"), "6600V");
     const TReportRow& objLast = arrRows.back();
@@ -211,8 +212,9 @@ TEST_F(ReportTest, PagesAreNumberedAcrossTheWholeReportAndEachCarriesTheTitleBlo
 {
     ASSERT_TRUE(mobjHost->LoadStudy(TSN_SOURCE_DIR "/examples/substation.tsnd", mobjDocument).isEmpty());
     mobjHost->SetupChart();
-    const QString strTitle = QStringLiteral("Main substation 6.6 kV / 400 V with transformer T1 and the outgoing "
-                                            "feeders to the packing hall, the cold store and the boiler house (as built)");
+    const QString strTitle =
+        QStringLiteral("Main substation 6.6 kV / 400 V with transformer T1 and the outgoing "
+                       "feeders to the packing hall, the cold store and the boiler house (as built)");
     mobjDocument.Data()->WriteAsString("Caption", "English=`" + strTitle + "`");
     TTitleBlock objBlock;
     objBlock.SetValue(TTitleBlock::tbfProject, "Plant 3 extension");
@@ -226,7 +228,8 @@ TEST_F(ReportTest, PagesAreNumberedAcrossTheWholeReportAndEachCarriesTheTitleBlo
     objSource.mstrScaleFolder = cstrLanguages + "/English/Scale";
     RegisterCadReportPage();
     TReportJob objJob(objSource);
-    objJob.ApplyOptions({true, true, true, GetDefaultScaleName(*objList.Data(), cstrScaleKindPrint), true, true});
+    objJob.ApplyOptions(
+        {true, true, true, GetDefaultScaleName(*objList.Data(), cstrScaleKindPrint), true, true});
     objJob.Prepare();
     const int intPages = objJob.Document().PageCount();
     ASSERT_EQ(intPages, 4); // chart, diagram, coordination and CAD pages
@@ -240,9 +243,9 @@ TEST_F(ReportTest, PagesAreNumberedAcrossTheWholeReportAndEachCarriesTheTitleBlo
         GTEST_SKIP() << "poppler tools are not installed";
     for (int intPage = 1; intPage <= intPages; ++intPage) {
         SCOPED_TRACE(intPage);
-        const QString strText =
-            RunTool("pdftotext", {"-f", QString::number(intPage), "-l", QString::number(intPage), strPdf, "-"})
-                .simplified();
+        const QString strText = RunTool("pdftotext", {"-f", QString::number(intPage), "-l",
+                                                      QString::number(intPage), strPdf, "-"})
+                                    .simplified();
         EXPECT_TRUE(strText.contains(QString("Page %1 of %2").arg(intPage).arg(intPages)));
         if (intPage == intPages)
             continue; // the CAD page carries its title block on the sheet picture
