@@ -17,11 +17,13 @@
 #include "foundation/data_object_utf8.h"
 #include "foundation/text_file.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,27 +90,40 @@ TLargeStudyFixture& Fixture()
     return sobjFixture;
 }
 
-// Runs tessarine-cli with the arguments, timed as a whole; the child's peak resident size goes to
-// the counter peak_MB.
+// Runs tessarine-cli with the arguments, timed as a whole. The counters give the child's own
+// figures, which the load of other processes on the machine leaves alone: peak_MB its largest
+// resident size, cpu_ms its processor time (user and system, all threads).
 void RunCli(benchmark::State& aobjState, const QStringList& aarrArgs)
 {
+    std::vector<QByteArray> arrArgs{QFile::encodeName(CliPath())};
+    for (const QString& strArg : aarrArgs)
+        arrArgs.push_back(QFile::encodeName(strArg));
+    std::vector<char*> arrArgv;
+    for (QByteArray& bytArg : arrArgs)
+        arrArgv.push_back(bytArg.data());
+    arrArgv.push_back(nullptr);
+    posix_spawn_file_actions_t objActions;
+    posix_spawn_file_actions_init(&objActions);
+    posix_spawn_file_actions_addopen(&objActions, 1, "/dev/null", O_WRONLY, 0);
     double dblPeakMB = 0;
+    double dblCpuMs = 0;
     for (auto _ : aobjState) {
-        QProcess objProcess;
-        objProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        objProcess.setStandardOutputFile(QProcess::nullDevice());
-        objProcess.start(CliPath(), aarrArgs);
-        if (!objProcess.waitForFinished(120000) || objProcess.exitStatus() != QProcess::NormalExit ||
-            objProcess.exitCode() != 0) {
+        pid_t intPid = 0;
+        int intStatus = 0;
+        rusage objUsage{};
+        if (posix_spawn(&intPid, arrArgv[0], &objActions, nullptr, arrArgv.data(), environ) != 0 ||
+            wait4(intPid, &intStatus, 0, &objUsage) != intPid || !WIFEXITED(intStatus) ||
+            WEXITSTATUS(intStatus) != 0) {
             aobjState.SkipWithError("tessarine-cli failed");
             break;
         }
-        // The finished child's usage: the largest resident size of any child waited for so far.
-        rusage objUsage{};
-        getrusage(RUSAGE_CHILDREN, &objUsage);
         dblPeakMB = std::max(dblPeakMB, double(objUsage.ru_maxrss) / 1024.0);
+        dblCpuMs += (objUsage.ru_utime.tv_sec + objUsage.ru_stime.tv_sec) * 1e3 +
+                    (objUsage.ru_utime.tv_usec + objUsage.ru_stime.tv_usec) / 1e3;
     }
+    posix_spawn_file_actions_destroy(&objActions);
     aobjState.counters["peak_MB"] = dblPeakMB;
+    aobjState.counters["cpu_ms"] = benchmark::Counter(dblCpuMs, benchmark::Counter::kAvgIterations);
 }
 
 void BM_CliPackStudy2000(benchmark::State& aobjState)

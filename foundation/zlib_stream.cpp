@@ -33,7 +33,8 @@ QByteArray ZlibInflate(QByteArrayView abytData, qsizetype aintMaxSize)
     }
     // Study text compresses to about a third; a first guess of four times the input is right for nearly
     // every stream, and pages of the buffer that stay unused are never touched.
-    qsizetype intCapacity = std::clamp<qsizetype>(abytData.size() * 4, 4096, aintMaxSize + 1);
+    qsizetype intCapacity =
+        std::min<qsizetype>(std::max<qsizetype>(abytData.size() * 4, 4096), aintMaxSize + 1);
     for (;;) {
         QByteArray bytResult(intCapacity, Qt::Uninitialized);
         std::size_t intIn = 0;
