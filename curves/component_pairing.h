@@ -31,9 +31,6 @@ inline const QString cstrUpstreamItemIdKey = QStringLiteral("UpstreamItemId");
 inline const QString cstrNoUpstream = QStringLiteral("NON");
 inline const QString cstrFaultCurrentMaxKey = QStringLiteral("FaultCurrentMax");
 inline const QString cstrFaultCurrentMinKey = QStringLiteral("FaultCurrentMin");
-// Set while a device's curves are being drawn and left behind, with the reason, when drawing fails: its
-// stored curves are stale then, and the coordination check does not read them.
-inline const QString cstrNotDrawnKey = QStringLiteral("NotDrawn");
 // A motor starter's motor, where the study knows it: the starting current in amperes at the item's
 // voltage and how long it lasts in seconds (10 s when not given).
 inline const QString cstrMotorStartingCurrentKey = QStringLiteral("MotorStartingCurrent");
@@ -110,7 +107,9 @@ double FaultCurrentOnBase(double adblKA, const TTSNVoltageInfo& arecVoltage);
 // The voltage a component's currents are read at: the secondary of the transformer above, else the base.
 int ItemVoltage(const TTSNVoltageInfo& arecVoltage);
 
-// Marks the component's curves stale (drawing begins, or failed with astrReason), or drawn.
+// Marks the component's curves stale (drawing begins, or failed with astrReason), or drawn. The mark is
+// held beside the document, never in it, so it is not saved; while it is set the coordination check
+// does not read the stored curves, which no longer match the settings.
 void MarkNotDrawn(TKVLDataObjectDictionary& aobjComponent, const QString& astrReason);
 void MarkDrawn(TKVLDataObjectDictionary& aobjComponent);
 // The reason the component's stored curves are stale; empty when they are current.

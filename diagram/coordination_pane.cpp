@@ -22,7 +22,8 @@ enum TColumn
 
 QString HeaderText(const TKVLFmxLang& aobjLang, const char* astrKey, const char* astrFallback)
 {
-    const QString lstrText = aobjLang.LabelText(QStringLiteral("Coordination.Header.") + QLatin1String(astrKey));
+    const QString lstrText =
+        aobjLang.LabelText(QStringLiteral("Coordination.Header.") + QLatin1String(astrKey));
     return lstrText.isEmpty() ? QString::fromUtf8(astrFallback) : lstrText;
 }
 
@@ -42,12 +43,14 @@ TCoordinationPane::TCoordinationPane(QWidget* aobjParent) : QWidget(aobjParent)
     mobjTable->horizontalHeader()->setStretchLastSection(true);
     mobjTable->setWordWrap(false);
     lobjLayout->addWidget(mobjTable);
-    connect(mobjTable, &QTableWidget::cellClicked, this, [this](int aintRow, int) { emit PairActivated(aintRow); });
-    connect(mobjTable, &QTableWidget::currentCellChanged, this, [this](int aintRow, int, int aintOldRow, int) {
-        // Clicks report themselves; this is the keyboard moving the current row.
-        if (aintRow >= 0 && aintRow != aintOldRow && mobjTable->hasFocus())
-            emit PairActivated(aintRow);
-    });
+    connect(mobjTable, &QTableWidget::cellClicked, this,
+            [this](int aintRow, int) { emit PairActivated(aintRow); });
+    connect(mobjTable, &QTableWidget::currentCellChanged, this,
+            [this](int aintRow, int, int aintOldRow, int) {
+                // Clicks report themselves; this is the keyboard moving the current row.
+                if (aintRow >= 0 && aintRow != aintOldRow && mobjTable->hasFocus())
+                    emit PairActivated(aintRow);
+            });
 }
 
 std::pair<int, int> TCoordinationPane::PairOfRow(int aintRow) const
@@ -57,15 +60,16 @@ std::pair<int, int> TCoordinationPane::PairOfRow(int aintRow) const
     return marrPairs[size_t(aintRow)];
 }
 
-void TCoordinationPane::SetRows(const TCoordinationStudyResult& aobjResult, const std::vector<TCoordinationRow>& aarrRows,
-                                const TKVLFmxLang& aobjLang)
+void TCoordinationPane::SetRows(const TCoordinationStudyResult& aobjResult,
+                                const std::vector<TCoordinationRow>& aarrRows, const TKVLFmxLang& aobjLang)
 {
     const std::pair<int, int> lrecSelected = PairOfRow(mobjTable->currentRow());
     const QSignalBlocker lobjBlocker(mobjTable);
     mobjTable->setHorizontalHeaderLabels(
-        {HeaderText(aobjLang, "Downstream", "Downstream device"), HeaderText(aobjLang, "Upstream", "Upstream device"),
-         HeaderText(aobjLang, "Verdict", "Verdict"), HeaderText(aobjLang, "Margin", "Worst margin"),
-         HeaderText(aobjLang, "Current", "At current"), HeaderText(aobjLang, "Note", "Note")});
+        {HeaderText(aobjLang, "Downstream", "Downstream device"),
+         HeaderText(aobjLang, "Upstream", "Upstream device"), HeaderText(aobjLang, "Verdict", "Verdict"),
+         HeaderText(aobjLang, "Margin", "Worst margin"), HeaderText(aobjLang, "Current", "At current"),
+         HeaderText(aobjLang, "Note", "Note")});
     marrPairs.clear();
     mobjTable->setRowCount(int(aarrRows.size()));
     int lintReselect = -1;
@@ -75,8 +79,9 @@ void TCoordinationPane::SetRows(const TCoordinationStudyResult& aobjResult, cons
         marrPairs.emplace_back(lobjPair.mintDownstream, lobjPair.mintUpstream);
         if (marrPairs.back() == lrecSelected)
             lintReselect = int(i);
-        const QString larrTexts[colCount] = {lrecRow.mstrDownstream, lrecRow.mstrUpstream, lrecRow.mstrVerdict,
-                                             lrecRow.mstrMargin,     lrecRow.mstrCurrent,  lrecRow.mstrNote};
+        const QString larrTexts[colCount] = {lrecRow.mstrDownstream, lrecRow.mstrUpstream,
+                                             lrecRow.mstrVerdict,    lrecRow.mstrMargin,
+                                             lrecRow.mstrCurrent,    lrecRow.mstrNote};
         const QString lstrTip = CoordinationRowSummary(lrecRow, aobjLang);
         for (int c = 0; c < colCount; ++c) {
             QTableWidgetItem* lobjItem = mobjTable->item(int(i), c);

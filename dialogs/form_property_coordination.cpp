@@ -53,7 +53,9 @@ void TFormProperty::StartCoordinationPreview()
     mobjTimerCoordinationPreview->setSingleShot(true);
     mobjTimerCoordinationPreview->setInterval(cintPreviewDelay);
     connect(mobjTimerCoordinationPreview, &QTimer::timeout, this, &TFormProperty::UpdateCoordinationPreview);
-    auto lfncRestart = [this] { mobjTimerCoordinationPreview->start(); };
+    auto lfncRestart = [this] {
+        mobjTimerCoordinationPreview->start();
+    };
     // Every kind of control a family's settings are made with.
     for (QLineEdit* lobjEdit : findChildren<QLineEdit*>())
         connect(lobjEdit, &QLineEdit::textChanged, this, lfncRestart);
