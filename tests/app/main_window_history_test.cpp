@@ -11,6 +11,7 @@
 #include "window_fixture.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,7 +29,14 @@ void AnswerNextMessage(int aintResult, QString* astrText = nullptr)
 {
     auto* objTimer = new QTimer;
     objTimer->setInterval(10);
-    QObject::connect(objTimer, &QTimer::timeout, [objTimer, aintResult, astrText] {
+    // A question that never comes must not be answered in a later test.
+    auto objDeadline = std::make_shared<QDeadlineTimer>(5000);
+    QObject::connect(objTimer, &QTimer::timeout, [objTimer, aintResult, astrText, objDeadline] {
+        if (objDeadline->hasExpired()) {
+            objTimer->stop();
+            objTimer->deleteLater();
+            return;
+        }
         auto* objDialog = qobject_cast<TFormMessageDialog*>(QApplication::activeModalWidget());
         if (objDialog == nullptr)
             return;
@@ -359,8 +367,7 @@ TEST_F(MainWindowHistoryTest, TitleSaveAndPreferencesFollowTheStudy)
     EXPECT_SAME_TEXT(Text(), strBefore);
     EXPECT_FALSE(mobjForm.IsDocumentModified());
 
-    AnswerNextMessage(mrNo);
-    Trigger("ActionMainMenuFile_FileNew");
+    Trigger("ActionMainMenuFile_FileNew"); // nothing to ask: the study is as it was opened
     EXPECT_EQ(mobjForm.windowTitle(), QString::fromUtf8("Untitled[*] \u2014 Tessarine"));
     EXPECT_TRUE(mobjForm.Action("ActionMainMenuFile_FileSave")->isEnabled());
     EXPECT_EQ(mobjForm.DocumentEdit().ReadAsInteger("Voltage"), 22000)
