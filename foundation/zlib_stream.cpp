@@ -22,6 +22,28 @@ struct TDecompressorDeleter
     }
 };
 
+// The zlib stream of the data in one piece, with the file format's settings.
+QByteArray DeflateInOneGo(QByteArrayView abytData)
+{
+    z_stream objStream{};
+    if (deflateInit2(&objStream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        throw TKVLError(QStringLiteral("Compression could not start."));
+    }
+    QByteArray bytResult(qsizetype(deflateBound(&objStream, uLong(abytData.size()))), Qt::Uninitialized);
+    objStream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(abytData.data()));
+    objStream.avail_in = uInt(abytData.size());
+    objStream.next_out = reinterpret_cast<Bytef*>(bytResult.data());
+    objStream.avail_out = uInt(bytResult.size());
+    const int intResult = deflate(&objStream, Z_FINISH);
+    const qsizetype intWritten = qsizetype(objStream.total_out);
+    deflateEnd(&objStream);
+    if (intResult != Z_STREAM_END) {
+        throw TKVLError(QStringLiteral("Compression failed (zlib error %1).").arg(intResult));
+    }
+    bytResult.truncate(intWritten);
+    return bytResult;
+}
+
 } // namespace
 
 QByteArray ZlibInflate(QByteArrayView abytData, qsizetype aintMaxSize)
@@ -125,9 +147,15 @@ void TZlibStreamWriter::Submit(QByteArray abytText, const void* aobjKey)
 void TZlibStreamWriter::Flush()
 {
     if (mbytBuffer.size() >= cintRunSize) {
+        mblnPieces = true;
         Submit(std::exchange(mbytBuffer, QByteArray()));
         mbytBuffer.reserve(cintRunSize + cintRunSize / 4);
     }
+}
+
+bool TZlibStreamWriter::HasShared(const void* aobjKey) const
+{
+    return mobjShared.count(aobjKey) != 0 || mobjSharedText.count(aobjKey) != 0;
 }
 
 void TZlibStreamWriter::AppendShared(const void* aobjKey, QByteArrayView abytText)
@@ -136,26 +164,45 @@ void TZlibStreamWriter::AppendShared(const void* aobjKey, QByteArrayView abytTex
         AppendShared(aobjKey);
         return;
     }
-    if (!mbytBuffer.isEmpty()) {
-        Submit(std::exchange(mbytBuffer, QByteArray()));
-    }
-    Submit(abytText.toByteArray(), aobjKey);
+    mobjSharedText.emplace(aobjKey, abytText.toByteArray());
+    AppendShared(aobjKey);
 }
 
 void TZlibStreamWriter::AppendShared(const void* aobjKey)
 {
-    const auto itPiece = mobjShared.find(aobjKey);
-    if (itPiece == mobjShared.end()) {
-        throw TKVLError(QStringLiteral("No text was compressed under that key."));
+    if (const auto itPiece = mobjShared.find(aobjKey); itPiece != mobjShared.end()) {
+        if (!mbytBuffer.isEmpty()) {
+            Submit(std::exchange(mbytBuffer, QByteArray()));
+        }
+        marrPieces.push_back(itPiece->second);
+        return;
+    }
+    const auto itText = mobjSharedText.find(aobjKey);
+    if (itText == mobjSharedText.end()) {
+        throw TKVLError(QStringLiteral("No text was appended under that key."));
+    }
+    // A small stream stays one piece: the text is simply appended.
+    if (!mblnPieces) {
+        mbytBuffer.append(itText->second);
+        Flush();
+        return;
     }
     if (!mbytBuffer.isEmpty()) {
         Submit(std::exchange(mbytBuffer, QByteArray()));
     }
-    marrPieces.push_back(itPiece->second);
+    Submit(itText->second, aobjKey);
 }
 
 QByteArray TZlibStreamWriter::Finish()
 {
+    if (!mblnPieces) {
+        // Text of less than a run: one zlib stream made in one go, byte for byte what zlib's own
+        // compress at the default level makes.
+        QByteArray bytStream = DeflateInOneGo(mbytBuffer);
+        mbytBuffer.clear();
+        mobjSharedText.clear();
+        return bytStream;
+    }
     if (!mbytBuffer.isEmpty() || marrPieces.empty()) {
         Submit(std::exchange(mbytBuffer, QByteArray()));
     }
@@ -181,6 +228,8 @@ QByteArray TZlibStreamWriter::Finish()
     marrPieces.clear();
     marrRunning.clear();
     mobjShared.clear();
+    mobjSharedText.clear();
+    mblnPieces = false;
     mintTextSize = 0;
     return bytStream;
 }

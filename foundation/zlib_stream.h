@@ -37,7 +37,8 @@ TZlibPiece ZlibCompressPiece(QByteArrayView abytData);
 
 // Builds one zlib stream from text appended in order. Appended text is gathered into runs of about
 // a megabyte that are compressed on worker threads while the caller goes on producing text; a text
-// appended under a key is compressed once per writer however often it is appended.
+// appended under a key is compressed once per writer however often it is appended. A stream of less
+// than one run is compressed in one go, exactly as zlib compresses it at the default level.
 class TZlibStreamWriter
 {
 public:
@@ -55,7 +56,7 @@ public:
     void AppendShared(const void* aobjKey, QByteArrayView abytText);
     // Whether a text was appended under that key already; if so AppendShared(key) repeats it without
     // the caller producing the text again.
-    bool HasShared(const void* aobjKey) const { return mobjShared.count(aobjKey) != 0; }
+    bool HasShared(const void* aobjKey) const;
     void AppendShared(const void* aobjKey);
 
     // The whole stream. The writer is empty afterwards.
@@ -73,6 +74,10 @@ private:
     // Every piece in stream order; the same future appears again for a repeated text.
     std::vector<TPieceFuture> marrPieces;
     std::unordered_map<const void*, TPieceFuture> mobjShared;
+    // Shared texts while the stream is still one run (they are compressed as pieces of their own only
+    // once the stream has grown past a run).
+    std::unordered_map<const void*, QByteArray> mobjSharedText;
+    bool mblnPieces = false;
     // Pieces handed to workers and not yet waited for, oldest first: at most one per core runs.
     std::deque<TPieceFuture> marrRunning;
 };
