@@ -124,6 +124,9 @@ TEST_F(MotorRelayTest, InverseElementsFollowTheirEquations)
                     EXPECT_NEAR(Drawn(c, e.mstrPart).first().y(), 10000, 10) << lstrCharacteristic.toStdString();
                     for (double M : {2.0, 5.0, 10.0, 20.0}) {
                         const double ldblExpected = EquationTime(lstrCharacteristic, M, lstrTime.toDouble(), 1.0);
+                        // The curves end on the plot's floor: times below it are not drawn.
+                        if (ldblExpected * (1.0 - ldblTolerance) < mobjHost.Coordinates().RangeAS().Bottom)
+                            continue;
                         const std::string lstrWhat = lobjInfo.mstrModelNo.toStdString() + " " +
                                                      lstrCharacteristic.toStdString() + " x" + lstrTime.toStdString() +
                                                      " at " + std::to_string(M);
@@ -149,9 +152,6 @@ TEST_F(MotorRelayTest, InverseElementsFollowTheirEquations)
 // to its right, the combined element's current in amperes or in times the CT primary.
 TEST_F(MotorRelayTest, LinesAndMarksSitAtTheirSettingsWithinTheirBands)
 {
-                        // The curves end on the plot's floor: times below it are not drawn.
-                        if (ldblExpected * (1.0 - ldblTolerance) < mobjHost.Coordinates().RangeAS().Bottom)
-                            continue;
     mobjHost.mblnSeparateCurve = true;
     TKVLDataObjectDictionary& k = AddComponent(Row(u"KMP-60"_qs));
     Set(k, u"CTRatioPrimaryCurrent"_qs, u"200"_qs);
