@@ -328,8 +328,9 @@ TEST_F(TransformerTest, InrushCurveOnTheChartAndBelowAnotherTransformer)
     mobjHost.SetBaseVoltage(6600);
     TKVLDataObjectDictionary& lobjFirst = AddTransformer(400, true);
     LoadAll();
-    // Refresh computes the rated current from the primary voltage in force.
-    EXPECT_NEAR(StrToFloat(Property(lobjFirst, u"RatedPrimaryCurrent"_qs)), 87.4773, 1e-4);
+    // Refresh computes the rated current from the primary voltage in force, written with the dialog's
+    // two decimals so that a recomputation alone does not change the saved study.
+    EXPECT_EQ(Property(lobjFirst, u"RatedPrimaryCurrent"_qs), u"87.48"_qs);
     EXPECT_NEAR(StrToFloat(Property(lobjFirst, u"InrushFirstPeakCurrent"_qs)), 1237.11, 0.01);
     const TPointFArray larrAlone = Curve(lobjFirst);
     ASSERT_EQ(larrAlone.size(), 37);
