@@ -3,6 +3,7 @@
 
 #include "app/main_window.h"
 #include "app/main_window_coordination.h"
+#include "app/main_window_history.h"
 
 #include "app/message_dialog.h"
 #include "chart/chart.h"
@@ -88,11 +89,23 @@ void TFormMain::SetupDiagramAndChart()
         return mblnStartupCompleted;
     };
     objViewHooks.mevtOverlay = [this]() -> const TCoordinationOverlay* {
-        const auto* objCoordination = findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly);
+        const auto* objCoordination =
+            findChild<TFormMainCoordination*>(QString(), Qt::FindDirectChildrenOnly);
         return objCoordination ? &objCoordination->Overlay() : nullptr;
     };
     objViewHooks.mevtLabelMoved = [this](int) {
         UpdateUIState();
+    };
+    objViewHooks.mevtEditLabel = [this](const QString& astrKind, int aintIndex,
+                                        const std::function<void()>& aevtEdit) {
+        TFormMainHistory& objHistory = History();
+        const bool blnMove = astrKind == u"Move";
+        EditComponents(objHistory.History().StepText(
+                           blnMove ? QStringLiteral("MoveLabel") : QStringLiteral("ResetLabel"),
+                           blnMove ? QStringLiteral("Move the label of %s")
+                                   : QStringLiteral("Place the label of %s automatically"),
+                           objHistory.ComponentTitle(aintIndex)),
+                       {aintIndex}, aevtEdit);
     };
     mobjChartView = new TChartView(*mobjChart, *this, std::move(objViewHooks), this);
     mobjChartView->SetStatusLabels(findChild<QLabel*>("LabelPositionAmpere"),
@@ -295,10 +308,12 @@ void TFormMain::WriteUserOption(const QString& astrPath, const QString& astrValu
     mobjUserOptions->FindAndWriteAsString(astrPath, astrValue);
 }
 
-TTSNCoordinationPreview TFormMain::PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent, int aintIndex)
+TTSNCoordinationPreview TFormMain::PreviewCoordination(const TKVLDataObjectDictionary& aobjComponent,
+                                                       int aintIndex)
 {
     const auto* lobjCoordination = findChild<TFormMainCoordination*>();
-    return lobjCoordination ? lobjCoordination->PreviewCoordination(aobjComponent, aintIndex) : TTSNCoordinationPreview();
+    return lobjCoordination ? lobjCoordination->PreviewCoordination(aobjComponent, aintIndex)
+                            : TTSNCoordinationPreview();
 }
 
 bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind)
@@ -321,8 +336,8 @@ bool TFormMain::ShowMessage(const QString& astrMessage, TTSNHostMessage aenmKind
 
 std::optional<TTSNSymbolChoice> TFormMain::SelectDiagramSymbol(QWidget* aobjOwner, const QString& astrSymbol)
 {
-    TFormSelectDiagramSymbol objPicker(aobjOwner ? aobjOwner : this, SymbolList(*mobjSystemParameters->Data()),
-                                       *mobjMultiLang);
+    TFormSelectDiagramSymbol objPicker(aobjOwner ? aobjOwner : this,
+                                       SymbolList(*mobjSystemParameters->Data()), *mobjMultiLang);
     objPicker.SetSymbolName(astrSymbol);
     if (objPicker.exec() != 1 || objPicker.SymbolName().isEmpty())
         return std::nullopt;

@@ -372,7 +372,8 @@ void TChartView::UpdateActiveSeries()
             if (lobjProperties == nullptr)
                 continue;
             double ldblWidth = cdblDefaultWidth;
-            if (i == lintSelected || (i == mintPairPartner && lintSelected == mintPairSelected && lintSelected >= 0))
+            if (i == lintSelected ||
+                (i == mintPairPartner && lintSelected == mintPairSelected && lintSelected >= 0))
                 ldblWidth = cdblSelectedWidth;
             else if (lobjProperties->Exists(QStringLiteral("LineWidth")))
                 ldblWidth = LineWidthToPixels(lobjProperties->ReadAsString(QStringLiteral("LineWidth")));
@@ -543,13 +544,21 @@ TKVLDataObjectDictionary* TChartView::PropertiesAt(int aintIndex) const
     return lobjComponent ? lobjComponent->GetDictionary(QStringLiteral("Properties")) : nullptr;
 }
 
+void TChartView::RunLabelEdit(const QString& astrKind, int aintIndex, const std::function<void()>& aevtEdit)
+{
+    if (mobjHooks.mevtEditLabel)
+        mobjHooks.mevtEditLabel(astrKind, aintIndex, aevtEdit);
+    else
+        aevtEdit();
+}
+
 bool TChartView::ResetLabelPosition(int aintIndex)
 {
     TKVLDataObjectDictionary* lobjProperties = PropertiesAt(aintIndex);
     const QString lstrKey = QString::fromLatin1(cstrLabelPositionKey);
     if (lobjProperties == nullptr || !lobjProperties->Exists(lstrKey))
         return false;
-    lobjProperties->Remove(lstrKey);
+    RunLabelEdit(QStringLiteral("Reset"), aintIndex, [&] { lobjProperties->Remove(lstrKey); });
     mobjChart->Scene().NotifyChanged(false);
     if (mobjHooks.mevtLabelMoved)
         mobjHooks.mevtLabelMoved(aintIndex);
@@ -574,14 +583,22 @@ void TChartView::ChartDragFinished(QPointF arecFrom, QPointF arecTo)
 {
     ChartDragMoved(arecFrom, arecTo);
     const int lintIndex = std::exchange(mintDragIndex, -1);
-    TKVLDataObjectDictionary* lobjProperties = PropertiesAt(lintIndex);
+    // Kept in amperes and seconds, so that the label stays by its curve at any size and zoom.
+    MoveLabel(lintIndex, mobjChart->PixelToValue(mrecDragTopLeft));
+}
+
+void TChartView::MoveLabel(int aintIndex, QPointF arecAS)
+{
+    TKVLDataObjectDictionary* lobjProperties = PropertiesAt(aintIndex);
     if (lobjProperties == nullptr)
         return;
-    // Kept in amperes and seconds, so that the label stays by its curve at any size and zoom.
-    const QPointF lrecAS = mobjChart->PixelToValue(mrecDragTopLeft);
-    lobjProperties->WriteAsString(
-        QString::fromLatin1(cstrLabelPositionKey),
-        QStringLiteral("%1,%2").arg(lrecAS.x(), 0, 'g', 7).arg(lrecAS.y(), 0, 'g', 7));
+    const QPointF lrecAS = arecAS;
+    const int lintIndex = aintIndex;
+    RunLabelEdit(QStringLiteral("Move"), lintIndex, [&] {
+        lobjProperties->WriteAsString(
+            QString::fromLatin1(cstrLabelPositionKey),
+            QStringLiteral("%1,%2").arg(lrecAS.x(), 0, 'g', 7).arg(lrecAS.y(), 0, 'g', 7));
+    });
     mobjChart->Scene().NotifyChanged(false);
     if (mobjHooks.mevtLabelMoved)
         mobjHooks.mevtLabelMoved(lintIndex);

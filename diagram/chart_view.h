@@ -99,6 +99,10 @@ struct TChartViewHooks
     std::function<const TCoordinationOverlay*()> mevtOverlay;
     // A curve label was dragged to a new place and the item's stored position changed.
     std::function<void(int)> mevtLabelMoved;
+    // Runs an edit of the item's label position as one step the user can undo ("Move" or "Reset" is
+    // the step's kind); unset: the edit runs as it is.
+    std::function<void(const QString& astrKind, int aintIndex, const std::function<void()>& aevtEdit)>
+        mevtEditLabel;
 };
 
 class TChartView : public QObject
@@ -164,6 +168,8 @@ public:
     // Forgets a dragged label's place: the item's label is placed automatically again. False when
     // the item had none.
     bool ResetLabelPosition(int aintIndex);
+    // Puts the item's curve label with its top left corner at the given amperes and seconds.
+    void MoveLabel(int aintIndex, QPointF arecAS);
     // The selected component's data object text to the clipboard.
     void CopySelectedData();
     // After the diagram changed: the item read-out of the status bar follows its component to its new
@@ -202,6 +208,7 @@ signals:
     void PopupMenuRequested(const QPoint& arecGlobalPos);
 
 private:
+    void RunLabelEdit(const QString& astrKind, int aintIndex, const std::function<void()>& aevtEdit);
     TKVLDataObjectArray* Components() const;
     const TKVLDataObjectDictionary* ComponentAt(int aintIndex) const;
     // The Properties of the component at the index; null when there is none.

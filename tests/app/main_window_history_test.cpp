@@ -4,6 +4,7 @@
 #include "app/main_window_studies.h"
 #include "app/main_window_voltage.h"
 #include "curves/component_class.h"
+#include "diagram/chart_view.h"
 #include "diagram/diagram_pane.h"
 #include "diagram/document_dialogs.h"
 #include "dialogs/form_property.h"
@@ -268,12 +269,8 @@ TEST_F(MainWindowHistoryTest, EveryEditIsUndoneAndRedoneByteForByte)
              objCoordination->PairByPosition();
              Settle();
          }},
-        {"Move label of KM-400",
-         [&] {
-             mobjForm.EditComponents("Move label of KM-400", {intBreaker}, [&] {
-                 Component(intBreaker).GetDictionary("Properties")->WriteAsString("LabelPosition", "120,3.5");
-             });
-         }},
+        {"Move the label of KM-400",
+         [&] { mobjForm.ChartView().MoveLabel(intBreaker, QPointF(120, 3.5)); }},
     };
     const QString strOpened = Text();
     for (const auto& e : arrEdits) {
