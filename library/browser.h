@@ -113,7 +113,7 @@ private:
     QString mstrDescriptionsFor; // the category they were read for; empty after a language change
 };
 
-// What the browser shows beside each model of a category, by F_ID: its specification and
+// What the browser shows beside each model of a category, by F_ID: its ratings text (F_Specification) and
 // characteristics in the catalogue module's language, joined by ", "; its model name when it has neither.
 QHash<qint64, QString> QueryModelDescriptions(const TApplicationDataModule& aobjDatabase,
                                               const QString& astrCategory);

@@ -14,7 +14,8 @@ namespace {
 constexpr double cdblMargin = 10.0;
 constexpr double cdblTableWidth = 277.0;
 constexpr double cdblTitleHeight = 12.0;
-constexpr double cdblRowHeight = 7.0;
+// Tall enough for three lines of the cell font: long item names and notes wrap instead of being cut.
+constexpr double cdblRowHeight = 10.0;
 // The report prints the title block and the page number below the table.
 constexpr double cdblFooterHeight = ReportLayout::cdblFooterHeight;
 constexpr double cdblContentHeight = 190.0;
@@ -92,8 +93,8 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
         for (int c = 0; c < cintColumns; ++c) {
             aobjPainter.setPen(c == 2 ? aclrVerdict : QColor(Qt::black));
             const Qt::Alignment lenmAlign = c == 3 || c == 4 ? Qt::AlignRight : Qt::AlignLeft;
-            DrawReportText(aobjPainter, lfncBox(carrLeft[c] + 1, y, carrWidth[c] - 2, cdblRowHeight), afntFont,
-                           aarrTexts[c], int(lenmAlign | Qt::AlignVCenter));
+            DrawReportWrapped(aobjPainter, lfncBox(carrLeft[c] + 1, y, carrWidth[c] - 2, cdblRowHeight), afntFont,
+                              aarrTexts[c], int(lenmAlign | Qt::AlignVCenter), 0.7);
         }
     };
     double y = cdblTitleHeight;

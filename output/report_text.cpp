@@ -151,10 +151,16 @@ void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
 void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
                      const QString& astrText)
 {
+    DrawReportWrapped(aobjPainter, arecBox, afntFont, astrText, Qt::AlignHCenter | Qt::AlignTop, 2.0 / 3.0);
+}
+
+void DrawReportWrapped(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                       const QString& astrText, int aintAlignment, double adblSmallest)
+{
     const QString strText = astrText.simplified();
     if (strText.isEmpty())
         return;
-    constexpr int cintFlags = Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap;
+    const int cintFlags = aintAlignment | Qt::TextWordWrap;
     aobjPainter.save();
     QFont fntFont = afntFont;
     const double dblBase = afntFont.pointSizeF() > 0 ? afntFont.pointSizeF() : 10.0;
@@ -164,7 +170,7 @@ void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& 
         const QRectF recNeeded = objMetrics.boundingRect(arecBox, cintFlags, strText);
         return recNeeded.height() <= arecBox.height() + 0.5 && recNeeded.width() <= arecBox.width() + 0.5;
     };
-    for (double dblSize = dblBase; dblSize >= dblBase * 2.0 / 3.0 - 1e-9; dblSize -= dblBase / 12.0) {
+    for (double dblSize = dblBase; dblSize >= dblBase * adblSmallest - 1e-9; dblSize -= dblBase / 12.0) {
         fntFont.setPointSizeF(dblSize);
         if (Fits(fntFont))
             break;

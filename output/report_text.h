@@ -41,6 +41,10 @@ void DrawReportText(QPainter& aobjPainter, const QRectF& arecBox, const QFont& a
 // that neither end of a long title is lost.
 void DrawReportTitle(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
                      const QString& astrText);
+// The same for any text and alignment: wrapped, then drawn smaller down to adblSmallest of the font,
+// and only then cut with an ellipsis.
+void DrawReportWrapped(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
+                       const QString& astrText, int aintAlignment, double adblSmallest);
 // Draws one line of text in the box, made smaller (down to three quarters of the font) when it is too
 // wide, and only then cut with an ellipsis: a long caption keeps its start and most of its end.
 void DrawReportFittedLine(QPainter& aobjPainter, const QRectF& arecBox, const QFont& afntFont,
