@@ -75,8 +75,8 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
 {
     const double ldblScale = arecPaper.width() / 297.0;
     auto lfncBox = [&](double x, double y, double w, double h) {
-        return QRectF(arecPaper.left() + (cdblMargin + x) * ldblScale, arecPaper.top() + (cdblMargin + y) * ldblScale,
-                      w * ldblScale, h * ldblScale);
+        return QRectF(arecPaper.left() + (cdblMargin + x) * ldblScale,
+                      arecPaper.top() + (cdblMargin + y) * ldblScale, w * ldblScale, h * ldblScale);
     };
     const QFont lfntCell = TableFont(mstrFontName, 7);
     const QFont lfntHeader = TableFont(mstrFontName, 7, true);
@@ -85,7 +85,8 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
 
     QPen lobjRule(Qt::black);
     lobjRule.setWidthF(0.2 * ldblScale);
-    auto lfncRow = [&](double y, const std::array<QString, cintColumns>& aarrTexts, const QFont& afntFont, const QColor& aclrVerdict) {
+    auto lfncRow = [&](double y, const std::array<QString, cintColumns>& aarrTexts, const QFont& afntFont,
+                       const QColor& aclrVerdict) {
         aobjPainter.setPen(lobjRule);
         aobjPainter.setBrush(Qt::NoBrush);
         for (int c = 0; c < cintColumns; ++c)
@@ -93,20 +94,28 @@ void TCoordinationReportPages::PaintPage(QPainter& aobjPainter, int aintPage, co
         for (int c = 0; c < cintColumns; ++c) {
             aobjPainter.setPen(c == 2 ? aclrVerdict : QColor(Qt::black));
             const Qt::Alignment lenmAlign = c == 3 || c == 4 ? Qt::AlignRight : Qt::AlignLeft;
-            DrawReportWrapped(aobjPainter, lfncBox(carrLeft[c] + 1, y, carrWidth[c] - 2, cdblRowHeight), afntFont,
-                              aarrTexts[c], int(lenmAlign | Qt::AlignVCenter), 0.7);
+            const QRectF lrecCell = lfncBox(carrLeft[c] + 1, y, carrWidth[c] - 2, cdblRowHeight);
+            // Headings stay on one line, so that each reads (and is found in the PDF) as one phrase.
+            if (&afntFont == &lfntHeader)
+                DrawReportFittedLine(aobjPainter, lrecCell, afntFont, aarrTexts[c],
+                                     int(lenmAlign | Qt::AlignVCenter));
+            else
+                DrawReportWrapped(aobjPainter, lrecCell, afntFont, aarrTexts[c],
+                                  int(lenmAlign | Qt::AlignVCenter), 0.7);
         }
     };
     double y = cdblTitleHeight;
-    lfncRow(y, {marrHeaders[0], marrHeaders[1], marrHeaders[2], marrHeaders[3], marrHeaders[4], marrHeaders[5]},
+    lfncRow(y,
+            {marrHeaders[0], marrHeaders[1], marrHeaders[2], marrHeaders[3], marrHeaders[4], marrHeaders[5]},
             lfntHeader, Qt::black);
     y += cdblRowHeight;
     const int lintFirst = aintPage * RowsPerPage();
     const int lintEnd = std::min<int>(int(marrRows.size()), lintFirst + RowsPerPage());
     for (int r = lintFirst; r < lintEnd; ++r, y += cdblRowHeight) {
         const TCoordinationRow& lrecRow = marrRows[r];
-        lfncRow(y, {lrecRow.mstrDownstream, lrecRow.mstrUpstream, lrecRow.mstrVerdict, lrecRow.mstrMargin,
-                    lrecRow.mstrCurrent, lrecRow.mstrNote},
+        lfncRow(y,
+                {lrecRow.mstrDownstream, lrecRow.mstrUpstream, lrecRow.mstrVerdict, lrecRow.mstrMargin,
+                 lrecRow.mstrCurrent, lrecRow.mstrNote},
                 lfntCell, VerdictColor(lrecRow.menmVerdict));
     }
     aobjPainter.setPen(Qt::black);
@@ -123,7 +132,8 @@ std::unique_ptr<TCoordinationReportPages> CreateCoordinationReportPages(ITSNComp
     if (lobjComponents == nullptr)
         return nullptr;
     const TCoordinationIntervals lobjIntervals =
-        aobjUserOptions ? TCoordinationIntervals::FromUserOptions(*aobjUserOptions) : TCoordinationIntervals();
+        aobjUserOptions ? TCoordinationIntervals::FromUserOptions(*aobjUserOptions)
+                        : TCoordinationIntervals();
     const TCoordinationStudyResult lobjResult = CheckStudyCoordination(
         *lobjComponents, DocumentBaseVoltage(aobjDocument.Data()), aobjHost.Coordinates(), lobjIntervals);
     if (lobjResult.marrPairs.empty())
